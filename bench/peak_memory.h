@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstddef>
+
+namespace kelvadrin::bench {
+
+// The process's peak resident memory so far, in bytes; 0 where unknown.
+std::size_t peak_memory_bytes();
+
+} // namespace kelvadrin::bench

@@ -1,0 +1,70 @@
+#include "script_generator.h"
+
+#include <array>
+#include <charconv>
+#include <random>
+
+namespace kelvadrin::bench {
+namespace {
+
+constexpr std::array<const char*, 6> templates = {
+    "StaticObjects/Rock_07",
+    "StaticObjects/Tree_Pine_02",
+    "Vehicles/Jeep",
+    "Buildings/Bunker_A",
+    "Props/Crate_small",
+    "Props/Fence_long",
+};
+
+void append_coordinate(std::string& out, std::mt19937& rng, int range, int decimals)
+{
+    std::uniform_int_distribution<int> whole(-range, range);
+    std::uniform_int_distribution<int> fraction(0, 999);
+    char buffer[16];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, whole(rng)).ptr);
+    if (decimals > 0) {
+        out += '.';
+        const int f = fraction(rng);
+        out += static_cast<char>('0' + f / 100);
+        if (decimals > 1)
+            out += static_cast<char>('0' + f / 10 % 10);
+        if (decimals > 2)
+            out += static_cast<char>('0' + f % 10);
+    }
+}
+
+} // namespace
+
+std::string make_script(std::size_t lines, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(templates.size()) - 1);
+    std::uniform_int_distribution<int> decimals(0, 3);
+    std::string script;
+    script.reserve(lines * 36);
+    for (std::size_t i = 0; i < lines; ++i) {
+        switch (i % 3) {
+        case 0:
+            script += "Object.create ";
+            script += templates[static_cast<std::size_t>(pick(rng))];
+            break;
+        case 1:
+            script += "Object.absolutePosition ";
+            append_coordinate(script, rng, 2048, decimals(rng));
+            script += '/';
+            append_coordinate(script, rng, 200, decimals(rng));
+            script += '/';
+            append_coordinate(script, rng, 2048, decimals(rng));
+            break;
+        default:
+            script += "Object.rotation 0/";
+            append_coordinate(script, rng, 180, decimals(rng));
+            script += "/0";
+            break;
+        }
+        script += "\r\n";
+    }
+    return script;
+}
+
+} // namespace kelvadrin::bench

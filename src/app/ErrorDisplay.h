@@ -1,0 +1,22 @@
+// The one way failures reach the user: a modal box with the stop icon, the
+// application title as caption and the message with its closing full stop.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace kelvadrin::ErrorDisplay {
+
+// Shows `message`, ending it with "." unless it is empty or ends in a control
+// character, a blank or one of "!" to ".".
+void show(const QString& message);
+
+[[nodiscard]] QString withFullStop(QString message);
+
+// Tests replace the box so that nothing blocks; gets (caption, text). Returns
+// the previous sink; an empty sink restores the box.
+using Sink = std::function<void(const QString& caption, const QString& text)>;
+Sink setSink(Sink sink);
+
+} // namespace kelvadrin::ErrorDisplay

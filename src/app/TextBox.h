@@ -1,0 +1,18 @@
+// A text box's content as the 8-bit text the core works on: lines separated
+// by CR LF, every byte kept.
+#pragma once
+
+#include "AnsiText.h"
+
+#include <string_view>
+
+class QPlainTextEdit;
+
+namespace kelvadrin {
+
+// toPlainText() would turn U+00A0 into a space; the raw text keeps it.
+[[nodiscard]] AnsiEncoding boxText(const QPlainTextEdit& box);
+
+void setBoxText(QPlainTextEdit& box, std::string_view text);
+
+} // namespace kelvadrin

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ui_Unit1.h"
+
+#include <QWidget>
+
+// The main window. Its controls come from the stored layout; the three
+// handlers are the only ways into the program's work.
+class TForm1 : public QWidget, public Ui::TForm1 {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool placed_ = false;
+};

@@ -1,0 +1,23 @@
+// The texts of the failures users see. They are the system's own wording and
+// stay exactly as they are; the error display adds the closing full stop.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kelvadrin {
+
+inline constexpr std::string_view overflow_message = "Floating point overflow";
+
+// "'1,5x' is not a valid floating point value": the whole text as read,
+// blanks included.
+[[nodiscard]] std::string invalid_number_message(std::string_view text);
+
+// The error display ends a message with a full stop unless it is empty or its
+// last character is a control character, a blank or one of "!" to ".".
+[[nodiscard]] constexpr bool needs_full_stop(char32_t last) noexcept
+{
+    return last > U'.';
+}
+
+} // namespace kelvadrin

@@ -1,0 +1,370 @@
+#include "number.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace kelvadrin {
+
+namespace {
+
+// 10^0..10^27 are exact in extended; the rest are correctly rounded literals.
+constexpr Extended kSmallPowers[32] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 1e8L, 1e9L, 1e10L,
+    1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L,
+    1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L};
+
+// 10^(32 * 2^i).
+constexpr Extended kLargePowers[8] = {1e32L, 1e64L, 1e128L, 1e256L, 1e512L, 1e1024L, 1e2048L, 1e4096L};
+constexpr unsigned kLargestPowerExponent = 4096;
+
+// 10^4932 is the largest power of ten an extended can hold.
+constexpr std::int64_t kMaxFinitePower = 4932;
+
+// Beyond this the digits no longer fit a 64-bit integer after value * 10 + 9.
+constexpr std::uint64_t kExactLimit = (std::numeric_limits<std::uint64_t>::max() - 9) / 10;
+
+// Well below the extended maximum (~1.19e4932), so value * 10 + digit cannot
+// overflow; later digits only move the power.
+constexpr Extended kFullLimit = 1e4900L;
+
+// 10 or more when `c` is not a decimal digit.
+inline unsigned digit_of(char c) noexcept
+{
+    return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
+}
+
+// The digits of the number with the power of ten they are to be scaled by.
+// While the digits fit 64 bits they are kept as an integer: extended holds
+// every such integer exactly, so this matches accumulating in extended and
+// keeps the common case off the x87 unit.
+struct Mantissa {
+    std::uint64_t exact = 0;
+    Extended wide = 0;
+    bool isWide = false;
+    bool full = false;
+    std::int64_t power = 0;
+
+    void add(unsigned digit, bool fraction) noexcept
+    {
+        if (!isWide) {
+            if (exact <= kExactLimit) {
+                exact = exact * 10 + digit;
+                power -= fraction ? 1 : 0;
+                return;
+            }
+            wide = static_cast<Extended>(exact);
+            isWide = true;
+        }
+        if (full || wide >= kFullLimit) {
+            // Out of room: an integer digit still multiplies by ten, a
+            // fraction digit is too small to matter.
+            full = true;
+            power += fraction ? 0 : 1;
+            return;
+        }
+        wide = wide * 10 + static_cast<Extended>(digit);
+        power -= fraction ? 1 : 0;
+    }
+
+    [[nodiscard]] Extended value() const noexcept { return isWide ? wide : static_cast<Extended>(exact); }
+};
+
+const char* read_digits(const char* p, const char* end, Mantissa& m, bool fraction) noexcept
+{
+    for (; p != end; ++p) {
+        const unsigned digit = digit_of(*p);
+        if (digit > 9)
+            break;
+        m.add(digit, fraction);
+    }
+    return p;
+}
+
+// `p` points just past the "E". Returns nullptr when a digit is left once the
+// exponent has reached 500, which also keeps the exponent small.
+const char* read_exponent(const char* p, const char* end, int& exponent) noexcept
+{
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    int value = 0;
+    for (; p != end && value < 500; ++p) {
+        const unsigned digit = digit_of(*p);
+        if (digit > 9)
+            break;
+        value = value * 10 + static_cast<int>(digit);
+    }
+    if (p != end && digit_of(*p) <= 9)
+        return nullptr;
+    exponent = negative ? -value : value;
+    return p;
+}
+
+// 10^k for k below 8192; infinite once k passes kMaxFinitePower.
+Extended power_of_ten(unsigned k) noexcept
+{
+    Extended result = kSmallPowers[k & 31U];
+    for (unsigned i = 0; i < 8; ++i) {
+        if ((k & (32U << i)) != 0)
+            result *= kLargePowers[i];
+    }
+    return result;
+}
+
+// `value` is zero or between 1 and about 1e4901, never infinite.
+Extended scale(Extended value, std::int64_t power) noexcept
+{
+    if (value == 0 || power == 0)
+        return value;
+    if (power > 0) {
+        const auto k = static_cast<unsigned>(std::min(power, kMaxFinitePower + 1));
+        return value * power_of_ten(k);
+    }
+    std::int64_t k = -power;
+    // Even the largest value would fall below the smallest subnormal.
+    if (k > 2 * kMaxFinitePower + 100)
+        return 0;
+    // Dividing by an overflowed 10^k would give zero for quotients an
+    // extended can still hold, so take the excess off first.
+    while (k > kMaxFinitePower) {
+        value /= kLargePowers[7];
+        k -= kLargestPowerExponent;
+    }
+    return value / power_of_ten(static_cast<unsigned>(k));
+}
+
+// A positive magnitude to 18 significant digits, exactly and correctly rounded
+// (ties to even): magnitude ~ n * 10^(exponent - 17), 10^17 <= n < 10^18.
+struct Digits18 {
+    std::uint64_t n;
+    int exponent;
+};
+
+constexpr std::uint64_t k1e14 = 100'000'000'000'000;
+constexpr std::uint64_t k1e15 = 1'000'000'000'000'000;
+constexpr std::uint64_t k1e17 = 100'000'000'000'000'000;
+constexpr std::uint64_t k1e18 = 1'000'000'000'000'000'000;
+
+__extension__ using Wide = unsigned __int128;
+
+constexpr auto kWidePowers = [] {
+    std::array<Wide, 23> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i)
+        powers[i] = powers[i - 1] * 10;
+    return powers;
+}();
+
+// For 1e-4 <= magnitude < 1e15, where nearly every coordinate lies. Such a
+// magnitude is m * 2^-k with m < 2^53 and 3 <= k <= 66, so m * 10^s (s <= 22)
+// and 10^18 * 2^k fit 128 bits and the rounding is done exactly in integers.
+Digits18 exact_digits(double magnitude) noexcept
+{
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int binaryExponent = static_cast<int>(bits >> 52) - 1023;
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int k = 52 - binaryExponent;
+    // floor(binaryExponent * log10(2)): floor(log10(magnitude)) is this or one more.
+    int exponent = (binaryExponent * 78913) >> 18;
+    Wide scaled = m * kWidePowers[static_cast<std::size_t>(17 - exponent)];
+    if (scaled >= (Wide{k1e18} << k)) {
+        ++exponent;
+        scaled = m * kWidePowers[static_cast<std::size_t>(17 - exponent)];
+    }
+    Wide n = scaled >> k;
+    const Wide rest = scaled - (n << k);
+    const Wide half = Wide{1} << (k - 1);
+    if (rest > half || (rest == half && (n & 1) != 0))
+        ++n;
+    // No double in this range lies close enough below a power of ten to get
+    // here; kept so the result always has 18 digits.
+    if (n == k1e18)
+        return {k1e17, exponent + 1};
+    return {static_cast<std::uint64_t>(n), exponent};
+}
+
+// Any finite positive magnitude, through the library's exact conversion.
+Digits18 general_digits(double magnitude) noexcept
+{
+    // "d.ddddddddddddddddde+ddd"
+    char buf[32];
+    const char* const end
+        = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 17).ptr;
+    std::uint64_t n = digit_of(buf[0]);
+    for (const char* p = buf + 2; p != buf + 19; ++p)
+        n = n * 10 + digit_of(*p);
+    int exponent = 0;
+    for (const char* p = buf + 21; p != end; ++p) {
+        exponent = exponent * 10 + static_cast<int>(digit_of(*p));
+    }
+    return {n, buf[20] == '-' ? -exponent : exponent};
+}
+
+constexpr char kDigitPairs[]
+    = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+
+// Writes `value` as exactly `width` digits ending just before `end`, two at a
+// time to halve the divisions.
+void put_digits(char* end, std::uint32_t value, int width) noexcept
+{
+    for (; width >= 2; width -= 2, value /= 100) {
+        const std::uint32_t pair = 2 * (value % 100);
+        *--end = kDigitPairs[pair + 1];
+        *--end = kDigitPairs[pair];
+    }
+    if (width == 1)
+        *--end = static_cast<char>('0' + value);
+}
+
+// A nonzero magnitude rounded to 15 significant digits, read as
+// 0.d1d2... * 10^exponent; all 15 digits are kept, the first `count` of them
+// up to the last nonzero one.
+// The array is longer than the digits so the writers below can always copy a
+// fixed 16 bytes, which compiles to plain moves instead of library calls.
+struct Decimal {
+    char digits[32];
+    int count;
+    int exponent;
+};
+constexpr int kCopy = 16;
+
+Decimal to_decimal(double magnitude) noexcept
+{
+    const Digits18 d18
+        = magnitude >= 1e-4 && magnitude < 1e15 ? exact_digits(magnitude) : general_digits(magnitude);
+    std::uint64_t q = d18.n / 1000;
+    Decimal d{};
+    d.exponent = d18.exponent + 1;
+    // The 16th digit rounds half up; a carry may add a digit.
+    if ((d18.n / 100) % 10 >= 5 && ++q == k1e15) {
+        q = k1e14;
+        ++d.exponent;
+    }
+    put_digits(d.digits + 7, static_cast<std::uint32_t>(q / 100'000'000), 7);
+    put_digits(d.digits + 15, static_cast<std::uint32_t>(q % 100'000'000), 8);
+    d.count = 15;
+    while (d.digits[d.count - 1] == '0')
+        --d.count; // q is nonzero
+    return d;
+}
+
+// Writes up to 1 + 15 + 1 + kCopy characters, however few of them count.
+char* write_fixed(char* p, const Decimal& d, char separator) noexcept
+{
+    if (d.exponent <= 0) {
+        *p++ = '0';
+        *p++ = separator;
+        std::memset(p, '0', 3); // the exponent is at least -3 here
+        p += -d.exponent;
+        std::memcpy(p, d.digits, kCopy);
+        return p + d.count;
+    }
+    // The digits past `count` are zeros, which also pads a whole number.
+    std::memcpy(p, d.digits, kCopy);
+    if (d.count <= d.exponent)
+        return p + d.exponent;
+    p += d.exponent;
+    *p++ = separator;
+    std::memcpy(p, d.digits + d.exponent, kCopy);
+    return p + (d.count - d.exponent);
+}
+
+char* write_scientific(char* p, const Decimal& d, char separator) noexcept
+{
+    *p++ = d.digits[0];
+    if (d.count > 1) {
+        *p++ = separator;
+        std::memcpy(p, d.digits + 1, kCopy);
+        p += d.count - 1;
+    }
+    *p++ = 'E';
+    int exponent = d.exponent - 1;
+    if (exponent < 0) {
+        *p++ = '-';
+        exponent = -exponent;
+    }
+    return std::to_chars(p, p + 4, exponent).ptr;
+}
+
+} // namespace
+
+NumberRead read_number(std::string_view text, char separator) noexcept
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end && *p == ' ')
+        ++p;
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    if (p == end || (digit_of(*p) > 9 && *p != separator))
+        return {};
+
+    Mantissa m;
+    p = read_digits(p, end, m, false);
+    if (p != end && *p == separator)
+        p = read_digits(p + 1, end, m, true);
+    int exponent = 0;
+    if (p != end && (*p == 'E' || *p == 'e')) {
+        p = read_exponent(p + 1, end, exponent);
+        if (p == nullptr)
+            return {};
+    }
+    while (p != end && *p == ' ')
+        ++p;
+    if (p != end)
+        return {};
+
+    const Extended value = scale(m.value(), m.power + exponent);
+    return {negative ? -value : value, true};
+}
+
+bool store_double(Extended value, double& out) noexcept
+{
+    out = static_cast<double>(value);
+    return std::isfinite(out);
+}
+
+void append_number(std::string& out, double value, char separator)
+{
+    if (std::isnan(value)) {
+        out += "NAN";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value < 0 ? "-INF" : "INF";
+        return;
+    }
+    if (value == 0) { // also negative zero
+        out += '0';
+        return;
+    }
+    const Decimal d = to_decimal(std::fabs(value));
+    char buf[48];
+    char* p = buf;
+    if (value < 0)
+        *p++ = '-';
+    p = (d.exponent >= -3 && d.exponent <= 15) ? write_fixed(p, d, separator)
+                                               : write_scientific(p, d, separator);
+    out.append(buf, p);
+}
+
+std::string write_number(double value, char separator)
+{
+    std::string out;
+    append_number(out, value, separator);
+    return out;
+}
+
+} // namespace kelvadrin

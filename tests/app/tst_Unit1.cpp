@@ -1,0 +1,268 @@
+#include "AnsiText.h"
+#include "ApplicationTitle.h"
+#include "ErrorDisplay.h"
+#include "TextBox.h"
+#include "Unit1.h"
+
+#include <QLocale>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace kelvadrin;
+
+class TestUnit1 : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form;
+    QStringList errors;
+    QString errorCaption;
+
+    static std::string bytesOf(const QPlainTextEdit& box) { return boxText(box).bytes; }
+
+    void typeOffsets(const QString& x, const QString& y, const QString& z)
+    {
+        for (auto [field, text] : {std::pair{form->Edit1, x}, {form->Edit2, y}, {form->Edit3, z}}) {
+            field->selectAll();
+            QTest::keyClicks(field, text);
+        }
+    }
+
+private slots:
+    void init()
+    {
+        QLocale::setDefault(QLocale::c());
+        errors.clear();
+        ErrorDisplay::setSink([this](const QString& caption, const QString& text) {
+            errorCaption = caption;
+            errors << text;
+        });
+        form = std::make_unique<TForm1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void cleanup()
+    {
+        form.reset();
+        ErrorDisplay::setSink({});
+    }
+
+    void controlsAsStored_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("Label1") << "Label1" << QRect(8, 40, 32, 13) << "Wert 1" << true;
+        QTest::newRow("Label2") << "Label2" << QRect(8, 80, 32, 13) << "Wert 2" << true;
+        QTest::newRow("Label3") << "Label3" << QRect(8, 120, 32, 13) << "Wert 3" << true;
+        QTest::newRow("Button1") << "Button1" << QRect(8, 8, 75, 25) << "Öffnen" << true;
+        QTest::newRow("Button2") << "Button2" << QRect(88, 8, 75, 25) << "Start" << true;
+        QTest::newRow("Edit1") << "Edit1" << QRect(8, 56, 121, 21) << "Edit1" << true;
+        QTest::newRow("Edit2") << "Edit2" << QRect(8, 96, 121, 21) << "Edit2" << true;
+        QTest::newRow("Edit3") << "Edit3" << QRect(8, 136, 121, 21) << "Edit3" << true;
+        QTest::newRow("Memo1") << "Memo1" << QRect(8, 168, 553, 177) << "Memo1\r\n" << true;
+        QTest::newRow("Edit4") << "Edit4" << QRect(432, 112, 121, 21) << "Edit4" << false;
+        QTest::newRow("Edit5") << "Edit5" << QRect(432, 88, 121, 21) << "Edit5" << false;
+        QTest::newRow("Edit6") << "Edit6" << QRect(432, 136, 121, 21) << "Edit6" << false;
+        QTest::newRow("Memo2") << "Memo2" << QRect(8, 352, 553, 177) << "Memo2\r\n" << true;
+        QTest::newRow("Button3") << "Button3" << QRect(488, 536, 75, 25) << "Speichern" << true;
+    }
+
+    void controlsAsStored()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        QFETCH(bool, visible);
+        auto* control = form->findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->isVisible(), visible);
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            QCOMPARE(label->pos(), geometry.topLeft());
+            QVERIFY(label->width() >= geometry.width() && label->width() >= label->sizeHint().width());
+        } else {
+            QCOMPARE(control->geometry(), geometry);
+        }
+        if (auto* box = qobject_cast<QPlainTextEdit*>(control)) {
+            QCOMPARE(decodeAnsi(bytesOf(*box)), text);
+            QCOMPARE(box->lineWrapMode(), QPlainTextEdit::NoWrap);
+            QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+            QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        } else {
+            QCOMPARE(control->property("text").toString(), text);
+        }
+    }
+
+    void windowAsStored()
+    {
+        QCOMPARE(form->windowTitle(), QString("Kelvadrin"));
+        QCOMPARE(form->frameGeometry(), QRect(395, 129, 576, 598));
+        QCOMPARE(form->font().family(), QString("MS Sans Serif"));
+        QCOMPARE(form->font().pointSize(), 8);
+    }
+
+    void tabOrder()
+    {
+        const QStringList expected{"Button1", "Button2", "Edit1", "Edit2", "Edit3", "Memo1", "Edit4", "Edit5",
+            "Edit6", "Memo2", "Button3"};
+        QStringList order;
+        QWidget* w = form->Button1;
+        do {
+            if (expected.contains(w->objectName()))
+                order << w->objectName();
+            w = w->nextInFocusChain();
+        } while (w != form->Button1);
+        QCOMPARE(order, expected);
+    }
+
+    void boxKeys()
+    {
+        form->Memo1->setFocus();
+        form->Memo1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form->Memo1, "A");
+        QTest::keyClick(form->Memo1, Qt::Key_Return);
+        QTest::keyClicks(form->Memo1, "B");
+        QCOMPARE(bytesOf(*form->Memo1), std::string("Memo1\r\nA\r\nB"));
+        QTest::keyClick(form->Memo1, Qt::Key_Tab);
+        QCOMPARE(bytesOf(*form->Memo1), std::string("Memo1\r\nA\r\nB"));
+        QVERIFY(!form->Memo1->hasFocus());
+        QVERIFY(form->Memo2->hasFocus()); // the hidden fields take no focus
+    }
+
+    void scrollBarsWhenSmaller()
+    {
+        QVERIFY(!form->ScrollBox->horizontalScrollBar()->isVisible());
+        form->resize(300, 200);
+        QTRY_VERIFY(form->ScrollBox->horizontalScrollBar()->isVisible());
+        QVERIFY(form->ScrollBox->verticalScrollBar()->isVisible());
+        QCOMPARE(form->Memo2->geometry(), QRect(8, 352, 553, 177));
+    }
+
+    void startRightAfterStartUp()
+    {
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QCOMPARE(bytesOf(*form->Memo2), std::string("Memo1\r\n"));
+        QCOMPARE(form->windowTitle(), QString("Memo1"));
+        QVERIFY(errors.isEmpty());
+    }
+
+    void startWithInitialOffsetsShowsTheError()
+    {
+        form->Memo1->setPlainText("Object.absolutePosition 1/2/3");
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QCOMPARE(errors, QStringList{"'Edit1' is not a valid floating point value."});
+        QCOMPARE(errorCaption, QApplication::applicationName());
+        QCOMPARE(bytesOf(*form->Memo2), std::string("Object.absolutePosition 1/2/3\r\n"));
+        QCOMPARE(form->windowTitle(), QString("1/2/3"));
+        QCOMPARE(form->Edit5->text(), QString("1"));
+    }
+
+    void startWithCommaSeparator()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        form->Memo1->setPlainText("Object.absolutePosition 1083.89/23.45/1524.12\nObject.rotation 0/90/0");
+        typeOffsets("10", "0,5", "-24,12");
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+        QCOMPARE(bytesOf(*form->Memo2),
+            std::string("Object.absolutePosition 1093.89/23.95/1500\r\nObject.rotation 0/90/0\r\n"));
+        QCOMPARE(form->Edit5->text(), QString("1083,89"));
+        QCOMPARE(form->Edit4->text(), QString("23,45"));
+        QCOMPARE(form->Edit6->text(), QString("1524,12"));
+        QCOMPARE(form->windowTitle(), QString("Object.rotation 0/90/0"));
+    }
+
+    void emptySourceEmptiesTheResult()
+    {
+        form->Memo1->clear();
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QCOMPARE(bytesOf(*form->Memo2), std::string());
+        QCOMPARE(form->windowTitle(), QString("Kelvadrin"));
+    }
+
+    void everyByteComesBackUnchanged()
+    {
+        std::string bytes;
+        for (int b = 1; b < 256; ++b) {
+            if (b != '\r' && b != '\n')
+                bytes += static_cast<char>(b);
+        }
+        const std::string text = bytes + "\r\nline two \xA0\x81\x8D\x8F\x90\x9D\r\n";
+        setBoxText(*form->Memo1, text);
+        QCOMPARE(bytesOf(*form->Memo1), text);
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QCOMPARE(bytesOf(*form->Memo2), text);
+    }
+
+    void characterOutsideTheTableStopsStart()
+    {
+        form->Memo1->setPlainText(QString::fromUtf8("one\ntwo Ω\nthree"));
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QCOMPARE(errors,
+            QStringList{QString::fromUtf8("Line 2 of the upper box holds the character 'Ω' (U+03A9), "
+                                          "which an 8-bit script cannot hold.")});
+        QCOMPARE(bytesOf(*form->Memo2), std::string("Memo2\r\n"));
+        QCOMPARE(form->windowTitle(), QString("Kelvadrin"));
+    }
+
+    void applicationTitle_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain") << "/usr/bin/kelvadrin"
+                               << "kelvadrin";
+        QTest::newRow("capital kept") << "/usr/bin/Kelvadrin"
+                                      << "Kelvadrin";
+        QTest::newRow("windows") << "C:\\Tools\\KELVADRIN.EXE"
+                                 << "Kelvadrin";
+        QTest::newRow("first keeps case") << "kELVADRIN"
+                                          << "kelvadrin";
+        QTest::newRow("first dot cuts") << "/opt/Kel.v2.exe"
+                                        << "Kel";
+        QTest::newRow("mixed separators") << "C:/a\\b/Shift.tool"
+                                          << "Shift";
+        QTest::newRow("umlaut lowered") << "/x/VERSCHIEBEN-ÖL"
+                                        << "Verschieben-öl";
+    }
+
+    void applicationTitle()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(applicationTitleFor(path), title);
+    }
+
+    void fullStop_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "Stream write error"
+                                << "Stream write error.";
+        QTest::newRow("apostrophe") << "Cannot open file 'x'"
+                                    << "Cannot open file 'x'";
+        QTest::newRow("parenthesis") << "a (b)"
+                                     << "a (b)";
+        QTest::newRow("slash") << "a/"
+                               << "a/.";
+        QTest::newRow("umlaut") << "Datei ö"
+                                << "Datei ö.";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void fullStop()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        ErrorDisplay::show(message);
+        QCOMPARE(errors, QStringList{shown});
+    }
+};
+
+QTEST_MAIN(TestUnit1)
+#include "tst_Unit1.moc"

@@ -1,0 +1,63 @@
+#include "lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kelvadrin {
+namespace {
+
+TEST(Lines, CountsAndCopies)
+{
+    struct Case {
+        std::string text;
+        std::size_t count;
+        std::string copy;
+    };
+    const Case cases[] = {
+        {"", 0, ""},
+        {"A", 1, "A\r\n"},
+        {"A\r\n", 1, "A\r\n"},
+        {"A\r\nB", 2, "A\r\nB\r\n"},
+        {"A\r\n\r\n", 2, "A\r\n\r\n"},
+        {"\r\n", 1, "\r\n"},
+        {"A\rB\nC", 1, "A\rB\nC\r\n"}, // only CR LF separates lines
+        {"A\r\r\n", 1, "A\r\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(count_lines(c.text), c.count);
+        EXPECT_EQ(copy_lines(c.text), c.copy);
+    }
+}
+
+TEST(Lines, NormalizesLineBreaks)
+{
+    struct Case {
+        std::string bytes, text;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"A\nB\n", "A\r\nB\r\n"},
+        {"A\rB\r", "A\r\nB\r\n"},
+        {"A\r\nB", "A\r\nB"},
+        {"\n\r", "\r\n\r\n"},
+        {"\r\r\n\n", "\r\n\r\n\r\n"},
+        {"A\n\r\nB\r", "A\r\n\r\nB\r\n"},
+        {std::string("AB\0C\nD", 6), "AB"},
+        {std::string("\r\0\n", 3), "\r\n"},
+        {"\xEF\xBB\xBF"
+         "caf\xE9\xA0\x81\n",
+            "\xEF\xBB\xBF"
+            "caf\xE9\xA0\x81\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        const std::string text = normalize_line_breaks(c.bytes);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(normalize_line_breaks(text), text);
+    }
+}
+
+} // namespace
+} // namespace kelvadrin
