@@ -1,0 +1,162 @@
+#include "ScriptFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace kelvadrin;
+
+namespace {
+
+std::string contents(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return file.readAll().toStdString();
+}
+
+void put(const QString& fileName, const std::string& bytes)
+{
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+}
+
+std::string everyByte()
+{
+    std::string bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes += static_cast<char>(b);
+    return bytes;
+}
+
+} // namespace
+
+class TestScriptFile : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> folder;
+    QString path(const QString& name) const { return folder->filePath(name); }
+    QStringList files() const { return QDir(folder->path()).entryList(QDir::Files | QDir::Hidden); }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder->isValid());
+    }
+
+    void readsEveryByte()
+    {
+        put(path("all.con"), everyByte());
+        const ScriptRead read = readScriptFile(path("all.con"));
+        QCOMPARE(read.error, QString());
+        QVERIFY(read.bytes == everyByte());
+    }
+
+    void readFailures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing") << "missing.con";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("in a missing folder") << "nowhere/x.con";
+    }
+
+    void readFailures()
+    {
+        QFETCH(QString, name);
+        QVERIFY(QDir(folder->path()).mkpath("folder"));
+        const ScriptRead read = readScriptFile(path(name));
+        QCOMPARE(read.error, "Cannot open file " + path(name));
+        QVERIFY(read.bytes.empty());
+    }
+
+    void writesByteForByte_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("new file") << QByteArray("A\r\nB\r\n") << false;
+        QTest::newRow("replaces a longer file") << QByteArray("short") << true;
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("every byte") << QByteArray::fromStdString(everyByte()) << false;
+        QTest::newRow("several chunks") << QByteArray(3 * 1024 * 1024 + 17, 'x') << true;
+    }
+
+    void writesByteForByte()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, existing);
+        if (existing)
+            put(path("out.con"), std::string(10000, 'o'));
+        QCOMPARE(writeScriptFile(path("out.con"), bytes.toStdString()), QString());
+        QVERIFY(contents(path("out.con")) == bytes.toStdString());
+        QCOMPARE(files(), QStringList{"out.con"});
+    }
+
+    void createFailures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing folder") << "nowhere/x.con";
+        QTest::newRow("name of a folder") << "folder";
+    }
+
+    void createFailures()
+    {
+        QFETCH(QString, name);
+        QVERIFY(QDir(folder->path()).mkpath("folder"));
+        QCOMPARE(writeScriptFile(path(name), "text"), "Cannot create file " + path(name));
+        QVERIFY(QFileInfo(path("folder")).isDir());
+    }
+
+    void failedWriteKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("failAt"); // the writer call that fails
+        QTest::newRow("first piece") << 0;
+        QTest::newRow("after a piece") << 1;
+    }
+
+    void failedWriteKeepsTheOldFile()
+    {
+        QFETCH(int, failAt);
+        put(path("keep.con"), "old text\r\n");
+        int calls = 0;
+        const ChunkWriter failing = [&](QIODevice& device, const char* data, qint64 size) -> qint64 {
+            return calls++ == failAt ? -1 : device.write(data, size);
+        };
+        const std::string big(3 * 1024 * 1024, 'n');
+        QCOMPARE(writeScriptFile(path("keep.con"), big, failing), QString("Stream write error"));
+        QVERIFY(contents(path("keep.con")) == "old text\r\n");
+        QCOMPARE(files(), QStringList{"keep.con"});
+    }
+
+    void keepsPermissionsAndLinks()
+    {
+        put(path("target.con"), "old");
+        const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+        QVERIFY(QFile::setPermissions(path("target.con"), permissions));
+        const QFileDevice::Permissions before = QFile::permissions(path("target.con"));
+        if (!QFile::link(path("target.con"), path("link.con")))
+            QSKIP("no symbolic links here");
+        QCOMPARE(writeScriptFile(path("link.con"), "new"), QString());
+        QVERIFY(QFileInfo(path("link.con")).isSymLink());
+        QVERIFY(contents(path("target.con")) == "new");
+        QCOMPARE(QFile::permissions(path("target.con")), before);
+    }
+
+    void writesDevicesDirectly()
+    {
+        if (!QFileInfo::exists("/dev/null") || !QFileInfo::exists("/dev/full"))
+            QSKIP("no /dev/null or /dev/full here");
+        QCOMPARE(writeScriptFile("/dev/null", "text"), QString());
+        QCOMPARE(writeScriptFile("/dev/full", "text"), QString("Stream write error"));
+        QVERIFY(QFileInfo("/dev/null").exists() && !QFileInfo("/dev/null").isFile());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestScriptFile)
+#include "tst_ScriptFile.moc"
