@@ -2,11 +2,17 @@
 
 #include "AnsiText.h"
 #include "ErrorDisplay.h"
+#include "ScriptFile.h"
 #include "TextBox.h"
+#include "lines.h"
 #include "shift.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QMimeData>
+#include <QShortcut>
 
 #include <optional>
 #include <string>
@@ -55,6 +61,14 @@ std::optional<std::string> boxLines(const QPlainTextEdit& box, const QString& na
     return std::move(text.bytes);
 }
 
+// The one local file being dragged, if that is what the drag holds.
+std::optional<QString> droppedFile(const QMimeData* data)
+{
+    if (data == nullptr || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile())
+        return std::nullopt;
+    return data->urls().constFirst().toLocalFile();
+}
+
 void setEcho(QLineEdit& field, const std::optional<std::string>& text)
 {
     if (text)
@@ -71,9 +85,19 @@ TForm1::TForm1(QWidget* parent)
     for (QLabel* label : {Label1, Label2, Label3})
         label->resize(label->size().expandedTo(label->sizeHint()));
     move(storedPosition);
+    OpenDialog1 = new ScriptDialog(ScriptDialog::Purpose::Open, this);
+    SaveDialog1 = new ScriptDialog(ScriptDialog::Purpose::Save, this);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this), &QShortcut::activated, this,
+        &TForm1::Button1Click);
+    connect(
+        new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, &TForm1::Button2Click);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, this,
+        &TForm1::Button3Click);
+    setAcceptDrops(true);
+    Memo1->viewport()->installEventFilter(this);
 }
 
 // The stored size is the outer one; the frame is known only once shown.
@@ -87,7 +111,66 @@ void TForm1::showEvent(QShowEvent* event)
     move(storedPosition);
 }
 
-void TForm1::Button1Click() { }
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (droppedFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    if (const auto fileName = droppedFile(event->mimeData())) {
+        event->acceptProposedAction();
+        openScript(*fileName);
+    }
+}
+
+// A file dropped onto the upper box opens it rather than pasting its name.
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Memo1->viewport()) {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (droppedFile(drag->mimeData())) {
+                drag->acceptProposedAction();
+                return true;
+            }
+        } else if (event->type() == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (const auto fileName = droppedFile(drop->mimeData())) {
+                drop->acceptProposedAction();
+                openScript(*fileName);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::Button1Click()
+{
+    if (OpenDialog1->execute(this))
+        openScript(OpenDialog1->fileName());
+}
+
+void TForm1::openScript(const QString& fileName)
+{
+    QString error;
+    {
+        const BusyCursor busy;
+        const ScriptRead read = readScriptFile(fileName);
+        error = read.error;
+        if (error.isEmpty()) {
+            const std::string text = normalize_line_breaks(read.bytes);
+            // Loading the text the box already holds keeps its cursor and undo history.
+            const AnsiEncoding current = boxText(*Memo1);
+            if (current.unmappable || current.bytes != text)
+                setBoxText(*Memo1, text);
+        }
+    }
+    if (!error.isEmpty())
+        ErrorDisplay::show(error);
+}
 
 void TForm1::Button2Click()
 {
@@ -115,4 +198,17 @@ void TForm1::Button2Click()
         ErrorDisplay::show(decodeAnsi(result.failure->message));
 }
 
-void TForm1::Button3Click() { }
+void TForm1::Button3Click()
+{
+    // No name is asked for a text that cannot be saved.
+    const auto text = boxLines(*Memo2, QStringLiteral("lower box"));
+    if (!text || !SaveDialog1->execute(this))
+        return;
+    QString error;
+    {
+        const BusyCursor busy;
+        error = writeScriptFile(SaveDialog1->fileName(), *text);
+    }
+    if (!error.isEmpty())
+        ErrorDisplay::show(error);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScriptDialog.h"
 #include "ui_Unit1.h"
 
 #include <QWidget>
@@ -12,13 +13,21 @@ class TForm1 : public QWidget, public Ui::TForm1 {
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
+    kelvadrin::ScriptDialog* OpenDialog1;
+    kelvadrin::ScriptDialog* SaveDialog1;
+
     void Button1Click();
     void Button2Click();
     void Button3Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void openScript(const QString& fileName);
+
     bool placed_ = false;
 };

@@ -1,0 +1,49 @@
+// The open and save dialogs of the window. Each remembers the name the user
+// last confirmed and the filter last chosen, and opens with them.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QFileDialog;
+class QWidget;
+
+namespace kelvadrin {
+
+class ScriptDialog : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Purpose { Open, Save };
+
+    static inline const QString initialFileName = QStringLiteral("*.con");
+    static inline const QString nameFilter = QStringLiteral("CON-Dateien (*.con)");
+
+    ScriptDialog(Purpose purpose, QObject* parent);
+
+    Purpose purpose() const { return purpose_; }
+    QString fileName() const { return fileName_; }
+    QString selectedNameFilter() const { return selectedNameFilter_; }
+
+    // Shows the dialog modally; true when the user confirmed a file, whose
+    // full path fileName() then gives.
+    bool execute(QWidget* parent);
+
+    // The dialog's settings: no overwrite question, no default suffix, a
+    // typed name need not exist, a single file.
+    void configure(QFileDialog& dialog) const;
+
+    // Tests answer in place of the user: a file name, or nothing to cancel.
+    using Answer = std::function<std::optional<QString>(const ScriptDialog& dialog)>;
+    static Answer setAnswer(Answer answer);
+
+private:
+    Purpose purpose_;
+    QString fileName_ = initialFileName;
+    QString selectedNameFilter_ = nameFilter;
+};
+
+} // namespace kelvadrin
