@@ -1,5 +1,6 @@
 #include "ScriptFile.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -53,6 +54,36 @@ QString writeDirectly(const QString& fileName, std::string_view bytes, const Chu
     return written && file.error() == QFileDevice::NoError ? QString() : streamWriteError();
 }
 
+struct FileStamp {
+    qint64 size = 0;
+    QDateTime modified;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stamp(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    return {info.size(), info.lastModified()};
+}
+
+// Reads to the end rather than trusting the size: the file may be a pipe, or grow.
+bool readToEnd(QFile& file, std::string& bytes)
+{
+    const qint64 expected = std::max<qint64>(file.size(), 0);
+    bytes.clear();
+    bytes.reserve(static_cast<std::size_t>(expected + chunkSize + 1));
+    for (;;) {
+        const std::size_t done = bytes.size();
+        const auto room
+            = static_cast<std::size_t>(std::max(chunkSize, expected - static_cast<qint64>(done) + 1));
+        bytes.resize(done + room);
+        const qint64 got = file.read(bytes.data() + done, static_cast<qint64>(room));
+        bytes.resize(done + static_cast<std::size_t>(std::max<qint64>(got, 0)));
+        if (got <= 0)
+            return got == 0;
+    }
+}
+
 } // namespace
 
 ScriptRead readScriptFile(const QString& fileName)
@@ -63,21 +94,18 @@ ScriptRead readScriptFile(const QString& fileName)
         result.error = cannotOpen(fileName);
         return result;
     }
-    // Read to the end rather than trust the size: the file may be a pipe, or grow.
-    const qint64 expected = file.size();
-    if (expected > 0)
-        result.bytes.reserve(static_cast<std::size_t>(expected));
-    std::string chunk(static_cast<std::size_t>(chunkSize), '\0');
-    for (;;) {
-        const qint64 got = file.read(chunk.data(), chunkSize);
-        if (got < 0) {
+    // A file rewritten while we read it is read again, so the text is the old
+    // one or the new one rather than a mix of both.
+    constexpr int attempts = 5;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        const FileStamp before = stamp(fileName);
+        if (!readToEnd(file, result.bytes)) {
             result.bytes.clear();
             result.error = cannotOpen(fileName);
             return result;
         }
-        if (got == 0)
+        if (file.isSequential() || stamp(fileName) == before || !file.seek(0))
             break;
-        result.bytes.append(chunk, 0, static_cast<std::size_t>(got));
     }
     return result;
 }

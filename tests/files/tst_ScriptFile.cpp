@@ -2,10 +2,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace kelvadrin;
 
@@ -132,6 +137,85 @@ private slots:
         QCOMPARE(writeScriptFile(path("keep.con"), big, failing), QString("Stream write error"));
         QVERIFY(contents(path("keep.con")) == "old text\r\n");
         QCOMPARE(files(), QStringList{"keep.con"});
+    }
+
+    void failedCommitLeavesNoTrace_data()
+    {
+        QTest::addColumn<bool>("folderGoes"); // else a folder takes the target's name
+        QTest::newRow("folder disappears") << true;
+        QTest::newRow("rename fails") << false;
+    }
+
+    void failedCommitLeavesNoTrace()
+    {
+        QFETCH(bool, folderGoes);
+        QVERIFY(QDir(folder->path()).mkpath("sub"));
+        const QString target = path("sub/out.con");
+        if (folderGoes)
+            put(target, "old");
+        const ChunkWriter meddling = [&](QIODevice& device, const char* data, qint64 size) -> qint64 {
+            if (folderGoes)
+                QDir(path("sub")).removeRecursively();
+            else if (QDir(path("sub")).mkpath("out.con"))
+                put(target + "/inside", "x");
+            return device.write(data, size);
+        };
+        QCOMPARE(writeScriptFile(target, "new text", meddling), QString("Stream write error"));
+        if (folderGoes) {
+            QVERIFY(!QFileInfo::exists(path("sub")));
+        } else {
+            QCOMPARE(QDir(path("sub")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                QStringList{"out.con"});
+            QVERIFY(QFileInfo(target).isDir());
+        }
+    }
+
+    // A small filesystem that fills up part-way: needs mount rights (root on Linux).
+    void fullDiskKeepsTheOldFile()
+    {
+        if (!QFileInfo::exists("/proc/mounts"))
+            QSKIP("needs Linux");
+        QVERIFY(QDir(folder->path()).mkpath("tiny"));
+        const QString tiny = path("tiny");
+        QProcess mount;
+        mount.start("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", tiny});
+        if (!mount.waitForFinished() || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
+            QSKIP("cannot mount a small filesystem here");
+        const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {tiny}); });
+        const QString target = tiny + "/keep.con";
+        put(target, std::string(10000, 'o'));
+        QCOMPARE(writeScriptFile(target, std::string(1 << 20, 'n')), QString("Stream write error"));
+        QVERIFY(contents(target) == std::string(10000, 'o'));
+        QCOMPARE(QDir(tiny).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.con"});
+    }
+
+    // A file rewritten in place while it is read gives the old or the new text.
+    void fileRewrittenWhileRead()
+    {
+        const std::string a(300000, 'a');
+        const std::string b(200000, 'b');
+        put(path("moving.con"), a);
+        std::atomic<bool> done = false;
+        std::thread writer([&] {
+            for (int i = 0; !done; ++i) {
+                QFile file(path("moving.con"));
+                if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                    const std::string& text = i % 2 ? a : b;
+                    file.write(text.data(), static_cast<qint64>(text.size()));
+                }
+                file.close();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+        int mixed = 0;
+        for (int i = 0; i < 200; ++i) {
+            const ScriptRead read = readScriptFile(path("moving.con"));
+            mixed
+                += read.error.isEmpty() && read.bytes != a && read.bytes != b && !read.bytes.empty() ? 1 : 0;
+        }
+        done = true;
+        writer.join();
+        QCOMPARE(mixed, 0);
     }
 
     void keepsPermissionsAndLinks()
