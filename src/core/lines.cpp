@@ -28,14 +28,21 @@ std::string normalize_line_breaks(std::string_view bytes)
     bytes = bytes.substr(0, bytes.find('\0'));
     std::string text;
     text.reserve(bytes.size() + bytes.size() / 16 + crlf.size());
-    std::size_t start = 0;
-    for (std::size_t brk; (brk = bytes.find_first_of("\r\n", start)) != std::string_view::npos;) {
-        text.append(bytes, start, brk - start);
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p != end) {
+        // A plain loop: a search for either of two bytes would look at each
+        // byte twice.
+        const char* brk = p;
+        while (brk != end && *brk != '\r' && *brk != '\n')
+            ++brk;
+        text.append(p, brk);
+        if (brk == end)
+            break;
         text += crlf;
-        const bool pair = bytes[brk] == '\r' && brk + 1 < bytes.size() && bytes[brk + 1] == '\n';
-        start = brk + (pair ? 2 : 1);
+        const bool pair = *brk == '\r' && brk + 1 != end && brk[1] == '\n';
+        p = brk + (pair ? 2 : 1);
     }
-    text.append(bytes, start);
     return text;
 }
 

@@ -295,6 +295,31 @@ char* write_scientific(char* p, const Decimal& d, char separator) noexcept
     return std::to_chars(p, p + 4, exponent).ptr;
 }
 
+// Most coordinates are a whole number m of millionths. The double nearest to
+// m / 10^6 lies within 2^-53 of it (relatively), far inside half a unit of the
+// 15th digit, so the general writer would give m / 10^6 back exactly; this
+// writes it straight from m. False, with nothing written, for any other value.
+bool write_millionths(char*& p, double magnitude, char separator) noexcept
+{
+    if (!(magnitude >= 1e-4 && magnitude < 1e9))
+        return false;
+    const auto m = static_cast<std::uint64_t>(magnitude * 1e6 + 0.5);
+    if (static_cast<double>(m) / 1e6 != magnitude)
+        return false;
+    const auto whole = static_cast<std::uint32_t>(m / 1'000'000);
+    int width = 1;
+    for (std::uint32_t power = 10; width < 9 && whole >= power; power *= 10)
+        ++width;
+    put_digits(p += width, whole, width);
+    if (const auto fraction = static_cast<std::uint32_t>(m % 1'000'000); fraction != 0) {
+        *p++ = separator;
+        put_digits(p += 6, fraction, 6);
+        while (p[-1] == '0')
+            --p;
+    }
+    return true;
+}
+
 } // namespace
 
 NumberRead read_number(std::string_view text, char separator) noexcept
@@ -350,11 +375,15 @@ void append_number(std::string& out, double value, char separator)
         out += '0';
         return;
     }
-    const Decimal d = to_decimal(std::fabs(value));
     char buf[48];
     char* p = buf;
     if (value < 0)
         *p++ = '-';
+    if (write_millionths(p, std::fabs(value), separator)) {
+        out.append(buf, p);
+        return;
+    }
+    const Decimal d = to_decimal(std::fabs(value));
     p = (d.exponent >= -3 && d.exponent <= 15) ? write_fixed(p, d, separator)
                                                : write_scientific(p, d, separator);
     out.append(buf, p);

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace kelvadrin {
 namespace {
@@ -23,19 +26,49 @@ constexpr char ascii_lower(char c) noexcept
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) noexcept
+// The keyword in lower case, and per byte the bit that makes an ASCII letter
+// lower case (none for the "."): a byte matches in either case once OR-ed with it.
+struct KeywordPattern {
+    std::array<char, keyword.size()> lower{}, case_bit{};
+    constexpr KeywordPattern()
+    {
+        for (std::size_t i = 0; i < keyword.size(); ++i) {
+            lower[i] = ascii_lower(keyword[i]);
+            case_bit[i] = lower[i] >= 'a' && lower[i] <= 'z' ? '\x20' : '\0';
+        }
+    }
+};
+constexpr KeywordPattern pattern;
+
+std::uint64_t load8(const char* p) noexcept
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-        [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// Whether `text` starts with the keyword in any ASCII letter case; compared
+// eight bytes at a time, as nearly every line of a script is tested.
+bool starts_with_keyword(std::string_view text) noexcept
+{
+    if (text.size() < keyword.size())
+        return false;
+    static_assert(keyword.size() > 16 && keyword.size() <= 24);
+    for (const std::size_t at : {std::size_t{0}, std::size_t{8}, keyword.size() - 8}) {
+        if ((load8(text.data() + at) | load8(pattern.case_bit.data() + at))
+            != load8(pattern.lower.data() + at))
+            return false;
+    }
+    return true;
 }
 
 // "Object.absolutePosition v_spawn_pos" refers to a position kept elsewhere.
 bool names_a_position(std::string_view argument) noexcept
 {
-    if (argument.empty() || argument.find('/') != std::string_view::npos)
+    if (argument.empty())
         return false;
     const char first = ascii_lower(argument.front());
-    return (first >= 'a' && first <= 'z') || first == '_';
+    return ((first >= 'a' && first <= 'z') || first == '_') && argument.find('/') == std::string_view::npos;
 }
 
 // Where the coordinates of a position line begin; not_a_position for any other line.
@@ -44,7 +77,7 @@ std::size_t coordinates_start(std::string_view line) noexcept
     std::size_t at = 0;
     while (at < line.size() && is_blank(line[at]))
         ++at;
-    if (!equals_ignoring_case(line.substr(at, keyword.size()), keyword))
+    if (!starts_with_keyword(line.substr(at)))
         return not_a_position;
     at += keyword.size();
     if (at < line.size() && !is_blank(line[at]))
@@ -54,12 +87,36 @@ std::size_t coordinates_start(std::string_view line) noexcept
     return names_a_position(line.substr(at)) ? not_a_position : at;
 }
 
-// The working text of a position line: its coordinates with every "." made ",".
-void comma_pass(std::string_view coordinates, std::string& work)
+constexpr char comma(char c) noexcept
 {
-    work.assign(coordinates);
-    std::replace(work.begin(), work.end(), '.', ',');
+    return c == '.' ? ',' : c;
 }
+
+// The working text of a position line: its coordinates with every "." made ",".
+std::string comma_text(std::string_view coordinates)
+{
+    std::string work(coordinates.size(), '\0');
+    std::transform(coordinates.begin(), coordinates.end(), work.begin(), comma);
+    return work;
+}
+
+// The same text for reading; kept on the stack for all but unusually long lines.
+class CommaBuffer {
+public:
+    std::string_view assign(std::string_view coordinates)
+    {
+        if (coordinates.size() > small_.size()) {
+            large_ = comma_text(coordinates);
+            return large_;
+        }
+        std::transform(coordinates.begin(), coordinates.end(), small_.begin(), comma);
+        return {small_.data(), coordinates.size()};
+    }
+
+private:
+    std::array<char, 128> small_{};
+    std::string large_;
+};
 
 // The working text split at its first two "/"; a missing part is empty.
 std::array<std::string_view, 3> split_coordinates(std::string_view work) noexcept
@@ -78,6 +135,14 @@ std::array<std::string_view, 3> split_coordinates(std::string_view work) noexcep
     return parts;
 }
 
+// store_double, in line: handing an extended to a function out of line costs
+// two store-forwarding stalls per call, which add up over a large script.
+bool to_double(Extended value, double& out) noexcept
+{
+    out = static_cast<double>(value);
+    return std::isfinite(out);
+}
+
 class Shifter {
 public:
     Shifter(const OffsetTexts& offsets, char separator)
@@ -87,51 +152,50 @@ public:
     {
     }
 
-    // Appends the rewritten line to `out`, or returns the failure's message
-    // with `out` as it was. `work` receives the line's working text.
-    std::optional<std::string> rewrite(
-        std::string_view line, std::size_t start, std::string& work, std::string& out)
+    // Reads the coordinates of a position line and adds the offsets; returns
+    // the failure's message, if any.
+    std::optional<std::string> shift(std::string_view coordinates)
     {
-        comma_pass(line.substr(start), work);
-        const auto parts = split_coordinates(work);
-        std::array<double, 3> values{};
+        const auto parts = split_coordinates(comma_.assign(coordinates));
+        // All three read before any is used: an extended just returned from
+        // out of line is slow to load while its store is still pending.
+        const std::array<NumberRead, 3> reads{
+            read_number(parts[0], ','), read_number(parts[1], ','), read_number(parts[2], ',')};
         for (std::size_t i = 0; i < 3; ++i) {
-            if (auto failure = read_coordinate(parts[i], values[i]))
-                return failure;
-            echoes_[i] = values[i];
+            if (!reads[i].ok)
+                return invalid_number_message(parts[i]);
+            if (!to_double(reads[i].value, values_[i]))
+                return std::string(overflow_message);
+            echoes_[i] = values_[i];
         }
         for (std::size_t i = 0; i < 3; ++i) {
             if (!offsets_[i].ok)
                 return invalid_number_message(offset_texts_[i]);
-            if (!store_double(static_cast<Extended>(values[i]) + offsets_[i].value, values[i]))
+            if (!to_double(static_cast<Extended>(values_[i]) + offsets_[i].value, values_[i]))
                 return std::string(overflow_message);
         }
-        out.append(line, 0, start);
-        for (std::size_t i = 0; i < 3; ++i) {
-            if (i > 0)
-                out += '/';
-            append_number(out, values[i], '.');
-        }
         return std::nullopt;
+    }
+
+    // The shifted coordinates, written with "." and joined by "/".
+    void append_values(std::string& out) const
+    {
+        append_number(out, values_[0], '.');
+        out += '/';
+        append_number(out, values_[1], '.');
+        out += '/';
+        append_number(out, values_[2], '.');
     }
 
     // The last coordinates read, before their offsets.
     const std::array<std::optional<double>, 3>& echoes() const noexcept { return echoes_; }
 
 private:
-    static std::optional<std::string> read_coordinate(std::string_view text, double& value)
-    {
-        const NumberRead read = read_number(text, ',');
-        if (!read.ok)
-            return invalid_number_message(text);
-        if (!store_double(read.value, value))
-            return std::string(overflow_message);
-        return std::nullopt;
-    }
-
     std::array<std::string_view, 3> offset_texts_;
     std::array<NumberRead, 3> offsets_;
+    std::array<double, 3> values_{};
     std::array<std::optional<double>, 3> echoes_;
+    CommaBuffer comma_;
 };
 
 std::optional<std::string> echo_text(const std::optional<double>& value, char separator)
@@ -145,33 +209,44 @@ std::optional<std::string> echo_text(const std::optional<double>& value, char se
 
 ShiftResult shift_positions(std::string_view source, const OffsetTexts& offsets, char separator)
 {
+    return shift_positions(source, offsets, separator, std::string());
+}
+
+// The text is the source copied in runs: each run ends where a shifted line's
+// coordinates begin, and the next starts after them.
+ShiftResult shift_positions(
+    std::string_view source, const OffsetTexts& offsets, char separator, std::string buffer)
+{
     ShiftResult result;
-    result.text.reserve(source.size() + source.size() / 8 + crlf.size());
+    result.text = std::move(buffer);
+    if (source.empty())
+        return result;
+    result.text.reserve(result.text.size() + source.size() + source.size() / 8 + crlf.size());
     Shifter shifter(offsets, separator);
-    std::string work;
+    const char* copied = source.data();
     std::string_view last_line;
-    bool last_was_position = false;
+    std::size_t last_start = not_a_position;
     std::size_t index = 0;
     LineReader reader(source);
-    for (std::string_view line; reader.next(line); ++index, result.text += crlf) {
-        if (result.failure) {
-            result.text += line;
-            continue;
-        }
-        const std::size_t start = coordinates_start(line);
+    for (std::string_view line; reader.next(line); ++index) {
         last_line = line;
-        last_was_position = start != not_a_position;
-        if (!last_was_position) {
-            result.text += line;
-        } else if (auto message = shifter.rewrite(line, start, work, result.text)) {
+        last_start = coordinates_start(line);
+        if (last_start == not_a_position)
+            continue;
+        if (auto message = shifter.shift(line.substr(last_start))) {
             result.failure = ShiftFailure{index, std::move(*message)};
-            result.text += line;
-        } else {
-            ++result.shifted_lines;
+            break;
         }
+        result.text.append(copied, line.data() + last_start);
+        shifter.append_values(result.text);
+        copied = line.data() + line.size();
+        ++result.shifted_lines;
     }
-    if (index > 0)
-        result.working_text = last_was_position ? work : std::string(last_line);
+    result.text.append(copied, source.data() + source.size());
+    if (!source.ends_with(crlf))
+        result.text += crlf;
+    result.working_text
+        = last_start == not_a_position ? std::string(last_line) : comma_text(last_line.substr(last_start));
     result.echo_x = echo_text(shifter.echoes()[0], separator);
     result.echo_y = echo_text(shifter.echoes()[1], separator);
     result.echo_z = echo_text(shifter.echoes()[2], separator);

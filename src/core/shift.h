@@ -45,4 +45,10 @@ struct ShiftResult {
 [[nodiscard]] ShiftResult shift_positions(
     std::string_view source, const OffsetTexts& offsets, char separator);
 
+// The same, with the text appended to `buffer`, whose memory the result then
+// holds: for callers that bring memory prepared for a large text, or that
+// shift a script a run of whole lines at a time into one text.
+[[nodiscard]] ShiftResult shift_positions(
+    std::string_view source, const OffsetTexts& offsets, char separator, std::string buffer);
+
 } // namespace kelvadrin
