@@ -4,11 +4,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 run: deps build
-	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-		echo "make run: the Kelvadrin window needs a graphical display, and neither DISPLAY nor WAYLAND_DISPLAY is set." >&2; \
-		exit 1; \
-	fi
-	build/bin/kelvadrin
+	@scripts/run-window
 
 test: deps build
 	ctest --preset dev -j $(JOBS)

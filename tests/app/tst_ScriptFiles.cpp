@@ -1,5 +1,6 @@
 #include "ErrorDisplay.h"
 #include "ScriptDialog.h"
+#include "TestFiles.h"
 #include "TextBox.h"
 #include "Unit1.h"
 
@@ -17,27 +18,16 @@ using namespace kelvadrin;
 
 namespace {
 
-std::string contents(const QString& fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<unreadable>";
-}
+using test::fileContents;
 
 void put(const QString& fileName, const QByteArray& bytes)
 {
-    QFile file(fileName);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
+    test::putFile(fileName, bytes.toStdString());
 }
 
 QByteArray everyByteButLineBreaks()
 {
-    QByteArray bytes;
-    for (int b = 1; b < 256; ++b) {
-        if (b != '\r' && b != '\n')
-            bytes += static_cast<char>(b);
-    }
-    return bytes;
+    return QByteArray::fromStdString(test::byteRange(1, false));
 }
 
 } // namespace
@@ -132,8 +122,8 @@ private slots:
         QTest::mouseClick(form->Button2, Qt::LeftButton);
         QTest::mouseClick(form->Button3, Qt::LeftButton);
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
-        QCOMPARE(QByteArray::fromStdString(contents(path("out.con"))), saved);
-        QCOMPARE(contents(path("in.con")), file.toStdString());
+        QCOMPARE(QByteArray::fromStdString(fileContents(path("out.con"))), saved);
+        QCOMPARE(fileContents(path("in.con")), file.toStdString());
     }
 
     void failures_data()
@@ -189,7 +179,7 @@ private slots:
         QTest::mouseClick(form->Button3, Qt::LeftButton);
         QTest::mouseClick(form->Button3, Qt::LeftButton);
         QVERIFY(errors.isEmpty());
-        QCOMPARE(contents(path("out.con")), std::string("typed after Start"));
+        QCOMPARE(fileContents(path("out.con")), std::string("typed after Start"));
         QCOMPARE(files(), QStringList{"out.con"});
     }
 
@@ -286,7 +276,7 @@ private slots:
         QTest::keyClick(form.get(), Qt::Key_F5);
         QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(errors.isEmpty());
-        QCOMPARE(contents(path("out.con")), std::string("Object.absolutePosition 1/2/3\r\n"));
+        QCOMPARE(fileContents(path("out.con")), std::string("Object.absolutePosition 1/2/3\r\n"));
         QCOMPARE(form->Button1->text(), QString("Öffnen"));
     }
 };

@@ -1,4 +1,5 @@
 #include "ScriptFile.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,27 +17,12 @@ using namespace kelvadrin;
 
 namespace {
 
-std::string contents(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll().toStdString();
-}
-
-void put(const QString& fileName, const std::string& bytes)
-{
-    QFile file(fileName);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
-}
+using test::fileContents;
+using test::putFile;
 
 std::string everyByte()
 {
-    std::string bytes;
-    for (int b = 0; b < 256; ++b)
-        bytes += static_cast<char>(b);
-    return bytes;
+    return test::byteRange(0);
 }
 
 } // namespace
@@ -58,7 +44,7 @@ private slots:
 
     void readsEveryByte()
     {
-        put(path("all.con"), everyByte());
+        putFile(path("all.con"), everyByte());
         const ScriptRead read = readScriptFile(path("all.con"));
         QCOMPARE(read.error, QString());
         QVERIFY(read.bytes == everyByte());
@@ -97,9 +83,9 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, existing);
         if (existing)
-            put(path("out.con"), std::string(10000, 'o'));
+            putFile(path("out.con"), std::string(10000, 'o'));
         QCOMPARE(writeScriptFile(path("out.con"), bytes.toStdString()), QString());
-        QVERIFY(contents(path("out.con")) == bytes.toStdString());
+        QVERIFY(fileContents(path("out.con")) == bytes.toStdString());
         QCOMPARE(files(), QStringList{"out.con"});
     }
 
@@ -128,14 +114,14 @@ private slots:
     void failedWriteKeepsTheOldFile()
     {
         QFETCH(int, failAt);
-        put(path("keep.con"), "old text\r\n");
+        putFile(path("keep.con"), "old text\r\n");
         int calls = 0;
         const ChunkWriter failing = [&](QIODevice& device, const char* data, qint64 size) -> qint64 {
             return calls++ == failAt ? -1 : device.write(data, size);
         };
         const std::string big(3 * 1024 * 1024, 'n');
         QCOMPARE(writeScriptFile(path("keep.con"), big, failing), QString("Stream write error"));
-        QVERIFY(contents(path("keep.con")) == "old text\r\n");
+        QVERIFY(fileContents(path("keep.con")) == "old text\r\n");
         QCOMPARE(files(), QStringList{"keep.con"});
     }
 
@@ -152,12 +138,12 @@ private slots:
         QVERIFY(QDir(folder->path()).mkpath("sub"));
         const QString target = path("sub/out.con");
         if (folderGoes)
-            put(target, "old");
+            putFile(target, "old");
         const ChunkWriter meddling = [&](QIODevice& device, const char* data, qint64 size) -> qint64 {
             if (folderGoes)
                 QDir(path("sub")).removeRecursively();
             else if (QDir(path("sub")).mkpath("out.con"))
-                put(target + "/inside", "x");
+                putFile(target + "/inside", "x");
             return device.write(data, size);
         };
         QCOMPARE(writeScriptFile(target, "new text", meddling), QString("Stream write error"));
@@ -183,9 +169,9 @@ private slots:
             QSKIP("cannot mount a small filesystem here");
         const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {tiny}); });
         const QString target = tiny + "/keep.con";
-        put(target, std::string(10000, 'o'));
+        putFile(target, std::string(10000, 'o'));
         QCOMPARE(writeScriptFile(target, std::string(1 << 20, 'n')), QString("Stream write error"));
-        QVERIFY(contents(target) == std::string(10000, 'o'));
+        QVERIFY(fileContents(target) == std::string(10000, 'o'));
         QCOMPARE(QDir(tiny).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.con"});
     }
 
@@ -194,7 +180,7 @@ private slots:
     {
         const std::string a(300000, 'a');
         const std::string b(200000, 'b');
-        put(path("moving.con"), a);
+        putFile(path("moving.con"), a);
         std::atomic<bool> done = false;
         std::thread writer([&] {
             for (int i = 0; !done; ++i) {
@@ -220,7 +206,7 @@ private slots:
 
     void keepsPermissionsAndLinks()
     {
-        put(path("target.con"), "old");
+        putFile(path("target.con"), "old");
         const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
         QVERIFY(QFile::setPermissions(path("target.con"), permissions));
         const QFileDevice::Permissions before = QFile::permissions(path("target.con"));
@@ -228,7 +214,7 @@ private slots:
             QSKIP("no symbolic links here");
         QCOMPARE(writeScriptFile(path("link.con"), "new"), QString());
         QVERIFY(QFileInfo(path("link.con")).isSymLink());
-        QVERIFY(contents(path("target.con")) == "new");
+        QVERIFY(fileContents(path("target.con")) == "new");
         QCOMPARE(QFile::permissions(path("target.con")), before);
     }
 

@@ -1,0 +1,100 @@
+// The command-line tool writes exactly what the window saves after opening the
+// same file, "Start" with the same offsets and "Speichern".
+#include "ErrorDisplay.h"
+#include "ScriptDialog.h"
+#include "ShiftTool.h"
+#include "TestFiles.h"
+#include "Unit1.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <sstream>
+
+using namespace kelvadrin;
+
+namespace {
+
+QByteArray example(const char* name)
+{
+    return QByteArray::fromStdString(test::fileContents(QStringLiteral(KELVADRIN_EXAMPLES_DIR "/") + name));
+}
+
+} // namespace
+
+class TestEquivalence : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder;
+
+private slots:
+    void sameBytes_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::newRow("example") << example("outpost.con");
+        QTest::newRow("LF and lone CR")
+            << QByteArray("Object.absolutePosition 1/2/3\nx\rObject.absolutePosition 4/5/6");
+        QTest::newRow("NUL cuts") << QByteArray(
+            "Object.absolutePosition 1/2/3\n\0Object.absolutePosition 4/5/6", 61);
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFObject.absolutePosition 1/2/3\r\n");
+        QTest::newRow("every byte") << QByteArray::fromStdString(test::byteRange(1))
+                + "\nObject.absolutePosition 1,5/2/3";
+        QTest::newRow("long line") << QByteArray(9000, 'x') + "\r\nObject.absolutePosition 1/2/3";
+        QTest::newRow("notations") << QByteArray("\tobject.ABSOLUTEPOSITION  -1004.800/ 0,5/1E3  \r\n"
+                                                 "Object.absolutePosition v_spawn_pos\r\n"
+                                                 "Object.absolutePosition 1e-7/123456789012345678/0\r\n");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("failing line")
+            << QByteArray("Object.absolutePosition 1/2/3\nObject.absolutePosition 1.5x/2/3\n");
+        QTest::newRow("overflow") << QByteArray("Object.absolutePosition 1E400/2/3\n");
+    }
+
+    void sameBytes()
+    {
+        QFETCH(QByteArray, script);
+        const QString in = folder.filePath("in.con");
+        const QString saved = folder.filePath("saved.con");
+        test::putFile(in, script.toStdString());
+
+        QLocale::setDefault(QLocale::c());
+        QStringList windowErrors;
+        ErrorDisplay::setSink([&](const QString&, const QString& text) { windowErrors << text; });
+        QStringList answers{in, saved};
+        ScriptDialog::setAnswer(
+            [&](const ScriptDialog&) { return std::optional<QString>(answers.takeFirst()); });
+        {
+            TForm1 form;
+            form.Edit1->setText("10");
+            form.Edit2->setText("0.5");
+            form.Edit3->setText("-24.12");
+            form.Button1Click();
+            form.Button2Click();
+            form.Button3Click();
+        }
+        ErrorDisplay::setSink({});
+        ScriptDialog::setAnswer({});
+
+        std::istringstream input;
+        std::ostringstream output, errors;
+        const int status = cli::run({"--by", "10/0.5/-24.12", in}, input, output, errors);
+        if (windowErrors.isEmpty()) {
+            QCOMPARE(status, 0);
+            QCOMPARE(output.str(), test::fileContents(saved));
+            QCOMPARE(errors.str(), std::string());
+        } else {
+            // The window still saves the copy; the tool writes nothing and names the line.
+            QCOMPARE(status, 1);
+            QCOMPARE(output.str(), std::string());
+            const QString message = windowErrors.constFirst().chopped(1);
+            QVERIFY2(QString::fromStdString(errors.str()).endsWith(": " + message + "\n"),
+                qPrintable(QString::fromStdString(errors.str())));
+        }
+    }
+};
+
+QTEST_MAIN(TestEquivalence)
+#include "tst_Equivalence.moc"
