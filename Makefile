@@ -1,13 +1,18 @@
 # The two commands a new user needs: `make run` and `make test`.
-.PHONY: run test build deps screenshot bench clean
+.PHONY: run test build deps screenshot bench fuzz stress clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 run: deps build
 	@scripts/run-window
 
+# The tests run twice: on the optimised build, and under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 test: deps build
 	ctest --preset dev -j $(JOBS)
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
 
 build:
 	cmake --preset dev
@@ -27,5 +32,19 @@ bench:
 	cmake --build --preset release -j $(JOBS)
 	bench/run
 
+# FUZZ_SECONDS bounds each target's run.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@scripts/install-deps --fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	fuzz/run build-fuzz/bin $(FUZZ_SECONDS)
+
+stress:
+	@scripts/install-deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	build-release/bin/kelvadrin-stress
+
 clean:
-	rm -rf build build-release build-asan
+	rm -rf build build-release build-asan build-fuzz

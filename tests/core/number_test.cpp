@@ -142,6 +142,8 @@ TEST(ReadNumber, StoresAsDouble)
         {"9007199254740993", true, 9007199254740992.0, 0},
         {"1,7976931348623157E308", true, std::numeric_limits<double>::max(), 0},
         {"1,797693134862316E308", false, 0, 0},
+        // The largest double as written with 15 digits, rounded up past it.
+        {"1,79769313486232E308", false, 0, 0},
         {"1E400", false, 0, 0},
         {"-1E400", false, 0, 0},
         {"1E500", false, 0, 0},

@@ -1,0 +1,87 @@
+// The command-line tool, run in-process. Input: arguments separated by NUL;
+// after an empty argument (two NULs in a row) comes standard input, otherwise
+// a small script stands there. Argument lists that would read or write a file
+// are skipped, so the tool only ever sees standard input and output.
+#include "check.h"
+
+#include "Options.h"
+#include "ShiftTool.h"
+
+#include "lines.h"
+#include "shift.h"
+
+#include <sstream>
+
+using namespace kelvadrin;
+using kelvadrin::fuzz::check;
+
+namespace {
+
+constexpr std::string_view default_input = "Object.create Vehicles/Jeep\r\n"
+                                           "Object.absolutePosition 1083.89/23.45/1524.12\n"
+                                           "Object.rotation 0/90/0\r";
+
+struct Call {
+    QStringList arguments;
+    std::string in;
+};
+
+Call split_call(std::string_view data)
+{
+    Call call;
+    const std::size_t end = data.find(std::string_view("\0\0", 2));
+    call.in = end == std::string_view::npos ? default_input : data.substr(end + 2);
+    if (end != std::string_view::npos)
+        data = data.substr(0, end);
+    for (std::size_t start = 0; !data.empty() && start <= data.size();) {
+        const std::size_t nul = std::min(data.find('\0', start), data.size());
+        const std::string_view argument = data.substr(start, nul - start);
+        call.arguments.append(
+            QString::fromLocal8Bit(argument.data(), static_cast<qsizetype>(argument.size())));
+        start = nul + 1;
+    }
+    return call;
+}
+
+bool names_a_file(const cli::ParsedOptions& parsed)
+{
+    const cli::Options& options = parsed.options;
+    if (!parsed.usageError.isEmpty() || options.request != cli::Request::Shift)
+        return false;
+    return options.inPlace || !options.output.isEmpty() || options.inputs != QStringList{QStringLiteral("-")};
+}
+
+// A shift to standard output must give the window's text for the same bytes.
+void check_shift(const cli::Options& options, const Call& call, int status, const std::string& out)
+{
+    const std::string text = normalize_line_breaks(call.in);
+    const auto& o = options.offsets;
+    const ShiftResult expected = shift_positions(text, {o[0], o[1], o[2]}, '.');
+    check((status == cli::exitFailed) == expected.failure.has_value(), "fails exactly when the core fails",
+        out);
+    if (status == cli::exitDone)
+        check(out == expected.text, "standard output is the core's text", out);
+    else
+        check(out.empty(), "nothing written when a line fails", out);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const Call call = split_call(fuzz::as_text(data, size));
+    const cli::ParsedOptions parsed = cli::parseOptions(call.arguments);
+    if (names_a_file(parsed))
+        return 0;
+    std::istringstream in(call.in);
+    std::ostringstream out, err;
+    const int status = cli::run(call.arguments, in, out, err);
+    check(status == cli::exitDone || status == cli::exitFailed || status == cli::exitUsage,
+        "the exit status is 0, 1 or 2", err.str());
+    check(status != cli::exitUsage || out.str().empty(), "nothing on standard output after a usage error",
+        out.str());
+    check(status == cli::exitDone || !err.str().empty(), "a failure says why", out.str());
+    if (parsed.usageError.isEmpty() && parsed.options.request == cli::Request::Shift)
+        check_shift(parsed.options, call, status, out.str());
+    return 0;
+}

@@ -1,0 +1,40 @@
+// The command-line tool's shift in pieces against the core's shift of the
+// whole text. Input: a byte whose low four bits give the piece count less one,
+// the three offsets each ended by LF, then the source.
+#include "check.h"
+
+#include "ParallelShift.h"
+
+#include "shift.h"
+
+#include <array>
+
+using namespace kelvadrin;
+using kelvadrin::fuzz::check;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const std::size_t pieces = (data[0] & 15U) + 1U;
+    std::string_view rest = fuzz::as_text(data + 1, size - 1);
+    std::array<std::string_view, 3> offsets;
+    for (std::string_view& offset : offsets) {
+        const std::size_t end = rest.find('\n');
+        offset = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    }
+    const OffsetTexts texts{offsets[0], offsets[1], offsets[2]};
+    const ShiftResult whole = shift_positions(rest, texts, '.');
+    cli::ShiftedScript cut = cli::shiftInPieces(rest, texts, pieces);
+    check(cut.failure.has_value() == whole.failure.has_value(), "the pieces fail when the whole fails", rest);
+    if (whole.failure) {
+        check(cut.failure->line == whole.failure->line, "the same failing line", rest);
+        check(cut.failure->message == whole.failure->message, "the same message", cut.failure->message);
+        check(cut.pieces.empty(), "no text after a failure", rest);
+        return 0;
+    }
+    check(cut.shiftedLines == whole.shifted_lines, "as many lines shifted", rest);
+    check(cli::joinPieces(std::move(cut.pieces)) == whole.text, "the pieces join to the whole text", rest);
+    return 0;
+}

@@ -1,0 +1,54 @@
+#include "pipeline.h"
+
+#include "lines.h"
+#include "shift.h"
+
+#include "ScriptFile.h"
+
+#include <QFileInfo>
+
+#include <chrono>
+
+namespace kelvadrin::stress {
+namespace {
+
+Outcome failed(std::string text, Outcome::Kind kind = Outcome::message)
+{
+    Outcome outcome;
+    outcome.kind = kind;
+    outcome.text = std::move(text);
+    return outcome;
+}
+
+Outcome shift_and_write(const QString& input, const QString& output)
+{
+    std::string text;
+    {
+        ScriptRead read = readScriptFile(input);
+        if (!read.error.isEmpty())
+            return failed(read.error.toStdString());
+        text = normalize_line_breaks(read.bytes);
+    } // the raw bytes go here, as they do once a box holds the text
+    const ShiftResult result = shift_positions(text, {"10.5", "-0.25", "1024"}, '.');
+    if (result.failure)
+        return failed(result.failure->message);
+    const QString error = writeScriptFile(output, result.text);
+    if (!error.isEmpty())
+        return failed(error.toStdString());
+    // A quiet short write would pass everything above.
+    if (QFileInfo(output).size() != static_cast<qint64>(result.text.size()))
+        return failed("the written file's size differs from the text's", Outcome::wrong);
+    return {};
+}
+
+} // namespace
+
+Outcome run_pipeline(const QString& input, const QString& output)
+{
+    const auto start = std::chrono::steady_clock::now();
+    Outcome outcome = shift_and_write(input, output);
+    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return outcome;
+}
+
+} // namespace kelvadrin::stress
