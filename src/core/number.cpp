@@ -355,12 +355,6 @@ NumberRead read_number(std::string_view text, char separator) noexcept
     return {negative ? -value : value, true};
 }
 
-bool store_double(Extended value, double& out) noexcept
-{
-    out = static_cast<double>(value);
-    return std::isfinite(out);
-}
-
 void append_number(std::string& out, double value, char separator)
 {
     if (std::isnan(value)) {

@@ -4,6 +4,7 @@
 // nothing here looks at the process locale.
 #pragma once
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -43,7 +44,13 @@ struct NumberRead {
 // Rounds `value` to the nearest double (ties to even). Returns false when the
 // result is infinite or not a number ("Floating point overflow"); values too
 // small for a double quietly become zero or subnormal.
-[[nodiscard]] bool store_double(Extended value, double& out) noexcept;
+// Inline: an extended handed to a function out of line costs store-forwarding
+// stalls, which add up over a large script.
+[[nodiscard]] inline bool store_double(Extended value, double& out) noexcept
+{
+    out = static_cast<double>(value);
+    return std::isfinite(out);
+}
 
 // Writes `value` in the general format with 15 significant digits: the exact
 // value taken to 18 significant digits (nearest, ties to even), then rounded

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -135,14 +134,6 @@ std::array<std::string_view, 3> split_coordinates(std::string_view work) noexcep
     return parts;
 }
 
-// store_double, in line: handing an extended to a function out of line costs
-// two store-forwarding stalls per call, which add up over a large script.
-bool to_double(Extended value, double& out) noexcept
-{
-    out = static_cast<double>(value);
-    return std::isfinite(out);
-}
-
 class Shifter {
 public:
     Shifter(const OffsetTexts& offsets, char separator)
@@ -164,14 +155,14 @@ public:
         for (std::size_t i = 0; i < 3; ++i) {
             if (!reads[i].ok)
                 return invalid_number_message(parts[i]);
-            if (!to_double(reads[i].value, values_[i]))
+            if (!store_double(reads[i].value, values_[i]))
                 return std::string(overflow_message);
             echoes_[i] = values_[i];
         }
         for (std::size_t i = 0; i < 3; ++i) {
             if (!offsets_[i].ok)
                 return invalid_number_message(offset_texts_[i]);
-            if (!to_double(static_cast<Extended>(values_[i]) + offsets_[i].value, values_[i]))
+            if (!store_double(static_cast<Extended>(values_[i]) + offsets_[i].value, values_[i]))
                 return std::string(overflow_message);
         }
         return std::nullopt;
