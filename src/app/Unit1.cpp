@@ -40,25 +40,26 @@ char regionalDecimalSeparator()
     return !point.unmappable && point.bytes.size() == 1 ? point.bytes.front() : '.';
 }
 
-std::optional<std::string> fieldText(const QLineEdit& field, const QString& caption)
+// The bytes, or nothing once the user is told which character they lack.
+std::optional<std::string> bytesOrShowError(AnsiEncoding text, const QString& where)
 {
-    AnsiEncoding text = encodeAnsi(field.text());
     if (text.unmappable) {
-        ErrorDisplay::show(unmappableMessage(caption, *text.unmappable));
+        ErrorDisplay::show(unmappableMessage(where, *text.unmappable));
         return std::nullopt;
     }
     return std::move(text.bytes);
 }
 
+std::optional<std::string> fieldText(const QLineEdit& field, const QString& caption)
+{
+    return bytesOrShowError(encodeAnsi(field.text()), caption);
+}
+
 std::optional<std::string> boxLines(const QPlainTextEdit& box, const QString& name)
 {
     AnsiEncoding text = boxText(box);
-    if (text.unmappable) {
-        const QString where = QStringLiteral("Line %1 of the %2").arg(text.unmappable->line + 1).arg(name);
-        ErrorDisplay::show(unmappableMessage(where, *text.unmappable));
-        return std::nullopt;
-    }
-    return std::move(text.bytes);
+    const qsizetype line = text.unmappable ? text.unmappable->line + 1 : 0;
+    return bytesOrShowError(std::move(text), QStringLiteral("Line %1 of the %2").arg(line).arg(name));
 }
 
 // The one local file being dragged, if that is what the drag holds.

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <limits>
+#include <algorithm>
 
 namespace kelvadrin {
 namespace {
