@@ -162,8 +162,7 @@ bool shiftLines(std::string_view lines, const OffsetTexts& offsets, PartOutcome&
         part.usable = true;
         return false;
     }
-    // Every LF ends a CR LF here.
-    part.lines += static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n'));
+    part.lines += result.lines;
     return true;
 }
 

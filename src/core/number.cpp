@@ -295,10 +295,20 @@ char* write_scientific(char* p, const Decimal& d, char separator) noexcept
     return std::to_chars(p, p + 4, exponent).ptr;
 }
 
+// The number of decimal digits of `value`, below 10^9; comparisons rather
+// than a loop, as the widths of coordinates vary from one to the next.
+int decimal_width(std::uint32_t value) noexcept
+{
+    return 1 + int{value >= 10} + int{value >= 100} + int{value >= 1'000} + int{value >= 10'000}
+        + int{value >= 100'000} + int{value >= 1'000'000} + int{value >= 10'000'000}
+        + int{value >= 100'000'000};
+}
+
 // Most coordinates are a whole number m of millionths. The double nearest to
 // m / 10^6 lies within 2^-53 of it (relatively), far inside half a unit of the
 // 15th digit, so the general writer would give m / 10^6 back exactly; this
-// writes it straight from m. False, with nothing written, for any other value.
+// writes it straight from m, with as few data-dependent branches as can be.
+// False, with nothing written, for any other value.
 bool write_millionths(char*& p, double magnitude, char separator) noexcept
 {
     if (!(magnitude >= 1e-4 && magnitude < 1e9))
@@ -307,22 +317,30 @@ bool write_millionths(char*& p, double magnitude, char separator) noexcept
     if (static_cast<double>(m) / 1e6 != magnitude)
         return false;
     const auto whole = static_cast<std::uint32_t>(m / 1'000'000);
-    int width = 1;
-    for (std::uint32_t power = 10; width < 9 && whole >= power; power *= 10)
-        ++width;
-    put_digits(p += width, whole, width);
-    if (const auto fraction = static_cast<std::uint32_t>(m % 1'000'000); fraction != 0) {
-        *p++ = separator;
-        put_digits(p += 6, fraction, 6);
-        while (p[-1] == '0')
-            --p;
-    }
+    const auto fraction = static_cast<std::uint32_t>(m % 1'000'000);
+    // Nine digits with leading zeros, of which the last `width` count.
+    char digits[16] = {};
+    put_digits(digits + 9, whole, 9);
+    const int width = decimal_width(whole);
+    std::memcpy(p, digits + 9 - width, 8);
+    std::memcpy(p + 8, digits + 9 - width + 8, 1);
+    p += width;
+    // The separator and six digits, of which those up to the last nonzero
+    // one count; none for a whole number.
+    *p = separator;
+    put_digits(p + 7, fraction, 6);
+    const int zeros = int{fraction % 10 == 0} + int{fraction % 100 == 0} + int{fraction % 1'000 == 0}
+        + int{fraction % 10'000 == 0} + int{fraction % 100'000 == 0};
+    p += fraction == 0 ? 0 : 7 - zeros;
     return true;
 }
 
-} // namespace
-
-NumberRead read_number(std::string_view text, char separator) noexcept
+// Reads the number with `is_separator` telling the decimal point. Up to 19
+// digits and no exponent, by far the usual case, take a short way: the digits
+// fit 64 bits and the power of ten is one exact table entry, so the value is
+// the one the general way below would reach.
+template <class IsSeparator>
+NumberRead read_with(std::string_view text, IsSeparator is_separator) noexcept
 {
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -333,12 +351,38 @@ NumberRead read_number(std::string_view text, char separator) noexcept
         negative = *p == '-';
         ++p;
     }
-    if (p == end || (digit_of(*p) > 9 && *p != separator))
+    if (p == end || (digit_of(*p) > 9 && !is_separator(*p)))
         return {};
+
+    {
+        const char* q = p;
+        std::uint64_t n = 0;
+        for (unsigned digit = 0; q != end && (digit = digit_of(*q)) <= 9; ++q)
+            n = n * 10 + digit;
+        std::ptrdiff_t digits = q - p;
+        std::ptrdiff_t fraction = 0;
+        if (q != end && is_separator(*q)) {
+            const char* const first = ++q;
+            for (unsigned digit = 0; q != end && (digit = digit_of(*q)) <= 9; ++q)
+                n = n * 10 + digit;
+            fraction = q - first;
+            digits += fraction;
+        }
+        if (digits <= 19 && (q == end || *q == ' ')) {
+            while (q != end && *q == ' ')
+                ++q;
+            if (q != end)
+                return {};
+            Extended value = static_cast<Extended>(n);
+            if (n != 0 && fraction != 0)
+                value /= kSmallPowers[fraction];
+            return {negative ? -value : value, true};
+        }
+    }
 
     Mantissa m;
     p = read_digits(p, end, m, false);
-    if (p != end && *p == separator)
+    if (p != end && is_separator(*p))
         p = read_digits(p + 1, end, m, true);
     int exponent = 0;
     if (p != end && (*p == 'E' || *p == 'e')) {
@@ -355,32 +399,46 @@ NumberRead read_number(std::string_view text, char separator) noexcept
     return {negative ? -value : value, true};
 }
 
-void append_number(std::string& out, double value, char separator)
+} // namespace
+
+NumberRead read_number(std::string_view text, char separator) noexcept
+{
+    return read_with(text, [separator](char c) { return c == separator; });
+}
+
+NumberRead read_coordinate(std::string_view text) noexcept
+{
+    return read_with(text, [](char c) { return c == '.' || c == ','; });
+}
+
+char* put_number(char* out, double value, char separator) noexcept
 {
     if (std::isnan(value)) {
-        out += "NAN";
-        return;
+        std::memcpy(out, "NAN", 3);
+        return out + 3;
     }
     if (std::isinf(value)) {
-        out += value < 0 ? "-INF" : "INF";
-        return;
+        std::memcpy(out, "-INF", 4);
+        return value < 0 ? out + 4 : (std::memcpy(out, "INF", 3), out + 3);
     }
     if (value == 0) { // also negative zero
-        out += '0';
-        return;
+        *out = '0';
+        return out + 1;
     }
-    char buf[48];
-    char* p = buf;
-    if (value < 0)
-        *p++ = '-';
-    if (write_millionths(p, std::fabs(value), separator)) {
-        out.append(buf, p);
-        return;
-    }
+    char* p = out;
+    *p = '-';
+    p += value < 0 ? 1 : 0;
+    if (write_millionths(p, std::fabs(value), separator))
+        return p;
     const Decimal d = to_decimal(std::fabs(value));
-    p = (d.exponent >= -3 && d.exponent <= 15) ? write_fixed(p, d, separator)
-                                               : write_scientific(p, d, separator);
-    out.append(buf, p);
+    return (d.exponent >= -3 && d.exponent <= 15) ? write_fixed(p, d, separator)
+                                                  : write_scientific(p, d, separator);
+}
+
+void append_number(std::string& out, double value, char separator)
+{
+    char buf[number_room];
+    out.append(buf, put_number(buf, value, separator));
 }
 
 std::string write_number(double value, char separator)

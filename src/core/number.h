@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@ struct NumberRead {
 // result is extended and may be too large for a double: store_double says so.
 [[nodiscard]] NumberRead read_number(std::string_view text, char separator) noexcept;
 
+// Reads a coordinate of a script line: as read_number, with "." and "," both
+// taken as the decimal point (so "1.5", "1,5" and "1." read, "1.2,3" does not).
+[[nodiscard]] NumberRead read_coordinate(std::string_view text) noexcept;
+
 // Rounds `value` to the nearest double (ties to even). Returns false when the
 // result is infinite or not a number ("Floating point overflow"); values too
 // small for a double quietly become zero or subnormal.
@@ -58,6 +63,15 @@ struct NumberRead {
 // 0.0001 <= |value| < 10^15 after rounding, scientific ("1,5E-7", "1E15")
 // otherwise. Negative zero is "0"; infinities and NaN are "INF", "-INF", "NAN".
 void append_number(std::string& out, double value, char separator);
+
+// The bytes put_number may touch from where it starts writing; the number
+// itself is at most 22 characters, the rest lets it copy digits in fixed-size
+// blocks.
+inline constexpr std::size_t number_room = 48;
+
+// Writes what append_number appends at `out`, which has number_room bytes to
+// spare, and returns the end of the characters.
+char* put_number(char* out, double value, char separator) noexcept;
 
 [[nodiscard]] std::string write_number(double value, char separator);
 

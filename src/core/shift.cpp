@@ -99,27 +99,10 @@ std::string comma_text(std::string_view coordinates)
     return work;
 }
 
-// The same text for reading; kept on the stack for all but unusually long lines.
-class CommaBuffer {
-public:
-    std::string_view assign(std::string_view coordinates)
-    {
-        if (coordinates.size() > small_.size()) {
-            large_ = comma_text(coordinates);
-            return large_;
-        }
-        std::transform(coordinates.begin(), coordinates.end(), small_.begin(), comma);
-        return {small_.data(), coordinates.size()};
-    }
-
-private:
-    std::array<char, 128> small_{};
-    std::string large_;
-};
-
-// The working text split at its first two "/"; a missing part is empty.
+// The coordinates split at their first two "/"; a missing part is empty.
 std::array<std::string_view, 3> split_coordinates(std::string_view work) noexcept
 {
+    // "/" is its own byte in the working text too, so the split is the same.
     std::array<std::string_view, 3> parts{};
     for (std::size_t i = 0; i < 2; ++i) {
         const std::size_t slash = work.find('/');
@@ -147,14 +130,14 @@ public:
     // the failure's message, if any.
     std::optional<std::string> shift(std::string_view coordinates)
     {
-        const auto parts = split_coordinates(comma_.assign(coordinates));
+        const auto parts = split_coordinates(coordinates);
         // All three read before any is used: an extended just returned from
         // out of line is slow to load while its store is still pending.
         const std::array<NumberRead, 3> reads{
-            read_number(parts[0], ','), read_number(parts[1], ','), read_number(parts[2], ',')};
+            read_coordinate(parts[0]), read_coordinate(parts[1]), read_coordinate(parts[2])};
         for (std::size_t i = 0; i < 3; ++i) {
             if (!reads[i].ok)
-                return invalid_number_message(parts[i]);
+                return invalid_number_message(comma_text(parts[i]));
             if (!store_double(reads[i].value, values_[i]))
                 return std::string(overflow_message);
             echoes_[i] = values_[i];
@@ -171,11 +154,13 @@ public:
     // The shifted coordinates, written with "." and joined by "/".
     void append_values(std::string& out) const
     {
-        append_number(out, values_[0], '.');
-        out += '/';
-        append_number(out, values_[1], '.');
-        out += '/';
-        append_number(out, values_[2], '.');
+        char buffer[3 * number_room];
+        char* p = put_number(buffer, values_[0], '.');
+        *p++ = '/';
+        p = put_number(p, values_[1], '.');
+        *p++ = '/';
+        p = put_number(p, values_[2], '.');
+        out.append(buffer, p);
     }
 
     // The last coordinates read, before their offsets.
@@ -186,7 +171,6 @@ private:
     std::array<NumberRead, 3> offsets_;
     std::array<double, 3> values_{};
     std::array<std::optional<double>, 3> echoes_;
-    CommaBuffer comma_;
 };
 
 std::optional<std::string> echo_text(const std::optional<double>& value, char separator)
@@ -217,9 +201,9 @@ ShiftResult shift_positions(
     const char* copied = source.data();
     std::string_view last_line;
     std::size_t last_start = not_a_position;
-    std::size_t index = 0;
     LineReader reader(source);
-    for (std::string_view line; reader.next(line); ++index) {
+    for (std::string_view line; reader.next(line);) {
+        const std::size_t index = result.lines++;
         last_line = line;
         last_start = coordinates_start(line);
         if (last_start == not_a_position)

@@ -30,6 +30,8 @@ struct ShiftResult {
     // absent when none was read.
     std::optional<std::string> echo_x, echo_y, echo_z;
     std::size_t shifted_lines = 0;
+    // The lines walked: all of them, or up to and including the failing one.
+    std::size_t lines = 0;
     std::optional<ShiftFailure> failure;
 };
 
