@@ -50,6 +50,10 @@ TEST(ReadNumber, ReadsAcceptedFormsExactly)
         {",00000000000000000000000000042E29", ',', 42.0L},
         // Needs more than a double's 53 bits.
         {"9007199254740993", ',', 9007199254740993.0L},
+        // 19 digits, the most read without an exponent the short way.
+        {"9999999999999999999", ',', 9999999999999999999.0L},
+        {"0,1234567890123456789", ',', 0.1234567890123456789L},
+        {"-12345678901234567,89", ',', -12345678901234567.89L},
         // Where the digits stop fitting 64 bits: 2^64 - 1 still exact,
         // 2^64 + 1 rounds to even.
         {"18446744073709551615", ',', 18446744073709551615.0L},
@@ -109,6 +113,37 @@ TEST(ReadNumber, RejectsEverythingElse)
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::PrintToString(std::string(row.text)));
         EXPECT_FALSE(read_number(row.text, row.separator).ok);
+    }
+}
+
+TEST(ReadCoordinate, TakesEitherDecimalPoint)
+{
+    struct Row {
+        std::string_view text;
+        bool ok;
+        Extended expected;
+    };
+    const Row rows[] = {
+        {"1083.89", true, 1083.89L},
+        {"1083,89", true, 1083.89L},
+        {" -2,25  ", true, -2.25L},
+        {"5.", true, 5.0L},
+        {",5", true, 0.5L},
+        {"1.5E2", true, 150.0L},
+        {"0.12345678901234567890", true, 0.12345678901234567890L},
+        {"1.2,3", false, 0},
+        {"1,,5", false, 0},
+        {"1.5x", false, 0},
+        {"1;5", false, 0},
+        {"", false, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const NumberRead read = read_coordinate(row.text);
+        ASSERT_EQ(read.ok, row.ok);
+        if (row.ok) {
+            EXPECT_EQ(read.value, row.expected);
+        }
     }
 }
 
@@ -210,6 +245,16 @@ TEST(WriteNumber, WritesGeneralFormat)
         {1083.89, ',', "1083,89"},
         {-1083.891, ',', "-1083,891"},
         {1093.89, '.', "1093.89"},
+        // Whole numbers of millionths, of every width up to nine digits and
+        // with every count of trailing zeros.
+        {7.0, '.', "7"},
+        {-7.05, '.', "-7.05"},
+        {0.000123, '.', "0.000123"},
+        {10.1, '.', "10.1"},
+        {4096.0004, '.', "4096.0004"},
+        {123456789.000001, '.', "123456789.000001"},
+        {-999999999.99999, '.', "-999999999.99999"},
+        {12345678.9, ',', "12345678,9"},
         {0.1 + 0.2, ',', "0,3"},
         {2.0 / 3, ',', "0,666666666666667"},
         {0.0001, ',', "0,0001"},
