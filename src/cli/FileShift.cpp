@@ -254,7 +254,7 @@ std::optional<ShiftedScript> shiftFileInParts(
     const qint64 size = info.size();
     const std::vector<PartPlan> plans = planParts(size, parts);
     std::vector<PartOutcome> outcomes(plans.size());
-    runAtOnce(plans.size(), [&](std::size_t i) {
+    runShared(plans.size(), [&](std::size_t i) {
         try {
             shiftPart(name, plans[i], offsets, std::max<std::size_t>(step, 1), outcomes[i]);
         } catch (...) {

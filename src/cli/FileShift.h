@@ -12,7 +12,8 @@
 namespace kelvadrin::cli {
 
 // What shiftInPieces gives for the file's bytes, shifted in up to `parts`
-// parts of whole lines, each read `step` bytes at a time. Nothing where the
+// parts of whole lines, each read `step` bytes at a time, on as many threads
+// as there are processors. Nothing where the
 // general way is needed: the file is not a plain file that can be read, it has
 // a NUL or a line break other than CR LF before its first failing line (so the
 // window would load it changed), or it changed while being read.

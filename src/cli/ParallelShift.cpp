@@ -61,7 +61,7 @@ ShiftedScript merge(std::vector<ShiftResult> results, const std::vector<std::str
 
 std::size_t pieceCountFor(std::size_t textSize) noexcept
 {
-    return threadCountFor(textSize, minPieceSize);
+    return partCountFor(textSize, minPieceSize);
 }
 
 ShiftedScript shiftInPieces(std::string_view text, const OffsetTexts& offsets, std::size_t pieceCount)
@@ -69,7 +69,7 @@ ShiftedScript shiftInPieces(std::string_view text, const OffsetTexts& offsets, s
     const std::vector<std::string_view> pieces = cutAtLineBreaks(text, std::max<std::size_t>(pieceCount, 1));
     std::vector<ShiftResult> results(pieces.size());
     std::vector<std::exception_ptr> errors(pieces.size());
-    runAtOnce(pieces.size(), [&](std::size_t i) {
+    runShared(pieces.size(), [&](std::size_t i) {
         try {
             // The first piece gets room for all, so the pieces can be joined in place.
             std::string buffer = largeString(shiftedSize(i == 0 ? text.size() : pieces[i].size()));

@@ -19,11 +19,11 @@ struct ShiftedScript {
     std::optional<ShiftFailure> failure;
 };
 
-// One piece per processor, each of at least a few hundred KiB.
+// Up to three pieces per processor, each of at least a few hundred KiB.
 [[nodiscard]] std::size_t pieceCountFor(std::size_t textSize) noexcept;
 
 // shift_positions(text, offsets, '.') in up to `pieceCount` pieces cut after a
-// CR LF, each shifted at once on a thread of its own. Lines are independent,
+// CR LF, shared among up to one thread per processor. Lines are independent,
 // so the pieces join to the text of the whole.
 [[nodiscard]] ShiftedScript shiftInPieces(
     std::string_view text, const OffsetTexts& offsets, std::size_t pieceCount);

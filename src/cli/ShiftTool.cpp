@@ -69,7 +69,8 @@ struct Shifted {
     ShiftedScript script;
 };
 
-// Below this a file is read and shifted by one thread.
+// Below this a file is read and shifted by one thread; larger files are cut
+// in parts of at least this size.
 constexpr std::size_t minPartSize = std::size_t{1} << 20;
 
 // A plain file with the window's line breaks is shifted as it is read; any
@@ -80,7 +81,7 @@ std::optional<ShiftedScript> shiftInput(
     std::optional<ShiftedScript> script;
     if (name != QLatin1String("-")) {
         const auto size = static_cast<std::size_t>(std::max<qint64>(QFileInfo(name).size(), 0));
-        script = shiftFileInParts(name, offsets, threadCountFor(size, minPartSize));
+        script = shiftFileInParts(name, offsets, partCountFor(size, minPartSize));
     }
     if (!script) {
         ScriptInput input = readScriptInput(name, in);

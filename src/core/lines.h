@@ -1,7 +1,9 @@
 // A script's text as the text boxes hold it: lines separated by CR LF.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,31 +14,52 @@ inline constexpr std::string_view crlf = "\r\n";
 // Walks the lines of a text split at CR LF. A last line that is empty does not
 // count, so "" has no lines, "A" and "A\r\n" one, "A\r\n\r\n" two. A lone CR
 // or LF is part of its line.
+//
+// The line breaks are found 64 bytes at a time, as a mask with a bit for
+// each LF that follows a CR: lines are short, and a search started afresh
+// for each of them costs more than the line itself.
 class LineReader {
 public:
     explicit LineReader(std::string_view text) noexcept
-        : rest_(text)
+        : next_(text.data())
+        , end_(text.data() + text.size())
+        , block_(text.data())
     {
+        if (!text.empty())
+            breaks_ = break_mask(block_, end_, false);
     }
 
     // Gives the next line without its break; false at the end.
     bool next(std::string_view& line) noexcept
     {
-        if (rest_.empty())
+        if (next_ == end_)
             return false;
-        const std::size_t end = rest_.find(crlf);
-        if (end == std::string_view::npos) {
-            line = rest_;
-            rest_ = {};
-        } else {
-            line = rest_.substr(0, end);
-            rest_.remove_prefix(end + crlf.size());
+        while (breaks_ == 0) {
+            const bool cr_last = block_[63 < end_ - block_ ? 63 : end_ - block_ - 1] == '\r';
+            block_ += 64;
+            if (block_ >= end_) {
+                line = {next_, static_cast<std::size_t>(end_ - next_)};
+                next_ = end_;
+                return true;
+            }
+            breaks_ = break_mask(block_, end_, cr_last);
         }
+        const char* const lf = block_ + std::countr_zero(breaks_);
+        breaks_ &= breaks_ - 1;
+        line = {next_, static_cast<std::size_t>(lf - 1 - next_)};
+        next_ = lf + 1;
         return true;
     }
 
 private:
-    std::string_view rest_;
+    // A bit for each LF among the (up to) 64 bytes at `block` that follows a
+    // CR, the one before the block included when `cr_before`.
+    static std::uint64_t break_mask(const char* block, const char* end, bool cr_before) noexcept;
+
+    const char* next_;
+    const char* end_;
+    const char* block_;
+    std::uint64_t breaks_ = 0;
 };
 
 [[nodiscard]] std::size_t count_lines(std::string_view text) noexcept;

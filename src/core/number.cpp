@@ -295,13 +295,25 @@ char* write_scientific(char* p, const Decimal& d, char separator) noexcept
     return std::to_chars(p, p + 4, exponent).ptr;
 }
 
-// The number of decimal digits of `value`, below 10^9; comparisons rather
-// than a loop, as the widths of coordinates vary from one to the next.
-int decimal_width(std::uint32_t value) noexcept
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+
+// The eight decimal digits of `value` (below 10^8), one per byte, the first
+// in the lowest byte: split in halves, the halves in pairs, the pairs in
+// digits, each step a multiplication for all parts at once.
+std::uint64_t eight_digits(std::uint32_t value) noexcept
 {
-    return 1 + int{value >= 10} + int{value >= 100} + int{value >= 1'000} + int{value >= 10'000}
-        + int{value >= 100'000} + int{value >= 1'000'000} + int{value >= 10'000'000}
-        + int{value >= 100'000'000};
+    std::uint64_t x = (value / 10'000) | (std::uint64_t{value % 10'000} << 32);
+    std::uint64_t y = ((x * 10'486) >> 20) & 0x0000007F0000007F; // x / 100, each half
+    x = y | ((x - y * 100) << 16);
+    y = ((x * 103) >> 10) & 0x000F000F000F000F; // x / 10, each pair
+    return y | ((x - y * 10) << 8);
+}
+
+void store_word(char* p, std::uint64_t word) noexcept
+{
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    std::memcpy(p, &word, sizeof word);
 }
 
 // Most coordinates are a whole number m of millionths. The double nearest to
@@ -318,41 +330,102 @@ bool write_millionths(char*& p, double magnitude, char separator) noexcept
         return false;
     const auto whole = static_cast<std::uint32_t>(m / 1'000'000);
     const auto fraction = static_cast<std::uint32_t>(m % 1'000'000);
-    // Nine digits with leading zeros, of which the last `width` count.
-    char digits[16] = {};
-    put_digits(digits + 9, whole, 9);
-    const int width = decimal_width(whole);
-    std::memcpy(p, digits + 9 - width, 8);
-    std::memcpy(p + 8, digits + 9 - width + 8, 1);
-    p += width;
-    // The separator and six digits, of which those up to the last nonzero
-    // one count; none for a whole number.
+    if (whole >= 100'000'000) {
+        *p++ = static_cast<char>('0' + whole / 100'000'000);
+        store_word(p, eight_digits(whole % 100'000'000) + 0x30 * kEachByte);
+        p += 8;
+    } else {
+        // Without the zeros in front, but at least one digit.
+        const std::uint64_t digits = eight_digits(whole);
+        const int zeros = std::countr_zero(digits | std::uint64_t{1} << 56) / 8;
+        store_word(p, (digits >> (8 * zeros)) + 0x30 * kEachByte);
+        p += 8 - zeros;
+    }
+    // The separator and six digits, up to the last nonzero one; none for a
+    // whole number.
+    const std::uint64_t digits = eight_digits(fraction * 100);
     *p = separator;
-    put_digits(p + 7, fraction, 6);
-    const int zeros = int{fraction % 10 == 0} + int{fraction % 100 == 0} + int{fraction % 1'000 == 0}
-        + int{fraction % 10'000 == 0} + int{fraction % 100'000 == 0};
-    p += fraction == 0 ? 0 : 7 - zeros;
+    store_word(p + 1, digits + 0x30 * kEachByte);
+    p += fraction == 0 ? 0 : 9 - std::countl_zero(digits) / 8;
     return true;
 }
+
+// Eight bytes as one word, the first byte lowest, whatever the machine's order.
+std::uint64_t load_word(const char* p) noexcept
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+// How many of the word's bytes, from the first, are decimal digits (0 to 8).
+// A carry from a byte that is not a digit only reaches the bytes after it.
+int leading_digits(std::uint64_t word) noexcept
+{
+    const std::uint64_t high = 0xF0 * kEachByte;
+    const std::uint64_t other = ((word & high) ^ (0x30 * kEachByte)) | (((word + 0x06 * kEachByte) & high) ^ (0x30 * kEachByte));
+    // The top bit of each byte that is not a digit.
+    const std::uint64_t marks = (((other & (0x7F * kEachByte)) + 0x7F * kEachByte) | other) & (0x80 * kEachByte);
+    return marks == 0 ? 8 : std::countr_zero(marks) / 8;
+}
+
+// The value of the first `count` digits of the word (0 to 8 of them).
+std::uint32_t digits_value(std::uint64_t word, int count) noexcept
+{
+    // Moved so the digits end in the top byte: the bytes after them drop out
+    // and zeros take their place in front, which leaves the value alone. Two
+    // shifts, as a shift by 64 would be undefined.
+    std::uint64_t digits = ((word - 0x30 * kEachByte) << (8 * (7 - count))) << 8;
+    // Pairs of digits, then fours, then all eight.
+    digits = (digits * (10 * 256 + 1)) >> 8;
+    digits = ((digits & 0x00FF00FF00FF00FF) * (100 * 65536 + 1)) >> 16;
+    return static_cast<std::uint32_t>(((digits & 0x0000FFFF0000FFFF) * (10000 * (std::uint64_t{1} << 32) + 1)) >> 32);
+}
+
+constexpr std::uint64_t kPowersOf10[9]
+    = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
 
 // Reads the number with `is_separator` telling the decimal point. Up to 19
 // digits and no exponent, by far the usual case, take a short way: the digits
 // fit 64 bits and the power of ten is one exact table entry, so the value is
-// the one the general way below would reach.
+// the one the general way below would reach. Where `readable` bytes from the
+// text's start may be loaded, up to 8 digits either side of the point are
+// taken a word at a time, without a branch per digit.
 template <class IsSeparator>
-NumberRead read_with(std::string_view text, IsSeparator is_separator) noexcept
+NumberRead read_with(std::string_view text, std::size_t readable, IsSeparator is_separator) noexcept
 {
     const char* p = text.data();
     const char* const end = p + text.size();
+    const char* const readable_end = p + readable;
     while (p != end && *p == ' ')
         ++p;
+    // Without branches, as signs come in no order the processor could learn.
     bool negative = false;
-    if (p != end && (*p == '+' || *p == '-')) {
+    if (p != end) {
         negative = *p == '-';
-        ++p;
+        p += int{negative} | int{*p == '+'};
     }
     if (p == end || (digit_of(*p) > 9 && !is_separator(*p)))
         return {};
+
+    if (readable_end - p >= 17) {
+        const auto whole = static_cast<int>(std::min<std::ptrdiff_t>(leading_digits(load_word(p)), end - p));
+        const char* q = p + whole;
+        const bool point = (q != end) & is_separator(*q);
+        q += point ? 1 : 0;
+        const auto fraction
+            = point ? static_cast<int>(std::min<std::ptrdiff_t>(leading_digits(load_word(q)), end - q)) : 0;
+        if (whole < 8 && fraction < 8 && q + fraction == end) {
+            const std::uint64_t n = std::uint64_t{digits_value(load_word(p), whole)} * kPowersOf10[fraction]
+                + digits_value(load_word(q), fraction);
+            // Times 1 or -1, which is exact, rather than a branch on the sign.
+            static constexpr Extended signs[2] = {1, -1};
+            const auto digits = static_cast<Extended>(static_cast<std::int64_t>(n)); // below 10^14
+            return {digits / kSmallPowers[fraction] * signs[int{negative}], true};
+        }
+    }
 
     {
         const char* q = p;
@@ -403,12 +476,12 @@ NumberRead read_with(std::string_view text, IsSeparator is_separator) noexcept
 
 NumberRead read_number(std::string_view text, char separator) noexcept
 {
-    return read_with(text, [separator](char c) { return c == separator; });
+    return read_with(text, text.size(), [separator](char c) { return c == separator; });
 }
 
-NumberRead read_coordinate(std::string_view text) noexcept
+NumberRead read_coordinate(std::string_view text, std::size_t readable) noexcept
 {
-    return read_with(text, [](char c) { return c == '.' || c == ','; });
+    return read_with(text, readable, [](char c) { return c == '.' || c == ','; });
 }
 
 char* put_number(char* out, double value, char separator) noexcept

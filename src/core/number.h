@@ -44,7 +44,10 @@ struct NumberRead {
 
 // Reads a coordinate of a script line: as read_number, with "." and "," both
 // taken as the decimal point (so "1.5", "1,5" and "1." read, "1.2,3" does not).
-[[nodiscard]] NumberRead read_coordinate(std::string_view text) noexcept;
+// `readable` (at least the text's size) says how many bytes from the text's
+// start may be loaded, so digits can be taken a word at a time; only the
+// text's own bytes count.
+[[nodiscard]] NumberRead read_coordinate(std::string_view text, std::size_t readable) noexcept;
 
 // Rounds `value` to the nearest double (ties to even). Returns false when the
 // result is infinite or not a number ("Floating point overflow"); values too

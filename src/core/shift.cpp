@@ -127,14 +127,17 @@ public:
     }
 
     // Reads the coordinates of a position line and adds the offsets; returns
-    // the failure's message, if any.
-    std::optional<std::string> shift(std::string_view coordinates)
+    // the failure's message, if any. The bytes up to `readable_end`, past the
+    // line, may be loaded but do not count.
+    std::optional<std::string> shift(std::string_view coordinates, const char* readable_end)
     {
         const auto parts = split_coordinates(coordinates);
+        const auto read = [readable_end](std::string_view part) {
+            return read_coordinate(part, static_cast<std::size_t>(readable_end - part.data()));
+        };
         // All three read before any is used: an extended just returned from
         // out of line is slow to load while its store is still pending.
-        const std::array<NumberRead, 3> reads{
-            read_coordinate(parts[0]), read_coordinate(parts[1]), read_coordinate(parts[2])};
+        const std::array<NumberRead, 3> reads{read(parts[0]), read(parts[1]), read(parts[2])};
         for (std::size_t i = 0; i < 3; ++i) {
             if (!reads[i].ok)
                 return invalid_number_message(comma_text(parts[i]));
@@ -208,7 +211,7 @@ ShiftResult shift_positions(
         last_start = coordinates_start(line);
         if (last_start == not_a_position)
             continue;
-        if (auto message = shifter.shift(line.substr(last_start))) {
+        if (auto message = shifter.shift(line.substr(last_start), source.data() + source.size())) {
             result.failure = ShiftFailure{index, std::move(*message)};
             break;
         }

@@ -139,7 +139,7 @@ TEST(ReadCoordinate, TakesEitherDecimalPoint)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
-        const NumberRead read = read_coordinate(row.text);
+        const NumberRead read = read_coordinate(row.text, row.text.size());
         ASSERT_EQ(read.ok, row.ok);
         if (row.ok) {
             EXPECT_EQ(read.value, row.expected);
