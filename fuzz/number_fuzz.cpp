@@ -41,6 +41,25 @@ void check_written(double value, char separator)
     check(write_number(stored, separator) == written, "writing is idempotent through reading", written);
 }
 
+// The short ways of reading give what the general way gives: "E0" after the
+// text sends the same number the general way, and the coordinate reader,
+// given room to load whole words past the text, takes the word-wide way.
+void check_short_ways(std::string_view text, char separator, const NumberRead& read)
+{
+    const char other = separator == '.' ? ',' : '.';
+    if (text.find(other) == std::string_view::npos) {
+        std::string room(text);
+        room.append(32, '7');
+        const NumberRead coordinate = read_coordinate(std::string_view(room).substr(0, text.size()), room.size());
+        check(coordinate.ok == read.ok && (!read.ok || coordinate.value == read.value),
+            "a coordinate reads as the number", text);
+    }
+    if (!read.ok || text.find_first_of("Ee") != std::string_view::npos || text.ends_with(' '))
+        return;
+    const NumberRead general = read_number(std::string(text) + "E0", separator);
+    check(general.ok && general.value == read.value, "a number reads as it does with E0 after it", text);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -50,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char separator = data[0] == '.' ? '.' : ',';
     const std::string_view text = fuzz::as_text(data + 1, size - 1);
     const NumberRead read = read_number(text, separator);
+    check_short_ways(text, separator, read);
     if (!read.ok)
         return 0;
     check(only_number_characters(text, separator), "a text that reads holds only number characters", text);

@@ -133,7 +133,9 @@ public:
     {
         const auto parts = split_coordinates(coordinates);
         const auto read = [readable_end](std::string_view part) {
-            return read_coordinate(part, static_cast<std::size_t>(readable_end - part.data()));
+            // A missing part has no place in the line to load from.
+            return read_coordinate(
+                part, part.empty() ? 0 : static_cast<std::size_t>(readable_end - part.data()));
         };
         // All three read before any is used: an extended just returned from
         // out of line is slow to load while its store is still pending.

@@ -147,6 +147,33 @@ TEST(ReadCoordinate, TakesEitherDecimalPoint)
     }
 }
 
+// The short ways of reading must give what the general way gives: "E0" after
+// a text sends the same number the general way, and room to load whole words
+// past the text sends a coordinate the word-wide way.
+TEST(ReadNumber, ShortWaysAgreeWithTheGeneralWay)
+{
+    std::mt19937 random(20261215);
+    const std::string_view alphabet = "0123456789000999.-+ ";
+    for (int i = 0; i < 20000; ++i) {
+        std::string text(random() % 24, ' ');
+        for (char& c : text)
+            c = alphabet[random() % alphabet.size()];
+        SCOPED_TRACE(text);
+        const NumberRead read = read_number(text, '.');
+        std::string room = text + "1234567890123456789";
+        const NumberRead coordinate = read_coordinate(std::string_view(room).substr(0, text.size()), room.size());
+        ASSERT_EQ(coordinate.ok, read.ok);
+        if (!read.ok)
+            continue;
+        EXPECT_EQ(coordinate.value, read.value);
+        if (!text.ends_with(' ')) {
+            const NumberRead general = read_number(text + "E0", '.');
+            ASSERT_TRUE(general.ok);
+            EXPECT_EQ(general.value, read.value);
+        }
+    }
+}
+
 std::string repeated(char c, std::size_t n)
 {
     return std::string(n, c);
