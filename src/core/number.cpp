@@ -486,6 +486,12 @@ NumberRead read_coordinate(std::string_view text, std::size_t readable) noexcept
 
 char* put_number(char* out, double value, char separator) noexcept
 {
+    char* p = out;
+    *p = '-';
+    p += value < 0 ? 1 : 0;
+    // First the usual case, whose range leaves out zero, infinities and NaN.
+    if (write_millionths(p, std::fabs(value), separator))
+        return p;
     if (std::isnan(value)) {
         std::memcpy(out, "NAN", 3);
         return out + 3;
@@ -498,11 +504,6 @@ char* put_number(char* out, double value, char separator) noexcept
         *out = '0';
         return out + 1;
     }
-    char* p = out;
-    *p = '-';
-    p += value < 0 ? 1 : 0;
-    if (write_millionths(p, std::fabs(value), separator))
-        return p;
     const Decimal d = to_decimal(std::fabs(value));
     return (d.exponent >= -3 && d.exponent <= 15) ? write_fixed(p, d, separator)
                                                   : write_scientific(p, d, separator);
