@@ -50,7 +50,8 @@ void check_short_ways(std::string_view text, char separator, const NumberRead& r
     if (text.find(other) == std::string_view::npos) {
         std::string room(text);
         room.append(32, '7');
-        const NumberRead coordinate = read_coordinate(std::string_view(room).substr(0, text.size()), room.size());
+        const NumberRead coordinate
+            = read_coordinate(std::string_view(room).substr(0, text.size()), room.size());
         check(coordinate.ok == read.ok && (!read.ok || coordinate.value == read.value),
             "a coordinate reads as the number", text);
     }

@@ -365,9 +365,11 @@ std::uint64_t load_word(const char* p) noexcept
 int leading_digits(std::uint64_t word) noexcept
 {
     const std::uint64_t high = 0xF0 * kEachByte;
-    const std::uint64_t other = ((word & high) ^ (0x30 * kEachByte)) | (((word + 0x06 * kEachByte) & high) ^ (0x30 * kEachByte));
+    const std::uint64_t other
+        = ((word & high) ^ (0x30 * kEachByte)) | (((word + 0x06 * kEachByte) & high) ^ (0x30 * kEachByte));
     // The top bit of each byte that is not a digit.
-    const std::uint64_t marks = (((other & (0x7F * kEachByte)) + 0x7F * kEachByte) | other) & (0x80 * kEachByte);
+    const std::uint64_t marks
+        = (((other & (0x7F * kEachByte)) + 0x7F * kEachByte) | other) & (0x80 * kEachByte);
     return marks == 0 ? 8 : std::countr_zero(marks) / 8;
 }
 
@@ -381,18 +383,19 @@ std::uint32_t digits_value(std::uint64_t word, int count) noexcept
     // Pairs of digits, then fours, then all eight.
     digits = (digits * (10 * 256 + 1)) >> 8;
     digits = ((digits & 0x00FF00FF00FF00FF) * (100 * 65536 + 1)) >> 16;
-    return static_cast<std::uint32_t>(((digits & 0x0000FFFF0000FFFF) * (10000 * (std::uint64_t{1} << 32) + 1)) >> 32);
+    return static_cast<std::uint32_t>(
+        ((digits & 0x0000FFFF0000FFFF) * (10000 * (std::uint64_t{1} << 32) + 1)) >> 32);
 }
 
 constexpr std::uint64_t kPowersOf10[9]
     = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
 
-// Reads the number with `is_separator` telling the decimal point. Up to 19
-// digits and no exponent, by far the usual case, take a short way: the digits
-// fit 64 bits and the power of ten is one exact table entry, so the value is
-// the one the general way below would reach. Where `readable` bytes from the
-// text's start may be loaded, up to 8 digits either side of the point are
-// taken a word at a time, without a branch per digit.
+// Reads the number with `is_separator` telling the decimal point. Where
+// `readable` bytes from the text's start may be loaded, the usual case (up to
+// seven digits either side of the point, no exponent, no spaces after) takes a
+// short way, a word at a time without a branch per digit: the digits fit 64
+// bits and the power of ten is one exact table entry, so the value is the one
+// the general way below would reach.
 template <class IsSeparator>
 NumberRead read_with(std::string_view text, std::size_t readable, IsSeparator is_separator) noexcept
 {
@@ -424,32 +427,6 @@ NumberRead read_with(std::string_view text, std::size_t readable, IsSeparator is
             static constexpr Extended signs[2] = {1, -1};
             const auto digits = static_cast<Extended>(static_cast<std::int64_t>(n)); // below 10^14
             return {digits / kSmallPowers[fraction] * signs[int{negative}], true};
-        }
-    }
-
-    {
-        const char* q = p;
-        std::uint64_t n = 0;
-        for (unsigned digit = 0; q != end && (digit = digit_of(*q)) <= 9; ++q)
-            n = n * 10 + digit;
-        std::ptrdiff_t digits = q - p;
-        std::ptrdiff_t fraction = 0;
-        if (q != end && is_separator(*q)) {
-            const char* const first = ++q;
-            for (unsigned digit = 0; q != end && (digit = digit_of(*q)) <= 9; ++q)
-                n = n * 10 + digit;
-            fraction = q - first;
-            digits += fraction;
-        }
-        if (digits <= 19 && (q == end || *q == ' ')) {
-            while (q != end && *q == ' ')
-                ++q;
-            if (q != end)
-                return {};
-            Extended value = static_cast<Extended>(n);
-            if (n != 0 && fraction != 0)
-                value /= kSmallPowers[fraction];
-            return {negative ? -value : value, true};
         }
     }
 

@@ -50,7 +50,7 @@ TEST(ReadNumber, ReadsAcceptedFormsExactly)
         {",00000000000000000000000000042E29", ',', 42.0L},
         // Needs more than a double's 53 bits.
         {"9007199254740993", ',', 9007199254740993.0L},
-        // 19 digits, the most read without an exponent the short way.
+        // 19 digits, the most the digits of a 64-bit integer hold.
         {"9999999999999999999", ',', 9999999999999999999.0L},
         {"0,1234567890123456789", ',', 0.1234567890123456789L},
         {"-12345678901234567,89", ',', -12345678901234567.89L},
@@ -161,7 +161,8 @@ TEST(ReadNumber, ShortWaysAgreeWithTheGeneralWay)
         SCOPED_TRACE(text);
         const NumberRead read = read_number(text, '.');
         std::string room = text + "1234567890123456789";
-        const NumberRead coordinate = read_coordinate(std::string_view(room).substr(0, text.size()), room.size());
+        const NumberRead coordinate
+            = read_coordinate(std::string_view(room).substr(0, text.size()), room.size());
         ASSERT_EQ(coordinate.ok, read.ok);
         if (!read.ok)
             continue;
