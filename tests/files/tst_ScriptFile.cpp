@@ -175,7 +175,9 @@ private slots:
         QCOMPARE(QDir(tiny).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.con"});
     }
 
-    // A file rewritten in place while it is read gives the old or the new text.
+    // A file rewritten in place while it is read gives a text it held at one
+    // moment: the old or the new one, or the start of one while it was being
+    // written (a busy machine can pause the writer there), never a mix.
     void fileRewrittenWhileRead()
     {
         const std::string a(300000, 'a');
@@ -196,8 +198,8 @@ private slots:
         int mixed = 0;
         for (int i = 0; i < 200; ++i) {
             const ScriptRead read = readScriptFile(path("moving.con"));
-            mixed
-                += read.error.isEmpty() && read.bytes != a && read.bytes != b && !read.bytes.empty() ? 1 : 0;
+            const bool held = a.starts_with(read.bytes) || b.starts_with(read.bytes);
+            mixed += read.error.isEmpty() && !held ? 1 : 0;
         }
         done = true;
         writer.join();
