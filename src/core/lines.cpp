@@ -88,4 +88,17 @@ std::string normalize_line_breaks(std::string_view bytes)
     return text;
 }
 
+bool has_box_line_breaks(std::string_view bytes) noexcept
+{
+    if (bytes.empty())
+        return true;
+    if (bytes.front() == '\n' || bytes.back() == '\r' || bytes.find('\0') != std::string_view::npos)
+        return false;
+    // No early exit: a plain loop over all bytes is compiled to take many at a time.
+    unsigned unpaired = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
+        unpaired |= static_cast<unsigned>(bytes[i] == '\r') ^ static_cast<unsigned>(bytes[i + 1] == '\n');
+    return unpaired == 0;
+}
+
 } // namespace kelvadrin

@@ -71,4 +71,8 @@ private:
 // every line break made CR LF (a lone CR and a lone LF each become CR LF).
 [[nodiscard]] std::string normalize_line_breaks(std::string_view bytes);
 
+// Whether normalize_line_breaks would give the bytes back unchanged: no NUL,
+// every CR followed by LF and every LF preceded by CR.
+[[nodiscard]] bool has_box_line_breaks(std::string_view bytes) noexcept;
+
 } // namespace kelvadrin

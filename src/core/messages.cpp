@@ -12,4 +12,14 @@ std::string invalid_number_message(std::string_view text)
     return message;
 }
 
+std::string cannot_open_message(std::string_view name)
+{
+    return "Cannot open file " + std::string(name);
+}
+
+std::string cannot_create_message(std::string_view name)
+{
+    return "Cannot create file " + std::string(name);
+}
+
 } // namespace kelvadrin

@@ -8,6 +8,13 @@
 namespace kelvadrin {
 
 inline constexpr std::string_view overflow_message = "Floating point overflow";
+inline constexpr std::string_view stream_write_message = "Stream write error";
+inline constexpr std::string_view stream_read_message = "Stream read error";
+
+// "Cannot open file NAME" and "Cannot create file NAME", with the name as the
+// caller shows it.
+[[nodiscard]] std::string cannot_open_message(std::string_view name);
+[[nodiscard]] std::string cannot_create_message(std::string_view name);
 
 // "'1,5x' is not a valid floating point value": the whole text as read,
 // blanks included.

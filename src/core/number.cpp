@@ -449,10 +449,31 @@ NumberRead read_with(std::string_view text, std::size_t readable, IsSeparator is
     return {negative ? -value : value, true};
 }
 
+// The precision control of the x87 control word: 0b11 is 64 bits.
+constexpr unsigned short precision_bits = 0x0300;
+
 } // namespace
+
+// Out of line, so that no extended arithmetic is moved across the change.
+ExtendedPrecision::ExtendedPrecision() noexcept
+{
+    __asm__ __volatile__("fnstcw %0" : "=m"(saved_));
+    const auto full = static_cast<unsigned short>(saved_ | precision_bits);
+    if (full != saved_)
+        __asm__ __volatile__("fldcw %0" : : "m"(full) : "memory");
+}
+
+ExtendedPrecision::~ExtendedPrecision()
+{
+    unsigned short current = 0;
+    __asm__ __volatile__("fnstcw %0" : "=m"(current));
+    if (current != saved_)
+        __asm__ __volatile__("fldcw %0" : : "m"(saved_) : "memory");
+}
 
 NumberRead read_number(std::string_view text, char separator) noexcept
 {
+    const ExtendedPrecision precision;
     return read_with(text, text.size(), [separator](char c) { return c == separator; });
 }
 

@@ -19,6 +19,22 @@ static_assert(std::numeric_limits<long double>::digits == 64 && std::numeric_lim
 
 using Extended = long double;
 
+// Sets the x87 unit to its full 64-bit precision for as long as it lives, and
+// restores what the thread had. A Windows thread may run with it at 53 bits
+// (threads made by CreateThread, and some system DLLs set it), which would
+// round every extended step to a double's precision. read_number and
+// shift_positions hold one; other callers of the extended arithmetic should.
+class ExtendedPrecision {
+public:
+    ExtendedPrecision() noexcept;
+    ~ExtendedPrecision();
+    ExtendedPrecision(const ExtendedPrecision&) = delete;
+    ExtendedPrecision& operator=(const ExtendedPrecision&) = delete;
+
+private:
+    unsigned short saved_ = 0;
+};
+
 struct NumberRead {
     Extended value = 0;
     bool ok = false;

@@ -201,6 +201,7 @@ ShiftResult shift_positions(
     result.text = std::move(buffer);
     if (source.empty())
         return result;
+    const ExtendedPrecision precision;
     result.text.reserve(result.text.size() + source.size() + source.size() / 8 + crlf.size());
     Shifter shifter(offsets, separator);
     const char* copied = source.data();

@@ -59,5 +59,13 @@ TEST(Lines, NormalizesLineBreaks)
     }
 }
 
+TEST(Lines, BoxLineBreakCheckAgreesWithTheNormalisation)
+{
+    using namespace std::string_literals;
+    for (const std::string& bytes : {""s, "A\r\nB\r\n"s, "AB"s, "A\nB"s, "\nA"s, "A\r"s, "A\r\r\nB"s, "A\r\n\nB"s,
+             "A\n\rB"s, "A\0B"s, "A\r\n\0"s})
+        EXPECT_EQ(has_box_line_breaks(bytes), normalize_line_breaks(bytes) == bytes) << bytes;
+}
+
 } // namespace
 } // namespace kelvadrin
