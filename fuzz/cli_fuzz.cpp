@@ -11,6 +11,8 @@
 #include "shift.h"
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 using namespace kelvadrin;
 using kelvadrin::fuzz::check;
@@ -22,7 +24,7 @@ constexpr std::string_view default_input = "Object.create Vehicles/Jeep\r\n"
                                            "Object.rotation 0/90/0\r";
 
 struct Call {
-    QStringList arguments;
+    std::vector<std::string> arguments;
     std::string in;
 };
 
@@ -36,8 +38,7 @@ Call split_call(std::string_view data)
     for (std::size_t start = 0; !data.empty() && start <= data.size();) {
         const std::size_t nul = std::min(data.find('\0', start), data.size());
         const std::string_view argument = data.substr(start, nul - start);
-        call.arguments.append(
-            QString::fromLocal8Bit(argument.data(), static_cast<qsizetype>(argument.size())));
+        call.arguments.emplace_back(argument);
         start = nul + 1;
     }
     return call;
@@ -46,9 +47,9 @@ Call split_call(std::string_view data)
 bool names_a_file(const cli::ParsedOptions& parsed)
 {
     const cli::Options& options = parsed.options;
-    if (!parsed.usageError.isEmpty() || options.request != cli::Request::Shift)
+    if (!parsed.usage_error.empty() || options.request != cli::Request::shift)
         return false;
-    return options.inPlace || !options.output.isEmpty() || options.inputs != QStringList{QStringLiteral("-")};
+    return options.in_place || !options.output.empty() || options.inputs != std::vector<std::string>{"-"};
 }
 
 // A shift to standard output must give the window's text for the same bytes.
@@ -57,9 +58,9 @@ void check_shift(const cli::Options& options, const Call& call, int status, cons
     const std::string text = normalize_line_breaks(call.in);
     const auto& o = options.offsets;
     const ShiftResult expected = shift_positions(text, {o[0], o[1], o[2]}, '.');
-    check((status == cli::exitFailed) == expected.failure.has_value(), "fails exactly when the core fails",
+    check((status == cli::exit_failed) == expected.failure.has_value(), "fails exactly when the core fails",
         out);
-    if (status == cli::exitDone)
+    if (status == cli::exit_done)
         check(out == expected.text, "standard output is the core's text", out);
     else
         check(out.empty(), "nothing written when a line fails", out);
@@ -70,18 +71,18 @@ void check_shift(const cli::Options& options, const Call& call, int status, cons
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const Call call = split_call(fuzz::as_text(data, size));
-    const cli::ParsedOptions parsed = cli::parseOptions(call.arguments);
+    const cli::ParsedOptions parsed = cli::parse_options(call.arguments);
     if (names_a_file(parsed))
         return 0;
     std::istringstream in(call.in);
     std::ostringstream out, err;
     const int status = cli::run(call.arguments, in, out, err);
-    check(status == cli::exitDone || status == cli::exitFailed || status == cli::exitUsage,
+    check(status == cli::exit_done || status == cli::exit_failed || status == cli::exit_usage,
         "the exit status is 0, 1 or 2", err.str());
-    check(status != cli::exitUsage || out.str().empty(), "nothing on standard output after a usage error",
+    check(status != cli::exit_usage || out.str().empty(), "nothing on standard output after a usage error",
         out.str());
-    check(status == cli::exitDone || !err.str().empty(), "a failure says why", out.str());
-    if (parsed.usageError.isEmpty() && parsed.options.request == cli::Request::Shift)
+    check(status == cli::exit_done || !err.str().empty(), "a failure says why", out.str());
+    if (parsed.usage_error.empty() && parsed.options.request == cli::Request::shift)
         check_shift(parsed.options, call, status, out.str());
     return 0;
 }

@@ -1,13 +1,16 @@
-// The command-line tool's shift in pieces against the core's shift of the
-// whole text. Input: a byte whose low four bits give the piece count less one,
-// the three offsets each ended by LF, then the source.
+// The command-line tool's shift of a script in pieces against the window's
+// way: the bytes loaded whole, then shifted at once. Input: a byte whose low
+// four bits give the piece size less one, the three offsets each ended by LF,
+// then the script's bytes.
 #include "check.h"
 
-#include "ParallelShift.h"
+#include "ScriptShift.h"
 
+#include "lines.h"
 #include "shift.h"
 
 #include <array>
+#include <string>
 
 using namespace kelvadrin;
 using kelvadrin::fuzz::check;
@@ -16,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    const std::size_t pieces = (data[0] & 15U) + 1U;
+    const std::size_t piece_size = (data[0] & 15U) + 1U;
     std::string_view rest = fuzz::as_text(data + 1, size - 1);
     std::array<std::string_view, 3> offsets;
     for (std::string_view& offset : offsets) {
@@ -25,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     }
     const OffsetTexts texts{offsets[0], offsets[1], offsets[2]};
-    const ShiftResult whole = shift_positions(rest, texts, '.');
-    cli::ShiftedScript cut = cli::shiftInPieces(rest, texts, pieces);
+    const ShiftResult whole = shift_positions(normalize_line_breaks(rest), texts, '.');
+    const cli::ShiftedScript cut = cli::shift_script(std::string(rest), texts, piece_size);
     check(cut.failure.has_value() == whole.failure.has_value(), "the pieces fail when the whole fails", rest);
     if (whole.failure) {
         check(cut.failure->line == whole.failure->line, "the same failing line", rest);
@@ -34,7 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(cut.pieces.empty(), "no text after a failure", rest);
         return 0;
     }
-    check(cut.shiftedLines == whole.shifted_lines, "as many lines shifted", rest);
-    check(cli::joinPieces(std::move(cut.pieces)) == whole.text, "the pieces join to the whole text", rest);
+    check(cut.shifted_lines == whole.shifted_lines, "as many lines shifted", rest);
+    std::string joined;
+    for (const std::string& piece : cut.pieces)
+        joined += piece;
+    check(joined == whole.text, "the pieces join to the whole text", rest);
     return 0;
 }

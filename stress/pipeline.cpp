@@ -24,17 +24,17 @@ Outcome shift_and_write(const QString& input, const QString& output)
 {
     std::string text;
     {
-        ScriptRead read = readScriptFile(input);
-        if (!read.error.isEmpty())
-            return failed(read.error.toStdString());
+        ScriptRead read = read_script_file(input.toStdString());
+        if (read.failure != FileFailure::none)
+            return failed(file_failure_message(read.failure, input.toStdString()));
         text = normalize_line_breaks(read.bytes);
     } // the raw bytes go here, as they do once a box holds the text
     const ShiftResult result = shift_positions(text, {"10.5", "-0.25", "1024"}, '.');
     if (result.failure)
         return failed(result.failure->message);
-    const QString error = writeScriptFile(output, result.text);
-    if (!error.isEmpty())
-        return failed(error.toStdString());
+    const FileFailure failure = write_script_file(output.toStdString(), result.text);
+    if (failure != FileFailure::none)
+        return failed(file_failure_message(failure, output.toStdString()));
     // A quiet short write would pass everything above.
     if (QFileInfo(output).size() != static_cast<qint64>(result.text.size()))
         return failed("the written file's size differs from the text's", Outcome::wrong);

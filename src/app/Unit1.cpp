@@ -9,6 +9,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMimeData>
@@ -68,6 +69,11 @@ std::optional<QString> droppedFile(const QMimeData* data)
     if (data == nullptr || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile())
         return std::nullopt;
     return data->urls().constFirst().toLocalFile();
+}
+
+QString fileFailureMessage(FileFailure failure, const QString& fileName)
+{
+    return QString::fromStdString(file_failure_message(failure, fileName.toStdString()));
 }
 
 void setEcho(QLineEdit& field, const std::optional<std::string>& text)
@@ -159,8 +165,8 @@ void TForm1::openScript(const QString& fileName)
     QString error;
     {
         const BusyCursor busy;
-        const ScriptRead read = readScriptFile(fileName);
-        error = read.error;
+        const ScriptRead read = read_script_file(QFile::encodeName(fileName).toStdString());
+        error = fileFailureMessage(read.failure, fileName);
         if (error.isEmpty()) {
             const std::string text = normalize_line_breaks(read.bytes);
             // Loading the text the box already holds keeps its cursor and undo history.
@@ -208,7 +214,8 @@ void TForm1::Button3Click()
     QString error;
     {
         const BusyCursor busy;
-        error = writeScriptFile(SaveDialog1->fileName(), *text);
+        const QString fileName = SaveDialog1->fileName();
+        error = fileFailureMessage(write_script_file(QFile::encodeName(fileName).toStdString(), *text), fileName);
     }
     if (!error.isEmpty())
         ErrorDisplay::show(error);

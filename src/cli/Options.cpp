@@ -3,7 +3,9 @@
 #include "messages.h"
 #include "number.h"
 
+#include <algorithm>
 #include <optional>
+#include <string_view>
 
 namespace kelvadrin::cli {
 namespace {
@@ -11,54 +13,53 @@ namespace {
 // Reads the options one by one; the first problem ends the reading.
 class OptionReader {
 public:
-    explicit OptionReader(const QStringList& arguments)
+    explicit OptionReader(const std::vector<std::string>& arguments)
         : arguments_(arguments)
     {
     }
 
     ParsedOptions read()
     {
-        for (next_ = 0; next_ < arguments_.size() && error_.isEmpty();) {
-            const QString argument = arguments_[next_++];
-            if (optionsEnded_ || argument == QLatin1String("-") || !argument.startsWith(QLatin1Char('-')))
-                options_.inputs.append(argument);
-            else if (!readOption(argument))
+        while (next_ < arguments_.size() && error_.empty()) {
+            const std::string& argument = arguments_[next_++];
+            if (options_ended_ || argument == "-" || !argument.starts_with('-'))
+                options_.inputs.push_back(argument);
+            else if (!read_option(argument))
                 break; // --help or --version: the rest does not matter
         }
         return {std::move(options_), error_};
     }
 
-    [[nodiscard]] const std::optional<QString>& by() const noexcept { return by_; }
+    [[nodiscard]] const std::optional<std::string>& by() const noexcept { return by_; }
 
 private:
     // False once the request is settled.
-    bool readOption(const QString& argument)
+    bool read_option(const std::string& argument)
     {
-        if (argument == QLatin1String("--")) {
-            optionsEnded_ = true;
+        if (argument == "--") {
+            options_ended_ = true;
             return true;
         }
-        const qsizetype equals
-            = argument.startsWith(QLatin1String("--")) ? argument.indexOf(QLatin1Char('=')) : -1;
-        const QString name = equals < 0 ? argument : argument.left(equals);
-        const std::optional<QString> attached
-            = equals < 0 ? std::nullopt : std::optional<QString>(argument.mid(equals + 1));
-        if (name == QLatin1String("--help") || name == QLatin1String("-h"))
-            return settle(Request::Help);
-        if (name == QLatin1String("--version"))
-            return settle(Request::Version);
-        if (name == QLatin1String("--in-place") || name == QLatin1String("-i"))
-            options_.inPlace = true;
-        else if (name == QLatin1String("--verbose") || name == QLatin1String("-v"))
+        const std::size_t equals = argument.starts_with("--") ? argument.find('=') : std::string::npos;
+        const std::string name = argument.substr(0, equals);
+        const std::optional<std::string> attached
+            = equals == std::string::npos ? std::nullopt : std::optional(argument.substr(equals + 1));
+        if (name == "--help" || name == "-h")
+            return settle(Request::help);
+        if (name == "--version")
+            return settle(Request::version);
+        if (name == "--in-place" || name == "-i")
+            options_.in_place = true;
+        else if (name == "--verbose" || name == "-v")
             options_.verbose = true;
-        else if (name == QLatin1String("--by"))
+        else if (name == "--by")
             by_ = value(name, attached);
-        else if (name == QLatin1String("--output") || name == QLatin1String("-o"))
+        else if (name == "--output" || name == "-o")
             options_.output = value(name, attached);
         else
-            error_ = QStringLiteral("unknown option '%1'").arg(argument);
-        if (attached && (name == QLatin1String("--in-place") || name == QLatin1String("--verbose")))
-            error_ = QStringLiteral("%1 takes no value").arg(name);
+            error_ = "unknown option '" + argument + "'";
+        if (attached && (name == "--in-place" || name == "--verbose"))
+            error_ = name + " takes no value";
         return true;
     }
 
@@ -69,70 +70,72 @@ private:
     }
 
     // The option's value: after "=" or the next argument.
-    QString value(const QString& name, const std::optional<QString>& attached)
+    std::string value(const std::string& name, const std::optional<std::string>& attached)
     {
-        QString given;
+        std::string given;
         if (attached)
             given = *attached;
         else if (next_ < arguments_.size())
             given = arguments_[next_++];
-        if (given.isEmpty())
-            error_ = QStringLiteral("%1 needs a value").arg(name);
+        if (given.empty())
+            error_ = name + " needs a value";
         return given;
     }
 
-    const QStringList& arguments_;
-    qsizetype next_ = 0;
-    bool optionsEnded_ = false;
-    std::optional<QString> by_;
+    const std::vector<std::string>& arguments_;
+    std::size_t next_ = 0;
+    bool options_ended_ = false;
+    std::optional<std::string> by_;
     Options options_;
-    QString error_;
+    std::string error_;
 };
 
-// The combinations that cannot work, found before anything is read.
-QString checkCombination(const Options& options)
+// Splits "DX/DY/DZ" into `offsets`; returns why it cannot, or an empty text.
+std::string parse_offsets(std::string_view text, std::array<std::string, 3>& offsets)
 {
-    if (!options.output.isEmpty() && options.inPlace)
-        return QStringLiteral("--output and --in-place cannot be used together");
-    if (options.inPlace && options.inputs.contains(QStringLiteral("-")))
-        return QStringLiteral("--in-place needs files, not standard input");
-    if (!options.output.isEmpty() && options.inputs.size() > 1)
-        return QStringLiteral("--output takes a single input");
-    if (!options.inPlace && options.inputs.size() > 1)
-        return QStringLiteral("several input files need --in-place");
+    if (std::count(text.begin(), text.end(), '/') != 2)
+        return "--by needs three offsets joined by '/', like 10/0.5/-24.12, not '" + std::string(text) + "'";
+    for (std::string& offset : offsets) {
+        const std::size_t slash = text.find('/');
+        offset = text.substr(0, slash);
+        text.remove_prefix(slash == std::string_view::npos ? text.size() : slash + 1);
+        if (!read_number(offset, '.').ok)
+            return "--by: " + invalid_number_message(offset);
+    }
+    return {};
+}
+
+// The combinations that cannot work, found before anything is read.
+std::string check_combination(const Options& options)
+{
+    const bool standard_input = std::find(options.inputs.begin(), options.inputs.end(), "-") != options.inputs.end();
+    if (!options.output.empty() && options.in_place)
+        return "--output and --in-place cannot be used together";
+    if (options.in_place && standard_input)
+        return "--in-place needs files, not standard input";
+    if (!options.output.empty() && options.inputs.size() > 1)
+        return "--output takes a single input";
+    if (!options.in_place && options.inputs.size() > 1)
+        return "several input files need --in-place";
     return {};
 }
 
 } // namespace
 
-QString parseOffsets(const QString& text, std::array<std::string, 3>& offsets)
-{
-    const QStringList parts = text.split(QLatin1Char('/'));
-    if (parts.size() != 3)
-        return QStringLiteral("--by needs three offsets joined by '/', like 10/0.5/-24.12, not '%1'")
-            .arg(text);
-    for (std::size_t i = 0; i < offsets.size(); ++i) {
-        offsets[i] = parts[static_cast<qsizetype>(i)].toStdString();
-        if (!read_number(offsets[i], '.').ok)
-            return QStringLiteral("--by: %1").arg(QString::fromStdString(invalid_number_message(offsets[i])));
-    }
-    return {};
-}
-
-ParsedOptions parseOptions(const QStringList& arguments)
+ParsedOptions parse_options(const std::vector<std::string>& arguments)
 {
     OptionReader reader(arguments);
     ParsedOptions parsed = reader.read();
-    if (!parsed.usageError.isEmpty() || parsed.options.request != Request::Shift)
+    if (!parsed.usage_error.empty() || parsed.options.request != Request::shift)
         return parsed;
     if (!reader.by())
-        parsed.usageError = QStringLiteral("missing --by DX/DY/DZ");
+        parsed.usage_error = "missing --by DX/DY/DZ";
     else
-        parsed.usageError = parseOffsets(*reader.by(), parsed.options.offsets);
-    if (parsed.options.inputs.isEmpty())
-        parsed.options.inputs.append(QStringLiteral("-"));
-    if (parsed.usageError.isEmpty())
-        parsed.usageError = checkCombination(parsed.options);
+        parsed.usage_error = parse_offsets(*reader.by(), parsed.options.offsets);
+    if (parsed.options.inputs.empty())
+        parsed.options.inputs.emplace_back("-");
+    if (parsed.usage_error.empty())
+        parsed.usage_error = check_combination(parsed.options);
     return parsed;
 }
 

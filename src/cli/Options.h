@@ -1,37 +1,33 @@
 // The command line of kelvadrin-shift, checked whole before any file is read.
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
 #include <array>
 #include <string>
+#include <vector>
 
 namespace kelvadrin::cli {
 
-enum class Request { Shift, Help, Version };
+enum class Request { shift, help, version };
 
 struct Options {
-    Request request = Request::Shift;
+    Request request = Request::shift;
     // The offsets as given, each a valid number with "." as the decimal point.
     std::array<std::string, 3> offsets;
     // Never empty; "-" stands for standard input.
-    QStringList inputs;
-    // Empty: the result goes to standard output (or, with inPlace, to the inputs).
-    QString output;
-    bool inPlace = false;
+    std::vector<std::string> inputs;
+    // Empty: the result goes to standard output (or, with in_place, to the inputs).
+    std::string output;
+    bool in_place = false;
     bool verbose = false;
 };
 
 struct ParsedOptions {
     Options options;
-    QString usageError; // empty when the command line is usable
+    std::string usage_error; // empty when the command line is usable
 };
 
-// `arguments` without the program name.
-[[nodiscard]] ParsedOptions parseOptions(const QStringList& arguments);
-
-// Splits "DX/DY/DZ" into `offsets`; returns why it cannot, or an empty text.
-[[nodiscard]] QString parseOffsets(const QString& text, std::array<std::string, 3>& offsets);
+// `arguments` without the program name. A handful of options does not pay
+// for an option library, so they are read by hand.
+[[nodiscard]] ParsedOptions parse_options(const std::vector<std::string>& arguments);
 
 } // namespace kelvadrin::cli

@@ -1,4 +1,4 @@
-// The platform seam: the only code here that is not portable C++ and Qt.
+// The command-line tool's system seam.
 #include "Platform.h"
 
 #if defined(_WIN32)
@@ -11,7 +11,7 @@
 #include <io.h>
 #include <shellapi.h> // needs windows.h first
 #include <stdio.h>
-#elif defined(__linux__)
+#else
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -21,81 +21,106 @@
 namespace kelvadrin::cli {
 
 #if defined(_WIN32)
-void useBinaryStandardStreams()
-{
-    _setmode(_fileno(stdin), _O_BINARY);
-    _setmode(_fileno(stdout), _O_BINARY);
-}
-
-QStringList commandLineArguments(int, char*[])
-{
-    QStringList arguments;
-    int count = 0;
-    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
-        for (int i = 1; i < count; ++i)
-            arguments.append(QString::fromWCharArray(wide[i]));
-        LocalFree(wide);
-    }
-    return arguments;
-}
-#else
-void useBinaryStandardStreams() { }
-
-QStringList commandLineArguments(int argc, char* argv[])
-{
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    return arguments;
-}
-#endif
-
-#if defined(__linux__)
 namespace {
 
-constexpr std::size_t largePage = std::size_t{2} << 20;
-// MADV_COLLAPSE (Linux 6.1), which older C library headers lack.
-constexpr int collapse = 25;
-// More than the allocator keeps beside a block (glibc: 16 bytes and alignment).
-constexpr std::size_t bookkeeping = 64;
+std::wstring wide(std::string_view text, UINT code_page)
+{
+    if (text.empty())
+        return {};
+    const int size = static_cast<int>(text.size());
+    std::wstring result(static_cast<std::size_t>(MultiByteToWideChar(code_page, 0, text.data(), size, nullptr, 0)), L'\0');
+    MultiByteToWideChar(code_page, 0, text.data(), size, result.data(), static_cast<int>(result.size()));
+    return result;
+}
+
+std::string narrow(std::wstring_view text, UINT code_page)
+{
+    if (text.empty())
+        return {};
+    const int size = static_cast<int>(text.size());
+    std::string result(
+        static_cast<std::size_t>(WideCharToMultiByte(code_page, 0, text.data(), size, nullptr, 0, nullptr, nullptr)),
+        '\0');
+    WideCharToMultiByte(
+        code_page, 0, text.data(), size, result.data(), static_cast<int>(result.size()), nullptr, nullptr);
+    return result;
+}
+
+// The console's code page; the system's ANSI one when there is no console.
+UINT console_code_page()
+{
+    const UINT code_page = GetConsoleOutputCP();
+    return code_page != 0 ? code_page : CP_ACP;
+}
 
 } // namespace
 
-// Linux places a fresh mapping whose length is a whole number of large pages
-// on a large-page boundary, so the block is sized to make the allocator ask
-// for exactly that.
-std::size_t largeCapacity(std::size_t bytes) noexcept
+std::vector<std::string> command_line(int, char*[])
 {
-    // From half a large page on, one large page costs less than the small ones.
-    if (bytes < largePage / 2)
-        return bytes;
-    return (bytes + bookkeeping + largePage - 1) / largePage * largePage - bookkeeping;
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    std::vector<std::string> arguments;
+    int count = 0;
+    if (wchar_t** given = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i)
+            arguments.push_back(narrow(given[i], CP_UTF8));
+        LocalFree(given);
+    }
+    return arguments;
 }
 
-void adviseLargePages(const char* data, std::size_t capacity) noexcept
+std::filesystem::path path_of(const std::string& argument)
 {
-    if (capacity + bookkeeping < largePage)
-        return;
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pageSize <= 0)
-        return;
-    const auto page = static_cast<std::uintptr_t>(pageSize);
-    const auto start = reinterpret_cast<std::uintptr_t>(data);
-    // From the start of the page, which holds the allocator's bookkeeping for
-    // this same block, so the first large page qualifies too.
-    const std::uintptr_t first = start / page * page;
-    // Only hints: a failure leaves ordinary pages. The first large page is
-    // already in use (the allocator wrote there), so it is made large at once.
-    madvise(reinterpret_cast<void*>(first), start + capacity - first, MADV_HUGEPAGE);
-    madvise(reinterpret_cast<void*>(first), largePage, collapse);
+    return std::filesystem::path(wide(argument, CP_UTF8));
 }
+
+std::string console_text(std::string_view argument)
+{
+    return narrow(wide(argument, CP_UTF8), console_code_page());
+}
+
+std::string console_text_of_script(std::string_view bytes)
+{
+    return narrow(wide(bytes, CP_ACP), console_code_page());
+}
+
+void release_memory(const char*, const char*) noexcept { }
+
 #else
-std::size_t largeCapacity(std::size_t bytes) noexcept
+
+std::vector<std::string> command_line(int argc, char* argv[])
 {
-    return bytes;
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
-void adviseLargePages(const char*, std::size_t) noexcept { }
+std::filesystem::path path_of(const std::string& argument)
+{
+    return std::filesystem::path(argument);
+}
+
+std::string console_text(std::string_view argument)
+{
+    return std::string(argument);
+}
+
+std::string console_text_of_script(std::string_view bytes)
+{
+    return std::string(bytes);
+}
+
+void release_memory(const char* begin, const char* end) noexcept
+{
+    const long page_size = sysconf(_SC_PAGESIZE);
+    if (page_size <= 0)
+        return;
+    const auto page = static_cast<std::uintptr_t>(page_size);
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) / page * page;
+    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) / page * page;
+    if (first < last)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
 #endif
 
 } // namespace kelvadrin::cli

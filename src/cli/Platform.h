@@ -1,28 +1,39 @@
-// The few things that differ between systems, kept in one place.
+// The few things of the command-line tool that differ between systems, kept
+// in one place (Platform.cpp).
 #pragma once
 
-#include <QStringList>
-
 #include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace kelvadrin::cli {
 
-// The program's arguments without its name, as the system passed them (on
-// Windows from the wide command line, elsewhere decoded from the local 8-bit
-// encoding), the way QCoreApplication::arguments() has them, but without the
-// cost of starting one.
-[[nodiscard]] QStringList commandLineArguments(int argc, char* argv[]);
+// Lines of the tool's own texts end as the system's consoles expect.
+#if defined(_WIN32)
+inline constexpr std::string_view line_end = "\r\n";
+#else
+inline constexpr std::string_view line_end = "\n";
+#endif
 
-// Makes standard input and output carry bytes unchanged (no CR LF translation).
-void useBinaryStandardStreams();
+// The program's arguments without its name, as the system passed them: on
+// Windows taken from the wide command line and held as UTF-8, elsewhere the
+// bytes as given. Makes the standard streams carry bytes unchanged on the way,
+// as the tool needs them so.
+[[nodiscard]] std::vector<std::string> command_line(int argc, char* argv[]);
 
-// A capacity of at least `bytes` for a large buffer, chosen so the system can
-// back the allocator's block with large pages.
-[[nodiscard]] std::size_t largeCapacity(std::size_t bytes) noexcept;
+// The file an argument names.
+[[nodiscard]] std::filesystem::path path_of(const std::string& argument);
 
-// Asks for large pages behind a buffer of `capacity` bytes at `data`: fresh
-// memory then costs one page fault per 2 MiB instead of one per 4 KiB. Only a
-// hint; nothing happens where the system has no such thing.
-void adviseLargePages(const char* data, std::size_t capacity) noexcept;
+// An argument, and a script's own 8-bit text, as the console shows them (on
+// Windows in the console's code page).
+[[nodiscard]] std::string console_text(std::string_view argument);
+[[nodiscard]] std::string console_text_of_script(std::string_view bytes);
+
+// Gives the memory of the whole pages between `begin` and `end` back to the
+// system; the bytes there are not read again. Nothing happens where the
+// system cannot take them.
+void release_memory(const char* begin, const char* end) noexcept;
 
 } // namespace kelvadrin::cli

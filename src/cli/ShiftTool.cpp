@@ -1,29 +1,23 @@
 #include "ShiftTool.h"
 
-#include "FileShift.h"
 #include "Options.h"
-#include "Parallel.h"
-#include "ParallelShift.h"
 #include "Platform.h"
 #include "ScriptFile.h"
-#include "ScriptInput.h"
-
-#include <QFileInfo>
+#include "ScriptShift.h"
+#include "messages.h"
 
 #include <algorithm>
+#include <istream>
 #include <new>
 #include <optional>
 #include <ostream>
-#include <vector>
 
 namespace kelvadrin::cli {
 namespace {
 
-constexpr const char* programName = "kelvadrin-shift";
-constexpr const char* usageLine
-    = "usage: kelvadrin-shift --by DX/DY/DZ [--output FILE | --in-place] [FILE...]\n";
-constexpr const char* helpText
-    = R"(usage: kelvadrin-shift --by DX/DY/DZ [--output FILE | --in-place] [FILE...]
+constexpr std::string_view program_name = "kelvadrin-shift";
+constexpr std::string_view usage_line = "usage: kelvadrin-shift --by DX/DY/DZ [--output FILE | --in-place] [FILE...]";
+constexpr std::string_view help_text = R"(usage: kelvadrin-shift --by DX/DY/DZ [--output FILE | --in-place] [FILE...]
 
 Moves every object an object script places: each "Object.absolutePosition X/Y/Z"
 line gets DX, DY and DZ added, exactly as the Kelvadrin window does it. With no
@@ -43,151 +37,168 @@ Example:
 Exit status: 0 done, 1 a line or a file failed, 2 a usage error.
 )";
 
-std::string local(const QString& text)
+// Writes the text with the system's line ends.
+void put_lines(std::ostream& out, std::string_view text)
 {
-    return text.toLocal8Bit().toStdString();
+    for (std::size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1))
+        out << text.substr(0, end) << line_end;
+    out << text;
 }
 
-void reportFile(std::ostream& err, const QString& name, const QString& message)
+// "kelvadrin-shift: NAME: MESSAGE", the message as the console shows it.
+void report(std::ostream& err, const std::string& name, std::string_view message)
 {
-    err << programName << ": " << local(name) << ": " << local(message) << '\n';
+    err << program_name << ": " << console_text(name) << ": " << message << line_end;
 }
 
-void reportLine(std::ostream& err, const QString& name, const ShiftFailure& failure)
+void report_file(std::ostream& err, const std::string& name, FileFailure failure)
 {
-    err << programName << ": " << local(name) << ':' << failure.line + 1 << ": " << failure.message << '\n';
+    report(err, name, console_text(file_failure_message(failure, name)));
 }
 
-void reportShifted(std::ostream& err, const QString& name, std::size_t lines)
+void report_shifted(std::ostream& err, const std::string& name, std::size_t lines)
 {
-    err << programName << ": " << local(name) << ": " << lines
-        << (lines == 1 ? " position line" : " position lines") << " shifted\n";
+    err << program_name << ": " << console_text(name) << ": " << lines
+        << (lines == 1 ? " position line" : " position lines") << " shifted" << line_end;
+}
+
+std::optional<std::string> read_standard_input(std::istream& in)
+{
+    std::string bytes;
+    constexpr std::size_t block = std::size_t{1} << 20;
+    while (in) {
+        const std::size_t done = bytes.size();
+        bytes.resize(done + block);
+        in.read(bytes.data() + done, static_cast<std::streamsize>(block));
+        bytes.resize(done + static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
 }
 
 struct Shifted {
-    QString name;
+    std::string name;
     ShiftedScript script;
 };
 
-// Below this a file is read and shifted by one thread; larger files are cut
-// in parts of at least this size.
-constexpr std::size_t minPartSize = std::size_t{1} << 20;
-
-// A plain file with the window's line breaks is shifted as it is read; any
-// other input is read whole, given the window's line breaks and shifted.
-std::optional<ShiftedScript> shiftInput(
-    const QString& name, const OffsetTexts& offsets, std::istream& in, std::ostream& err)
+// The input, read whole and shifted, or nothing once its failure is reported.
+std::optional<ShiftedScript> shift_input(
+    const std::string& name, const OffsetTexts& offsets, std::istream& in, std::ostream& err)
 {
-    std::optional<ShiftedScript> script;
-    if (name != QLatin1String("-")) {
-        const auto size = static_cast<std::size_t>(std::max<qint64>(QFileInfo(name).size(), 0));
-        script = shiftFileInParts(name, offsets, partCountFor(size, minPartSize));
-    }
-    if (!script) {
-        ScriptInput input = readScriptInput(name, in);
-        if (!input.error.isEmpty()) {
-            reportFile(err, name, input.error);
+    std::string bytes;
+    if (name == "-") {
+        std::optional<std::string> read = read_standard_input(in);
+        if (!read) {
+            report(err, name, stream_read_message);
             return std::nullopt;
         }
-        const ScriptBytes text = windowText(std::move(input.bytes));
-        script = shiftInPieces(text.view(), offsets, pieceCountFor(text.view().size()));
+        bytes = std::move(*read);
+    } else {
+        ScriptRead read = read_script_file(path_of(name));
+        if (read.failure != FileFailure::none) {
+            report_file(err, name, read.failure);
+            return std::nullopt;
+        }
+        bytes = std::move(read.bytes);
     }
-    if (script->failure) {
-        reportLine(err, name, *script->failure);
+    ShiftedScript script = shift_script(std::move(bytes), offsets);
+    if (script.failure) {
+        report(err, name + ':' + std::to_string(script.failure->line + 1),
+            console_text_of_script(script.failure->message));
         return std::nullopt;
     }
     return script;
 }
 
-int writeStandardOutput(const Shifted& shifted, std::ostream& out, std::ostream& err, bool verbose)
+std::vector<std::string_view> views_of(const std::vector<std::string>& pieces)
+{
+    return {pieces.begin(), pieces.end()};
+}
+
+int write_standard_output(const Shifted& shifted, std::ostream& out, std::ostream& err, bool verbose)
 {
     for (const std::string& piece : shifted.script.pieces)
         out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
     out.flush();
     if (!out) {
-        reportFile(err, QStringLiteral("-"), QStringLiteral("Stream write error"));
-        return exitFailed;
+        report(err, "-", stream_write_message);
+        return exit_failed;
     }
     if (verbose)
-        reportShifted(err, shifted.name, shifted.script.shiftedLines);
-    return exitDone;
+        report_shifted(err, shifted.name, shifted.script.shifted_lines);
+    return exit_done;
 }
 
-int writeFile(const QString& target, Shifted& shifted, std::ostream& err, bool verbose)
+int write_file(const std::string& target, const Shifted& shifted, std::ostream& err, bool verbose)
 {
-    const QString error = writeScriptFile(target, joinPieces(std::move(shifted.script.pieces)));
-    if (!error.isEmpty()) {
-        reportFile(err, target, error);
-        return exitFailed;
+    const FileFailure failure = write_script_file(path_of(target), views_of(shifted.script.pieces));
+    if (failure != FileFailure::none) {
+        report_file(err, target, failure);
+        return exit_failed;
     }
     if (verbose)
-        reportShifted(err, shifted.name, shifted.script.shiftedLines);
-    return exitDone;
+        report_shifted(err, shifted.name, shifted.script.shifted_lines);
+    return exit_done;
 }
 
-int writeResults(const Options& options, std::vector<Shifted>& done, std::ostream& out, std::ostream& err)
+int write_results(const Options& options, const std::vector<Shifted>& done, std::ostream& out, std::ostream& err)
 {
-    if (!options.inPlace && options.output.isEmpty())
-        return writeStandardOutput(done.front(), out, err, options.verbose);
-    if (!options.inPlace)
-        return writeFile(options.output, done.front(), err, options.verbose);
+    if (!options.in_place && options.output.empty())
+        return write_standard_output(done.front(), out, err, options.verbose);
+    if (!options.in_place)
+        return write_file(options.output, done.front(), err, options.verbose);
     // Each file is replaced atomically, but not all of them at once: when one
     // fails, those before it stay replaced. The rest are still written, so
     // afterwards exactly the files reported are unshifted.
-    int status = exitDone;
-    for (Shifted& shifted : done)
-        status = std::max(status, writeFile(shifted.name, shifted, err, options.verbose));
+    int status = exit_done;
+    for (const Shifted& shifted : done)
+        status = std::max(status, write_file(shifted.name, shifted, err, options.verbose));
     return status;
 }
 
 // Every input is read and shifted in memory before anything is written.
-int shiftScripts(const Options& options, std::istream& in, std::ostream& out, std::ostream& err)
+int shift_scripts(const Options& options, std::istream& in, std::ostream& out, std::ostream& err)
 {
     const OffsetTexts offsets{options.offsets[0], options.offsets[1], options.offsets[2]};
     std::vector<Shifted> done;
     bool failed = false;
-    for (const QString& name : options.inputs) {
-        std::optional<ShiftedScript> script = shiftInput(name, offsets, in, err);
+    for (const std::string& name : options.inputs) {
+        std::optional<ShiftedScript> script = shift_input(name, offsets, in, err);
         failed = failed || !script;
         if (failed)
             done.clear(); // nothing will be written; keep going only to report
         else
             done.push_back({name, std::move(*script)});
     }
-    return failed ? exitFailed : writeResults(options, done, out, err);
+    return failed ? exit_failed : write_results(options, done, out, err);
 }
 
 } // namespace
 
-int run(const QStringList& arguments, std::istream& in, std::ostream& out, std::ostream& err)
+int run(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out, std::ostream& err)
 {
-    const ParsedOptions parsed = parseOptions(arguments);
-    if (!parsed.usageError.isEmpty()) {
-        err << programName << ": " << local(parsed.usageError) << '\n' << usageLine;
-        return exitUsage;
+    const ParsedOptions parsed = parse_options(arguments);
+    if (!parsed.usage_error.empty()) {
+        err << program_name << ": " << console_text(parsed.usage_error) << line_end << usage_line << line_end;
+        return exit_usage;
     }
     switch (parsed.options.request) {
-    case Request::Help:
-        out << helpText;
-        return exitDone;
-    case Request::Version:
-        out << programName << ' ' << KELVADRIN_VERSION << '\n';
-        return exitDone;
-    case Request::Shift:
+    case Request::help:
+        put_lines(out, help_text);
+        return exit_done;
+    case Request::version:
+        out << program_name << ' ' << KELVADRIN_VERSION << line_end;
+        return exit_done;
+    case Request::shift:
         break;
     }
     try {
-        return shiftScripts(parsed.options, in, out, err);
+        return shift_scripts(parsed.options, in, out, err);
     } catch (const std::bad_alloc&) {
-        err << programName << ": out of memory\n";
-        return exitFailed;
+        err << program_name << ": out of memory" << line_end;
+        return exit_failed;
     }
-}
-
-QStringList prepareCommandLine(int argc, char* argv[])
-{
-    useBinaryStandardStreams();
-    return commandLineArguments(argc, argv);
 }
 
 } // namespace kelvadrin::cli

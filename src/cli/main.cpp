@@ -1,9 +1,9 @@
+#include "Platform.h"
 #include "ShiftTool.h"
 
 #include <iostream>
 
 int main(int argc, char* argv[])
 {
-    const QStringList arguments = kelvadrin::cli::prepareCommandLine(argc, argv);
-    return kelvadrin::cli::run(arguments, std::cin, std::cout, std::cerr);
+    return kelvadrin::cli::run(kelvadrin::cli::command_line(argc, argv), std::cin, std::cout, std::cerr);
 }

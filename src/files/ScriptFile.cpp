@@ -1,129 +1,165 @@
 #include "ScriptFile.h"
 
-#include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "FileSystem.h"
+#include "messages.h"
 
 #include <algorithm>
 
 namespace kelvadrin {
 namespace {
 
-QString cannotOpen(const QString& fileName)
+namespace fs = std::filesystem;
+
+constexpr std::size_t piece_size = std::size_t{1} << 20;
+
+// Reads to the end rather than trusting the size: the file may be a pipe, or grow.
+bool read_to_end(os::File& file, std::uint64_t expected, std::string& bytes, int attempt, const ReadHook& hook)
 {
-    return QStringLiteral("Cannot open file %1").arg(fileName);
-}
-QString cannotCreate(const QString& fileName)
-{
-    return QStringLiteral("Cannot create file %1").arg(fileName);
-}
-QString streamWriteError()
-{
-    return QStringLiteral("Stream write error");
+    bytes.clear();
+    bytes.reserve(static_cast<std::size_t>(expected) + 1);
+    for (std::size_t piece = 0;; ++piece) {
+        const std::size_t done = bytes.size();
+        const std::size_t room = std::max(piece_size, bytes.capacity() - done);
+        bytes.resize(done + room);
+        const std::int64_t got = file.read(bytes.data() + done, room);
+        bytes.resize(done + static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
+        if (got <= 0)
+            return got == 0;
+        if (hook)
+            hook(attempt, piece);
+    }
 }
 
-constexpr qint64 chunkSize = 1 << 20;
-
-qint64 writeChunk(const ChunkWriter& writer, QIODevice& device, const char* data, qint64 size)
+// The file a name stands for once its symbolic links are followed.
+fs::path link_target(fs::path name)
 {
-    return writer ? writer(device, data, size) : device.write(data, size);
+    std::error_code error;
+    for (int hops = 0; hops < 40 && fs::is_symlink(name, error); ++hops) {
+        const fs::path link = fs::read_symlink(name, error);
+        if (error)
+            break;
+        name = link.is_absolute() ? link : name.parent_path() / link;
+    }
+    return name;
 }
 
-// Writes everything, in pieces so one failing call cannot write half silently.
-bool writeAll(QIODevice& device, std::string_view bytes, const ChunkWriter& writer)
+bool write_pieces(os::File& file, std::span<const std::string_view> pieces, const WriteHook& hook)
 {
-    for (std::size_t done = 0; done < bytes.size();) {
-        const qint64 size = static_cast<qint64>(std::min<std::size_t>(bytes.size() - done, chunkSize));
-        const qint64 written = writeChunk(writer, device, bytes.data() + done, size);
-        if (written <= 0)
-            return false;
-        done += static_cast<std::size_t>(written);
+    std::size_t count = 0;
+    for (std::string_view piece : pieces) {
+        // In pieces, so that tests can fail a write in the middle.
+        while (!piece.empty()) {
+            const std::string_view part = piece.substr(0, piece_size);
+            if ((hook && !hook(count++)) || !file.write(part.data(), part.size()))
+                return false;
+            piece.remove_prefix(part.size());
+        }
     }
     return true;
 }
 
-// Devices and pipes cannot be renamed over; they get the bytes directly.
-QString writeDirectly(const QString& fileName, std::string_view bytes, const ChunkWriter& writer)
+// Devices and pipes cannot be replaced; they get the bytes directly.
+FileFailure write_directly(const fs::path& name, std::span<const std::string_view> pieces, const WriteHook& hook)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return cannotCreate(fileName);
-    const bool written = writeAll(file, bytes, writer) && file.flush();
-    file.close();
-    return written && file.error() == QFileDevice::NoError ? QString() : streamWriteError();
+    os::File file = os::open_to_write(name, true);
+    if (!file.is_open())
+        return FileFailure::cannot_create;
+    const bool written = write_pieces(file, pieces, hook);
+    return file.close() && written ? FileFailure::none : FileFailure::stream_write;
 }
 
-struct FileStamp {
-    qint64 size = 0;
-    QDateTime modified;
-    bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp stamp(const QString& fileName)
+// Rewrites an existing file where no file can be made beside it: not atomic,
+// but the only way to save into such a folder.
+FileFailure write_in_place(const fs::path& name, std::span<const std::string_view> pieces, const WriteHook& hook)
 {
-    const QFileInfo info(fileName);
-    return {info.size(), info.lastModified()};
+    os::File file = os::open_to_write(name, true);
+    if (!file.is_open())
+        return FileFailure::cannot_create;
+    const bool written = write_pieces(file, pieces, hook) && file.flush_to_disk();
+    return file.close() && written ? FileFailure::none : FileFailure::stream_write;
 }
 
-// Reads to the end rather than trusting the size: the file may be a pipe, or grow.
-bool readToEnd(QFile& file, std::string& bytes)
+// Writes the temporary file, flushed and closed, and puts it in the target's
+// place; the temporary file goes on any failure.
+bool write_and_replace(os::File file, const fs::path& temporary, const fs::path& target, bool existing,
+    std::span<const std::string_view> pieces, const WriteHook& hook)
 {
-    const qint64 expected = std::max<qint64>(file.size(), 0);
-    bytes.clear();
-    bytes.reserve(static_cast<std::size_t>(expected + chunkSize + 1));
-    for (;;) {
-        const std::size_t done = bytes.size();
-        const auto room
-            = static_cast<std::size_t>(std::max(chunkSize, expected - static_cast<qint64>(done) + 1));
-        bytes.resize(done + room);
-        const qint64 got = file.read(bytes.data() + done, static_cast<qint64>(room));
-        bytes.resize(done + static_cast<std::size_t>(std::max<qint64>(got, 0)));
-        if (got <= 0)
-            return got == 0;
-    }
+    // The permissions before the text, so the text is never more open than the old file.
+    const bool written = (!existing || os::copy_permissions(file, target)) && write_pieces(file, pieces, hook)
+        && file.flush_to_disk();
+    if (file.close() && written && os::replace(temporary, target))
+        return true;
+    os::remove(temporary);
+    return false;
 }
 
 } // namespace
 
-ScriptRead readScriptFile(const QString& fileName)
+std::string file_failure_message(FileFailure failure, std::string_view name)
+{
+    switch (failure) {
+    case FileFailure::none:
+        break;
+    case FileFailure::cannot_open:
+        return cannot_open_message(name);
+    case FileFailure::cannot_create:
+        return cannot_create_message(name);
+    case FileFailure::stream_write:
+        return std::string(stream_write_message);
+    }
+    return {};
+}
+
+ScriptRead read_script_file(const fs::path& name, const ReadHook& hook)
 {
     ScriptRead result;
-    QFile file(fileName);
-    if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly)) {
-        result.error = cannotOpen(fileName);
+    os::File file = os::open_to_read(name);
+    os::File::Stamp before;
+    if (!file.is_open() || !file.stamp(before) || before.folder) {
+        result.failure = FileFailure::cannot_open;
         return result;
     }
     // A file rewritten while we read it is read again, so the text is the old
     // one or the new one rather than a mix of both.
     constexpr int attempts = 5;
-    for (int attempt = 1; attempt <= attempts; ++attempt) {
-        const FileStamp before = stamp(fileName);
-        if (!readToEnd(file, result.bytes)) {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (!read_to_end(file, before.size, result.bytes, attempt, hook)) {
             result.bytes.clear();
-            result.error = cannotOpen(fileName);
+            result.failure = FileFailure::cannot_open;
             return result;
         }
-        if (file.isSequential() || stamp(fileName) == before || !file.seek(0))
+        os::File::Stamp after;
+        if (!file.stamp(after) || after == before || !file.rewind())
             break;
+        before = after;
     }
     return result;
 }
 
-QString writeScriptFile(const QString& fileName, std::string_view bytes, const ChunkWriter& writer)
+FileFailure write_script_file(const fs::path& name, std::span<const std::string_view> pieces, const WriteHook& hook)
 {
-    const QFileInfo target(fileName);
-    if (target.exists() && !target.isFile() && !target.isDir())
-        return writeDirectly(fileName, bytes, writer);
-    QSaveFile file(fileName);
-    if (target.isDir() || !file.open(QIODevice::WriteOnly))
-        return cannotCreate(fileName);
-    if (!writeAll(file, bytes, writer)) {
-        file.cancelWriting();
-        return streamWriteError();
-    }
-    // A full disk may only show here, when the data is flushed and synced.
-    return file.commit() ? QString() : streamWriteError();
+    const fs::path target = link_target(name);
+    const os::Kind kind = os::kind_of(target);
+    if (kind == os::Kind::folder)
+        return FileFailure::cannot_create;
+    if (kind == os::Kind::other)
+        return write_directly(target, pieces, hook);
+    const bool existing = kind == os::Kind::regular;
+    // A file the user may not write is refused, never replaced through the
+    // folder's rights; one that others hold open is left to them.
+    if (existing && !os::open_to_write(target, false).is_open())
+        return FileFailure::cannot_create;
+    // ".outpost.con.123456789" beside "outpost.con"
+    fs::path prefix = ".";
+    prefix += target.filename();
+    prefix += ".";
+    fs::path temporary;
+    os::File file = os::create_new_in(
+        target.parent_path().empty() ? fs::path(".") : target.parent_path(), prefix, temporary);
+    if (!file.is_open())
+        return existing ? write_in_place(target, pieces, hook) : FileFailure::cannot_create;
+    return write_and_replace(std::move(file), temporary, target, existing, pieces, hook) ? FileFailure::none
+                                                                                         : FileFailure::stream_write;
 }
 
 } // namespace kelvadrin

@@ -80,7 +80,7 @@ private slots:
 
         std::istringstream input;
         std::ostringstream output, errors;
-        const int status = cli::run({"--by", "10/0.5/-24.12", in}, input, output, errors);
+        const int status = cli::run({"--by", "10/0.5/-24.12", in.toStdString()}, input, output, errors);
         if (windowErrors.isEmpty()) {
             QCOMPARE(status, 0);
             QCOMPARE(output.str(), test::fileContents(saved));

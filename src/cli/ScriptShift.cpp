@@ -1,0 +1,82 @@
+#include "ScriptShift.h"
+
+#include "Parallel.h"
+#include "Platform.h"
+#include "lines.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace kelvadrin::cli {
+namespace {
+
+// Cuts `text` into pieces of about `size` bytes, each but the last ending
+// after a line break: after an LF, or after a CR that no LF follows, so that
+// each piece's line breaks are made CR LF as they would be in the whole text.
+std::vector<std::string_view> cut_after_line_breaks(std::string_view text, std::size_t size)
+{
+    std::vector<std::string_view> pieces;
+    while (text.size() > size) {
+        std::size_t end = text.find('\n', size - 1);
+        if (end == std::string_view::npos)
+            end = text.find('\r', size - 1); // with no LF after it, a lone CR
+        if (end == std::string_view::npos || end + 1 >= text.size())
+            break;
+        pieces.push_back(text.substr(0, end + 1));
+        text.remove_prefix(end + 1);
+    }
+    pieces.push_back(text);
+    return pieces;
+}
+
+ShiftResult shift_piece(std::string_view piece, const OffsetTexts& offsets)
+{
+    if (has_box_line_breaks(piece))
+        return shift_positions(piece, offsets, '.');
+    return shift_positions(normalize_line_breaks(piece), offsets, '.');
+}
+
+// The pieces in order; the first failure in line order decides.
+ShiftedScript merge(std::vector<ShiftResult>& results)
+{
+    ShiftedScript merged;
+    std::size_t lines_before = 0;
+    for (ShiftResult& result : results) {
+        if (result.failure) {
+            merged.failure = std::move(result.failure);
+            merged.failure->line += lines_before;
+            merged.pieces.clear();
+            return merged;
+        }
+        lines_before += result.lines;
+        merged.shifted_lines += result.shifted_lines;
+        merged.pieces.push_back(std::move(result.text));
+    }
+    return merged;
+}
+
+} // namespace
+
+ShiftedScript shift_script(std::string bytes, const OffsetTexts& offsets, std::size_t piece_size)
+{
+    const std::string_view text = std::string_view(bytes).substr(0, bytes.find('\0'));
+    const std::vector<std::string_view> pieces = cut_after_line_breaks(text, std::max<std::size_t>(piece_size, 1));
+    std::vector<ShiftResult> results(pieces.size());
+    std::vector<std::exception_ptr> errors(pieces.size());
+    run_shared(pieces.size(), [&](std::size_t i) {
+        try {
+            results[i] = shift_piece(pieces[i], offsets);
+            // So that the script and its shifted text are not both whole in memory.
+            release_memory(pieces[i].data(), pieces[i].data() + pieces[i].size());
+        } catch (...) {
+            errors[i] = std::current_exception();
+        }
+    });
+    for (const std::exception_ptr& error : errors) {
+        if (error)
+            std::rethrow_exception(error);
+    }
+    return merge(results);
+}
+
+} // namespace kelvadrin::cli

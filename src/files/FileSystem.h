@@ -1,0 +1,80 @@
+// The operating system's side of reading and writing script files: the only
+// calls here that differ between systems, one implementation per system
+// (FileSystemPosix.cpp, FileSystemWin32.cpp).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+
+namespace kelvadrin::os {
+
+enum class Kind { missing, regular, folder, other }; // other: a device or a pipe
+
+// Follows symbolic links.
+[[nodiscard]] Kind kind_of(const std::filesystem::path& name) noexcept;
+
+// An open file, closed when it goes.
+class File {
+public:
+    File() noexcept = default;
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    ~File();
+
+    [[nodiscard]] bool is_open() const noexcept;
+
+    // Up to `size` bytes; 0 at the end, -1 on an error.
+    [[nodiscard]] std::int64_t read(char* data, std::size_t size) noexcept;
+    // All of the bytes, or false.
+    [[nodiscard]] bool write(const char* data, std::size_t size) noexcept;
+    [[nodiscard]] bool rewind() noexcept;
+    // Down to the disk, where the file is on one.
+    [[nodiscard]] bool flush_to_disk() noexcept;
+    // False when closing reports a failure (some file systems write only then).
+    bool close() noexcept;
+
+    // What changes when the file is written to: its size and time.
+    struct Stamp {
+        std::uint64_t size = 0;
+        std::int64_t modified = 0;
+        bool folder = false;
+        bool operator==(const Stamp&) const = default;
+    };
+    [[nodiscard]] bool stamp(Stamp& stamp) const noexcept;
+
+    // Only for this seam's implementations.
+    explicit File(std::intptr_t handle) noexcept
+        : handle_(handle)
+    {
+    }
+    [[nodiscard]] std::intptr_t handle() const noexcept { return handle_; }
+
+private:
+    std::intptr_t handle_ = -1;
+};
+
+// Others may read the file meanwhile, but not write it (where the system can
+// keep them from it).
+[[nodiscard]] File open_to_read(const std::filesystem::path& name) noexcept;
+
+// An existing file or device, not shared with others while it is open;
+// emptied first when `truncate`.
+[[nodiscard]] File open_to_write(const std::filesystem::path& name, bool truncate) noexcept;
+
+// A new file of a name no other file has, in `folder`, starting with `prefix`;
+// its name goes to `name`. Not open when the folder takes no new file.
+[[nodiscard]] File create_new_in(
+    const std::filesystem::path& folder, const std::filesystem::path& prefix, std::filesystem::path& name);
+
+// Gives `file` the owner (where allowed) and the permissions of `model`.
+[[nodiscard]] bool copy_permissions(File& file, const std::filesystem::path& model) noexcept;
+
+// Puts `source` in the place of `target`, in one step.
+[[nodiscard]] bool replace(const std::filesystem::path& source, const std::filesystem::path& target) noexcept;
+
+void remove(const std::filesystem::path& name) noexcept;
+
+} // namespace kelvadrin::os

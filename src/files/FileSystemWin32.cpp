@@ -1,0 +1,178 @@
+// The file system seam on Windows: wide names throughout.
+#include "FileSystem.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <utility>
+
+namespace kelvadrin::os {
+namespace {
+
+HANDLE native(const File& file) noexcept
+{
+    return reinterpret_cast<HANDLE>(file.handle());
+}
+
+File adopt(HANDLE handle) noexcept
+{
+    return File(handle == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<std::intptr_t>(handle));
+}
+
+File open_file(const std::filesystem::path& name, DWORD access, DWORD share, DWORD disposition) noexcept
+{
+    return adopt(
+        CreateFileW(name.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+// Chunks that one ReadFile or WriteFile call takes.
+constexpr std::size_t max_call = std::size_t{1} << 30;
+
+} // namespace
+
+Kind kind_of(const std::filesystem::path& name) noexcept
+{
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Kind::folder : Kind::regular;
+    // Devices such as NUL or COM1 have no attributes, but open.
+    const File device = open_file(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+    if (!device.is_open())
+        return Kind::missing;
+    return GetFileType(native(device)) == FILE_TYPE_DISK ? Kind::regular : Kind::other;
+}
+
+File::File(File&& other) noexcept
+    : handle_(std::exchange(other.handle_, -1))
+{
+}
+
+File& File::operator=(File&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        handle_ = std::exchange(other.handle_, -1);
+    }
+    return *this;
+}
+
+File::~File()
+{
+    close();
+}
+
+bool File::is_open() const noexcept
+{
+    return handle_ != -1;
+}
+
+std::int64_t File::read(char* data, std::size_t size) noexcept
+{
+    DWORD got = 0;
+    if (!ReadFile(native(*this), data, static_cast<DWORD>(std::min(size, max_call)), &got, nullptr))
+        return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1; // a pipe whose writer is done
+    return got;
+}
+
+bool File::write(const char* data, std::size_t size) noexcept
+{
+    while (size > 0) {
+        DWORD written = 0;
+        if (!WriteFile(native(*this), data, static_cast<DWORD>(std::min(size, max_call)), &written, nullptr)
+            || written == 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool File::rewind() noexcept
+{
+    return SetFilePointerEx(native(*this), LARGE_INTEGER{}, nullptr, FILE_BEGIN) != 0;
+}
+
+bool File::flush_to_disk() noexcept
+{
+    return FlushFileBuffers(native(*this)) != 0;
+}
+
+bool File::close() noexcept
+{
+    if (handle_ == -1)
+        return true;
+    const BOOL closed = CloseHandle(native(*this));
+    handle_ = -1;
+    return closed != 0;
+}
+
+bool File::stamp(Stamp& stamp) const noexcept
+{
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(native(*this), &information))
+        return false;
+    stamp.size = (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
+    stamp.modified = static_cast<std::int64_t>(
+        (std::uint64_t{information.ftLastWriteTime.dwHighDateTime} << 32)
+        | information.ftLastWriteTime.dwLowDateTime);
+    stamp.folder = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return true;
+}
+
+File open_to_read(const std::filesystem::path& name) noexcept
+{
+    return open_file(name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+}
+
+File open_to_write(const std::filesystem::path& name, bool truncate) noexcept
+{
+    // TRUNCATE_EXISTING fails on devices, which have nothing to empty.
+    File file = open_file(name, GENERIC_WRITE, 0, OPEN_EXISTING);
+    if (truncate && file.is_open() && GetFileType(native(file)) == FILE_TYPE_DISK
+        && !SetEndOfFile(native(file)))
+        return {};
+    return file;
+}
+
+File create_new_in(
+    const std::filesystem::path& folder, const std::filesystem::path& prefix, std::filesystem::path& name)
+{
+    std::random_device seed;
+    std::minstd_rand random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = folder / prefix;
+        name += std::to_wstring(random() % 1'000'000'000);
+        File file = open_file(name, GENERIC_WRITE, 0, CREATE_NEW);
+        if (file.is_open() || GetLastError() != ERROR_FILE_EXISTS)
+            return file;
+    }
+    return {};
+}
+
+// ReplaceFileW carries the old file's attributes and security over.
+bool copy_permissions(File&, const std::filesystem::path&) noexcept
+{
+    return true;
+}
+
+bool replace(const std::filesystem::path& source, const std::filesystem::path& target) noexcept
+{
+    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES
+        && ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+            nullptr))
+        return true;
+    // A new file, or a file system that cannot replace in one step.
+    return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+void remove(const std::filesystem::path& name) noexcept
+{
+    DeleteFileW(name.c_str());
+}
+
+} // namespace kelvadrin::os

@@ -1,0 +1,80 @@
+// The tool's shift of a whole script in pieces against the window's way:
+// the whole text loaded, then shifted at once.
+#include "ScriptShift.h"
+#include "CaseName.h"
+
+#include "lines.h"
+#include "shift.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kelvadrin::cli {
+namespace {
+
+const OffsetTexts offsets{"10", "0.5", "-24.12"};
+
+const std::string crlf_script = "Object.create A\r\n"
+                                "Object.absolutePosition 1/2/3\r\n"
+                                "\r\n"
+                                "  Object.absolutePosition -0.5/0,25/7\r\n"
+                                "Object.absolutePosition 1083.89/23.45/1524.12\r\n"
+                                "Object.absolutePosition v_spawn\r\n"
+                                "Object.absolutePosition 0/0/0";
+
+std::string with_breaks(std::string text, std::string_view line_break)
+{
+    std::string result;
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos; text.erase(0, at + 2))
+        result += text.substr(0, at) + std::string(line_break);
+    return result + text;
+}
+
+struct PieceCase {
+    const char* name;
+    std::string bytes;
+    friend void PrintTo(const PieceCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class ShiftScript : public ::testing::TestWithParam<PieceCase> { };
+
+TEST_P(ShiftScript, PiecesGiveTheWholeText)
+{
+    const std::string& bytes = GetParam().bytes;
+    const ShiftResult whole = shift_positions(normalize_line_breaks(bytes), offsets, '.');
+    for (const std::size_t piece_size : {1U, 2U, 3U, 7U, 16U, 64U, 1U << 20}) {
+        SCOPED_TRACE(piece_size);
+        const ShiftedScript cut = shift_script(bytes, offsets, piece_size);
+        ASSERT_EQ(cut.failure.has_value(), whole.failure.has_value());
+        if (whole.failure) {
+            EXPECT_EQ(cut.failure->line, whole.failure->line);
+            EXPECT_EQ(cut.failure->message, whole.failure->message);
+            EXPECT_TRUE(cut.pieces.empty());
+            continue;
+        }
+        std::string joined;
+        for (const std::string& piece : cut.pieces)
+            joined += piece;
+        EXPECT_EQ(joined, whole.text);
+        EXPECT_EQ(cut.shifted_lines, whole.shifted_lines);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScriptShift, ShiftScript,
+    ::testing::Values(PieceCase{"crlf", crlf_script}, PieceCase{"crlf_at_the_end", crlf_script + "\r\n"},
+        PieceCase{"empty_line_at_the_end", crlf_script + "\r\n\r\n"}, PieceCase{"lf", with_breaks(crlf_script, "\n")},
+        PieceCase{"lf_at_the_end", with_breaks(crlf_script, "\n") + "\n"},
+        PieceCase{"lone_cr", with_breaks(crlf_script, "\r")}, PieceCase{"lone_cr_at_the_end", with_breaks(crlf_script, "\r") + "\r"},
+        PieceCase{"mixed", "A\nObject.absolutePosition 1/2/3\r\rB\r\n\nObject.absolutePosition 4/5/6\n\r"},
+        PieceCase{"lf_cr", "A\n\rB\n\r"}, PieceCase{"only_line_breaks", "\r\n\n\r\r\n\r\n"},
+        PieceCase{"one_long_line", std::string(100, 'x')}, PieceCase{"empty", ""},
+        PieceCase{"nul", crlf_script + std::string(1, '\0') + "\nObject.absolutePosition 1/2/x"},
+        PieceCase{"nul_first", std::string(1, '\0') + crlf_script},
+        PieceCase{"fails_in_the_last_line", with_breaks(crlf_script, "\n") + "\nObject.absolutePosition 1/2/x"},
+        PieceCase{"fails_twice", "Object.absolutePosition 1/y/3\r" + crlf_script + "\nObject.absolutePosition 1/2/x"},
+        PieceCase{"overflow", crlf_script + "\nObject.absolutePosition 1E400/0/0\r" + crlf_script}),
+    test::CaseName());
+
+} // namespace
+} // namespace kelvadrin::cli

@@ -1,0 +1,316 @@
+// The command-line tool, run in-process on string streams and temporary files.
+#include "Platform.h"
+#include "ShiftTool.h"
+#include "TempFolder.h"
+#include "CaseName.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kelvadrin::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using test::file_contents;
+using test::put_file;
+using Arguments = std::vector<std::string>;
+
+const std::string script = "Object.create Props/Crate_small\r\n"
+                           "Object.absolutePosition 1083.89/23.45/1524.12\r\n"
+                           "\tobject.ABSOLUTEPOSITION 0/0/0\r\n";
+const std::string shifted = "Object.create Props/Crate_small\r\n"
+                            "Object.absolutePosition 1093.89/23.95/1500\r\n"
+                            "\tobject.ABSOLUTEPOSITION 10/0.5/-24.12\r\n";
+const std::string offsets = "10/0.5/-24.12";
+const std::string bad_line = "Object.absolutePosition 1083.89/2x/1524.12";
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+Outcome run_tool(const Arguments& arguments, const std::string& input = {})
+{
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = run(arguments, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// The lines as the tool writes its own texts.
+std::string lines(const std::vector<std::string>& texts)
+{
+    std::string joined;
+    for (const std::string& text : texts)
+        joined += text + std::string(line_end);
+    return joined;
+}
+
+// Works in a folder of its own, with three scripts; tests with relative
+// names run there.
+class ShiftTool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        put_file(folder / "a.con", script);
+        put_file(folder / "b.con", "Object.absolutePosition 1/2/3");
+        put_file(folder / "bad.con", "Object.create X\r\n" + bad_line + "\r\n");
+        fs::current_path(folder.path());
+    }
+    // Windows cannot remove a folder that is still the current one.
+    void TearDown() override { fs::current_path(start); }
+
+    const fs::path start = fs::current_path();
+    test::TempFolder folder;
+};
+
+struct UsageCase {
+    const char* name;
+    Arguments arguments;
+    std::string message;
+    friend void PrintTo(const UsageCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class UsageErrors : public ShiftTool, public ::testing::WithParamInterface<UsageCase> { };
+
+// Found before any file is read: "missing.con" is never reported.
+TEST_P(UsageErrors, AreReportedWithTheUsage)
+{
+    const Outcome outcome = run_tool(GetParam().arguments, script);
+    EXPECT_EQ(outcome.status, exit_usage);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err,
+        lines({"kelvadrin-shift: " + GetParam().message,
+            "usage: kelvadrin-shift --by DX/DY/DZ [--output FILE | --in-place] [FILE...]"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ShiftTool, UsageErrors,
+    ::testing::Values(UsageCase{"no_by", {"missing.con"}, "missing --by DX/DY/DZ"},
+        UsageCase{"by_without_a_value", {"--by"}, "--by needs a value"},
+        UsageCase{"two_offsets", {"--by", "1/2", "missing.con"},
+            "--by needs three offsets joined by '/', like 10/0.5/-24.12, not '1/2'"},
+        UsageCase{"four_offsets", {"--by=1/2/3/4"},
+            "--by needs three offsets joined by '/', like 10/0.5/-24.12, not '1/2/3/4'"},
+        UsageCase{"not_a_number", {"--by", "1/2/x", "missing.con"}, "--by: 'x' is not a valid floating point value"},
+        UsageCase{"comma_as_decimal_point", {"--by", "1,5/2/3"}, "--by: '1,5' is not a valid floating point value"},
+        UsageCase{"empty_offset", {"--by", "1//3"}, "--by: '' is not a valid floating point value"},
+        UsageCase{"output_with_two_inputs", {"--by", offsets, "-o", "out.con", "missing.con", "b.con"},
+            "--output takes a single input"},
+        UsageCase{"output_with_in_place", {"--by", offsets, "-o", "out.con", "-i", "missing.con"},
+            "--output and --in-place cannot be used together"},
+        UsageCase{"two_inputs_to_standard_output", {"--by", offsets, "missing.con", "b.con"},
+            "several input files need --in-place"},
+        UsageCase{"in_place_on_standard_input", {"--by", offsets, "-i"}, "--in-place needs files, not standard input"},
+        UsageCase{"unknown_option", {"--by", offsets, "--fast", "missing.con"}, "unknown option '--fast'"},
+        UsageCase{"grouped_flags", {"--by", offsets, "-iv", "missing.con"}, "unknown option '-iv'"},
+        UsageCase{"flag_with_a_value", {"--by", offsets, "--in-place=yes", "missing.con"},
+            "--in-place takes no value"}),
+    test::CaseName());
+
+TEST_F(ShiftTool, HelpAndVersion)
+{
+    const Outcome help = run_tool({"--by", "1/2", "--help", "--fast"});
+    EXPECT_EQ(help.status, exit_done);
+    EXPECT_NE(help.out.find("kelvadrin-shift --by 10/0.5/-24.12 -o moved.con outpost.con" + std::string(line_end)),
+        std::string::npos);
+    EXPECT_EQ(help.err, "");
+    const Outcome version = run_tool({"--version"});
+    EXPECT_EQ(version.status, exit_done);
+    EXPECT_EQ(version.out, lines({"kelvadrin-shift " KELVADRIN_VERSION}));
+}
+
+struct OutputCase {
+    const char* name;
+    Arguments arguments;
+    std::string expected;
+    friend void PrintTo(const OutputCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class ToStandardOutput : public ShiftTool, public ::testing::WithParamInterface<OutputCase> { };
+
+// Every way of naming the offsets, the input and the standard streams.
+TEST_P(ToStandardOutput, WritesTheShiftedScript)
+{
+    put_file(folder / "-o", script);
+    const Outcome outcome = run_tool(GetParam().arguments, script);
+    EXPECT_EQ(outcome.status, exit_done);
+    EXPECT_EQ(outcome.out, GetParam().expected);
+    EXPECT_EQ(outcome.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(ShiftTool, ToStandardOutput,
+    ::testing::Values(OutputCase{"standard_input", {"--by", offsets}, shifted},
+        OutputCase{"dash_is_standard_input", {"--by=" + offsets, "-"}, shifted},
+        OutputCase{"a_file", {"--by", offsets, "a.con"}, shifted},
+        OutputCase{"a_file_named_like_an_option_after_dashes", {"--by", offsets, "--", "-o"}, shifted},
+        OutputCase{"negative_first_offset_last_line_without_crlf", {"b.con", "--by", "-1.5/0/0"},
+            "Object.absolutePosition -0.5/2/3\r\n"}),
+    test::CaseName());
+
+struct FileCase {
+    const char* name;
+    Arguments arguments;
+    std::string output;
+    friend void PrintTo(const FileCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class ToOutputFile : public ShiftTool, public ::testing::WithParamInterface<FileCase> { };
+
+TEST_P(ToOutputFile, WritesTheFileOnly)
+{
+    const Outcome outcome = run_tool(GetParam().arguments, script);
+    EXPECT_EQ(outcome.status, exit_done);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(file_contents(folder / GetParam().output), shifted);
+    if (GetParam().output != "a.con") {
+        EXPECT_EQ(file_contents(folder / "a.con"), script);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShiftTool, ToOutputFile,
+    ::testing::Values(FileCase{"short_option", {"--by", offsets, "-o", "out.con", "a.con"}, "out.con"},
+        FileCase{"long_option_over_another_file", {"--output=b.con", "a.con", "--by", offsets}, "b.con"},
+        FileCase{"from_standard_input", {"--by", offsets, "--output", "out.con"}, "out.con"},
+        FileCase{"over_its_own_input", {"--by", offsets, "-o", "a.con", "a.con"}, "a.con"}),
+    test::CaseName());
+
+TEST_F(ShiftTool, InPlaceReplacesEveryFile)
+{
+    const Outcome outcome = run_tool({"-i", "--by", offsets, (folder / "a.con").string(), "b.con"});
+    EXPECT_EQ(outcome.status, exit_done);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(file_contents(folder / "a.con"), shifted);
+    EXPECT_EQ(file_contents(folder / "b.con"), "Object.absolutePosition 11/2.5/-21.12\r\n");
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"a.con", "b.con", "bad.con"}));
+}
+
+struct FailureCase {
+    const char* name;
+    Arguments arguments;
+    std::vector<std::string> reports;
+    friend void PrintTo(const FailureCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class AllOrNothing : public ShiftTool, public ::testing::WithParamInterface<FailureCase> { };
+
+// One failing input stops every write, and each failing input is named.
+TEST_P(AllOrNothing, WritesNothingAndNamesEachFailure)
+{
+    const Outcome outcome = run_tool(GetParam().arguments);
+    EXPECT_EQ(outcome.status, exit_failed);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, lines(GetParam().reports));
+    EXPECT_EQ(file_contents(folder / "a.con"), script);
+    EXPECT_EQ(file_contents(folder / "b.con"), "Object.absolutePosition 1/2/3");
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"a.con", "b.con", "bad.con"}));
+}
+
+const std::string bad_report = "kelvadrin-shift: bad.con:2: '2x' is not a valid floating point value";
+
+INSTANTIATE_TEST_SUITE_P(ShiftTool, AllOrNothing,
+    ::testing::Values(
+        FailureCase{"in_place_the_middle_file_fails", {"-i", "--by", offsets, "a.con", "bad.con", "b.con"}, {bad_report}},
+        FailureCase{"in_place_two_fail", {"-i", "--by", offsets, "bad.con", "a.con", "missing.con"},
+            {bad_report, "kelvadrin-shift: missing.con: Cannot open file missing.con"}},
+        FailureCase{"to_a_file", {"--by", offsets, "-o", "a.con", "bad.con"}, {bad_report}},
+        FailureCase{"to_standard_output", {"--by", offsets, "bad.con"}, {bad_report}},
+        FailureCase{"an_offset_too_large_for_a_double", {"-i", "--by", "1E400/0/0", "b.con", "a.con"},
+            {"kelvadrin-shift: b.con:1: Floating point overflow", "kelvadrin-shift: a.con:2: Floating point overflow"}},
+        FailureCase{"a_folder", {"--by", offsets, "."}, {"kelvadrin-shift: .: Cannot open file ."}},
+        FailureCase{"a_file_in_a_missing_folder", {"--by", offsets, "-o", "nowhere/out.con", "a.con"},
+            {"kelvadrin-shift: nowhere/out.con: Cannot create file nowhere/out.con"}}),
+    test::CaseName());
+
+TEST_F(ShiftTool, FailingLineOfStandardInput)
+{
+    const Outcome outcome = run_tool({"--by", offsets}, script + bad_line);
+    EXPECT_EQ(outcome.status, exit_failed);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, lines({"kelvadrin-shift: -:4: '2x' is not a valid floating point value"}));
+}
+
+TEST_F(ShiftTool, StandardStreamsThatFail)
+{
+    std::istringstream broken_in(script);
+    broken_in.setstate(std::ios::badbit);
+    std::ostringstream out, err;
+    EXPECT_EQ(run({"--by", offsets}, broken_in, out, err), exit_failed);
+    EXPECT_EQ(err.str(), lines({"kelvadrin-shift: -: Stream read error"}));
+
+    std::istringstream in(script);
+    std::ostringstream broken_out, err2;
+    broken_out.setstate(std::ios::badbit);
+    EXPECT_EQ(run({"--by", offsets}, in, broken_out, err2), exit_failed);
+    EXPECT_EQ(err2.str(), lines({"kelvadrin-shift: -: Stream write error"}));
+}
+
+TEST_F(ShiftTool, VerboseCountsPositionLines)
+{
+    const Outcome in_place = run_tool({"-v", "-i", "--by", offsets, "a.con", "b.con"});
+    EXPECT_EQ(in_place.status, exit_done);
+    EXPECT_EQ(in_place.err,
+        lines({"kelvadrin-shift: a.con: 2 position lines shifted", "kelvadrin-shift: b.con: 1 position line shifted"}));
+    const Outcome piped = run_tool({"--verbose", "--by", offsets}, "no positions");
+    EXPECT_EQ(piped.out, "no positions\r\n");
+    EXPECT_EQ(piped.err, lines({"kelvadrin-shift: -: 0 position lines shifted"}));
+}
+
+struct LoadCase {
+    const char* name;
+    std::string input;
+    std::string expected;
+    friend void PrintTo(const LoadCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class LoadsAsTheWindowDoes : public ShiftTool, public ::testing::WithParamInterface<LoadCase> { };
+
+// The window's line breaks and its cut at the first NUL reach the output,
+// from a file and from standard input alike.
+TEST_P(LoadsAsTheWindowDoes, FromFileAndStandardInput)
+{
+    put_file(folder / "in.con", GetParam().input);
+    for (const std::string name : {"-", "in.con"}) {
+        const Outcome outcome = run_tool({"--by", offsets, name}, GetParam().input);
+        EXPECT_EQ(outcome.status, exit_done) << name;
+        EXPECT_EQ(outcome.out, GetParam().expected) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShiftTool, LoadsAsTheWindowDoes,
+    ::testing::Values(LoadCase{"lf", "A\nObject.absolutePosition 1/2/3\n", "A\r\nObject.absolutePosition 11/2.5/-21.12\r\n"},
+        LoadCase{"lone_cr_and_cr_cr_lf", "A\rB\r\r\nC", "A\r\nB\r\n\r\nC\r\n"},
+        LoadCase{"nul", std::string("Object.absolutePosition 1/2/3\r\nB\0C\r\nD", 38),
+            "Object.absolutePosition 11/2.5/-21.12\r\nB\r\n"},
+        LoadCase{"nul_first", std::string("\0A\r\n", 4), ""}),
+    test::CaseName());
+
+#if !defined(_WIN32)
+TEST_F(ShiftTool, InPlaceKeepsPermissions)
+{
+    fs::permissions(folder / "a.con", fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(folder / "b.con", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(run_tool({"--in-place", "--by", offsets, "a.con", "b.con"}).status, exit_done);
+    EXPECT_EQ(file_contents(folder / "a.con"), shifted);
+    EXPECT_EQ(fs::status(folder / "a.con").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(folder / "b.con").permissions(),
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+}
+#else
+// Names reach the tool as UTF-8 from the wide command line.
+TEST_F(ShiftTool, NamesOutsideTheAnsiCodePage)
+{
+    const std::string name = "\xCE\xA9mega-\xC3\xA4.con"; // "Ωmega-ä.con"
+    put_file(folder / fs::path(L"\u03A9mega-\u00E4.con"), script);
+    const Outcome outcome = run_tool({"-i", "--by", offsets, name});
+    EXPECT_EQ(outcome.status, exit_done) << outcome.err;
+    EXPECT_EQ(file_contents(folder / fs::path(L"\u03A9mega-\u00E4.con")), shifted);
+}
+#endif
+
+} // namespace
+} // namespace kelvadrin::cli
