@@ -1,5 +1,7 @@
 #include "AnsiText.h"
 
+#include "messages.h"
+
 #include <array>
 #include <utility>
 
@@ -103,10 +105,7 @@ AnsiEncoding encodeAnsi(QStringView text)
 
 QString unmappableMessage(const QString& where, const UnmappableCharacter& unmappable)
 {
-    const char32_t c = unmappable.character;
-    return QStringLiteral("%1 holds the character '%2' (U+%3), which an 8-bit script cannot hold")
-        .arg(where, QString::fromUcs4(&c, 1),
-            QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, u'0'));
+    return QString::fromStdString(unmappable_message(where.toStdString(), unmappable.character));
 }
 
 } // namespace kelvadrin

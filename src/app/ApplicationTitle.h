@@ -4,9 +4,8 @@
 
 namespace kelvadrin {
 
-// The title the program goes by, from its own file name: the part after the
-// last "/" or "\", cut at the first ".", every character after the first
-// lower-cased ("C:\Tools\KELVADRIN.EXE" gives "Kelvadrin").
+// The title the program goes by, from its own file name by the core's rule
+// (application_title_for): "C:\Tools\KELVADRIN.EXE" gives "Kelvadrin".
 [[nodiscard]] QString applicationTitleFor(const QString& programPath);
 
 } // namespace kelvadrin

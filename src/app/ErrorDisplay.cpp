@@ -29,9 +29,7 @@ void showBox(const QString& caption, const QString& text)
 
 QString withFullStop(QString message)
 {
-    if (!message.isEmpty() && needs_full_stop(message.back().unicode()))
-        message += u'.';
-    return message;
+    return QString::fromStdU16String(with_full_stop(message.toStdU16String()));
 }
 
 void show(const QString& message)

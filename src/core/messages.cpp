@@ -1,5 +1,7 @@
 #include "messages.h"
 
+#include "utf8.h"
+
 namespace kelvadrin {
 
 std::string invalid_number_message(std::string_view text)
@@ -20,6 +22,19 @@ std::string cannot_open_message(std::string_view name)
 std::string cannot_create_message(std::string_view name)
 {
     return "Cannot create file " + std::string(name);
+}
+
+std::string unmappable_message(std::string_view where, char32_t character)
+{
+    constexpr char hex_digits[] = "0123456789ABCDEF";
+    std::string code;
+    for (char32_t rest = character; rest != 0 || code.size() < 4; rest >>= 4)
+        code.insert(code.begin(), hex_digits[rest & 0xF]);
+    std::string message(where);
+    message += " holds the character '";
+    append_utf8(message, character);
+    message += "' (U+" + code + "), which an 8-bit script cannot hold";
+    return message;
 }
 
 } // namespace kelvadrin

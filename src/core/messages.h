@@ -4,12 +4,14 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace kelvadrin {
 
 inline constexpr std::string_view overflow_message = "Floating point overflow";
 inline constexpr std::string_view stream_write_message = "Stream write error";
 inline constexpr std::string_view stream_read_message = "Stream read error";
+inline constexpr std::string_view memo_capacity_message = "Text exceeds memo capacity";
 
 // "Cannot open file NAME" and "Cannot create file NAME", with the name as the
 // caller shows it.
@@ -20,11 +22,27 @@ inline constexpr std::string_view stream_read_message = "Stream read error";
 // blanks included.
 [[nodiscard]] std::string invalid_number_message(std::string_view text);
 
+// "Line 3 of the upper box holds the character 'Ω' (U+03A9), which an 8-bit
+// script cannot hold", in UTF-8, with `where` ("Line 3 of the upper box") in
+// UTF-8 too.
+[[nodiscard]] std::string unmappable_message(std::string_view where, char32_t character);
+
 // The error display ends a message with a full stop unless it is empty or its
 // last character is a control character, a blank or one of "!" to ".".
 [[nodiscard]] constexpr bool needs_full_stop(char32_t last) noexcept
 {
     return last > U'.';
+}
+
+// The message as the error display shows it. Any encoding that keeps ASCII as
+// it is and has no code unit at or below "." inside a longer character will do:
+// 8-bit text, UTF-8, UTF-16.
+template <class Char> [[nodiscard]] std::basic_string<Char> with_full_stop(std::basic_string<Char> message)
+{
+    using Unit = std::make_unsigned_t<Char>;
+    if (!message.empty() && needs_full_stop(static_cast<Unit>(message.back())))
+        message += static_cast<Char>('.');
+    return message;
 }
 
 } // namespace kelvadrin
