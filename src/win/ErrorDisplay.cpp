@@ -1,0 +1,55 @@
+#include "ErrorDisplay.h"
+
+#include "AnsiText.h"
+#include "application_title.h"
+#include "messages.h"
+
+#include <utility>
+
+namespace kelvadrin::win {
+namespace {
+
+ErrorSink& current_sink()
+{
+    static ErrorSink sink;
+    return sink;
+}
+
+std::wstring program_path()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD size = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (size < path.size()) {
+            path.resize(size);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+} // namespace
+
+const std::wstring& application_title()
+{
+    static const std::wstring title = from_utf8(application_title_for(to_utf8(program_path())));
+    return title;
+}
+
+void show_error(HWND owner, std::wstring message)
+{
+    const std::wstring text = with_full_stop(std::move(message));
+    if (const ErrorSink& sink = current_sink()) {
+        sink(application_title(), text);
+        return;
+    }
+    // Without an owner, MB_TASKMODAL disables every window of the program.
+    MessageBoxW(owner, text.c_str(), application_title().c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+}
+
+ErrorSink set_error_sink(ErrorSink sink)
+{
+    return std::exchange(current_sink(), std::move(sink));
+}
+
+} // namespace kelvadrin::win

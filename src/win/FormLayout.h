@@ -1,0 +1,42 @@
+// The form's stored layout: where each control stands, at 96 pixels per inch.
+#pragma once
+
+#include "Unit1.h"
+
+#include <windows.h>
+
+#include <span>
+
+namespace kelvadrin::win {
+
+struct ControlLayout {
+    HWND TForm1::*control;
+    const wchar_t* window_class;
+    const wchar_t* text;
+    RECT bounds; // left, top, right, bottom in the client area
+    DWORD style;
+    bool sunken; // the 3-D border of edit fields
+    int id;
+};
+
+// In the order the controls are made, which is the tab order.
+[[nodiscard]] std::span<const ControlLayout> stored_layout() noexcept;
+
+inline constexpr POINT stored_position{395, 129};
+inline constexpr SIZE stored_outer_size{576, 598};
+
+// The stored font: "MS Sans Serif", 8 points, made for the screen's resolution.
+[[nodiscard]] HFONT create_stored_font(int dpi);
+
+// Pixels at 96 per inch made into pixels at `dpi`.
+[[nodiscard]] inline int scaled(int pixels, int dpi) noexcept
+{
+    return MulDiv(pixels, dpi, 96);
+}
+
+[[nodiscard]] int screen_dpi();
+
+// Widens a label whose text the font makes wider than its stored size.
+void fit_to_text(HWND label);
+
+} // namespace kelvadrin::win

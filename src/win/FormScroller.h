@@ -1,0 +1,28 @@
+// Scroll bars for a window whose client area is smaller than the area its
+// controls cover. The controls keep their size and move with the scrolling.
+#pragma once
+
+#include <windows.h>
+
+namespace kelvadrin::win {
+
+class FormScroller {
+public:
+    // The area the controls cover, from the client area's top left corner.
+    void set_extent(SIZE extent) noexcept { extent_ = extent; }
+
+    // After a change of size: shows or hides the bars and keeps the controls
+    // in reach.
+    void update(HWND window);
+
+    // WM_HSCROLL (SB_HORZ) and WM_VSCROLL (SB_VERT).
+    void scroll(HWND window, int bar, WORD request);
+
+private:
+    void scroll_to(HWND window, POINT position);
+
+    SIZE extent_{};
+    POINT position_{};
+};
+
+} // namespace kelvadrin::win

@@ -1,0 +1,79 @@
+#include "ScriptDialog.h"
+
+#include "ErrorDisplay.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace kelvadrin::win {
+namespace {
+
+// One entry: what is shown, then the pattern, each ending in NUL, and a NUL
+// after the last.
+constexpr wchar_t filter[] = L"CON-Dateien (*.con)\0*.con\0";
+
+// Room for the longest path the system takes, not only MAX_PATH.
+constexpr std::size_t name_room = 32768;
+
+ScriptDialog::Answer& scripted_answer()
+{
+    static ScriptDialog::Answer answer;
+    return answer;
+}
+
+} // namespace
+
+ScriptDialog::ScriptDialog(Purpose purpose)
+    : purpose_(purpose)
+{
+}
+
+OPENFILENAMEW ScriptDialog::settings(HWND owner, std::vector<wchar_t>& name) const
+{
+    name.assign(name_room, L'\0');
+    file_name_.copy(name.data(), std::min(file_name_.size(), name_room - 1));
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = filter;
+    dialog.nFilterIndex = filter_index_;
+    dialog.lpstrFile = name.data();
+    dialog.nMaxFile = static_cast<DWORD>(name.size());
+    dialog.lpstrInitialDir = start_folder_.empty() ? nullptr : start_folder_.c_str();
+    dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
+    return dialog;
+}
+
+std::optional<std::wstring> ScriptDialog::ask(HWND owner)
+{
+    std::vector<wchar_t> name;
+    OPENFILENAMEW dialog = settings(owner, name);
+    const BOOL confirmed = purpose_ == Purpose::open ? GetOpenFileNameW(&dialog) : GetSaveFileNameW(&dialog);
+    if (!confirmed) {
+        // Zero when the user cancelled; anything else is the dialog failing.
+        if (const DWORD failure = CommDlgExtendedError())
+            show_error(owner, L"The file dialog failed (error " + std::to_wstring(failure) + L")");
+        return std::nullopt;
+    }
+    filter_index_ = dialog.nFilterIndex;
+    return std::wstring(name.data());
+}
+
+bool ScriptDialog::execute(HWND owner, std::wstring start_folder)
+{
+    start_folder_ = std::move(start_folder);
+    const Answer& answer = scripted_answer();
+    const std::optional<std::wstring> chosen = answer ? answer(*this) : ask(owner);
+    if (!chosen)
+        return false;
+    file_name_ = *chosen;
+    return true;
+}
+
+ScriptDialog::Answer ScriptDialog::set_answer(Answer answer)
+{
+    return std::exchange(scripted_answer(), std::move(answer));
+}
+
+} // namespace kelvadrin::win

@@ -1,0 +1,39 @@
+#include "TextBox.h"
+
+namespace kelvadrin::win {
+
+std::wstring window_text(HWND window)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)), L'\0');
+    // The length is an upper bound; the copy says how much there was.
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size() + 1))));
+    return text;
+}
+
+bool set_window_text(HWND window, std::wstring_view text)
+{
+    const std::wstring terminated(text);
+    return SetWindowTextW(window, terminated.c_str()) != FALSE;
+}
+
+AnsiEncoding box_text(HWND box)
+{
+    return to_ansi(window_text(box));
+}
+
+bool set_box_text(HWND box, std::string_view bytes)
+{
+    return set_window_text(box, from_ansi(bytes));
+}
+
+void move_caret_to_line(HWND box, std::size_t line)
+{
+    const LRESULT start = SendMessageW(box, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+    if (start < 0)
+        return;
+    SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(start), start);
+    SendMessageW(box, EM_SCROLLCARET, 0, 0);
+}
+
+} // namespace kelvadrin::win

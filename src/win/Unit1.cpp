@@ -1,0 +1,391 @@
+#include "Unit1.h"
+
+#include "AnsiText.h"
+#include "ErrorDisplay.h"
+#include "FormLayout.h"
+#include "RegionalSettings.h"
+#include "Resources.h"
+#include "ScriptFile.h"
+#include "TextBox.h"
+#include "lines.h"
+#include "messages.h"
+#include "shift.h"
+
+#include <algorithm>
+#include <new>
+#include <system_error>
+#include <utility>
+
+using namespace kelvadrin;
+using namespace kelvadrin::win;
+
+namespace {
+
+constexpr wchar_t form_class[] = L"TForm1";
+
+// What the title bar is given of the working text, which may be a whole
+// line of any length.
+constexpr std::size_t title_limit = 300;
+
+class WaitCursor {
+public:
+    WaitCursor()
+        : previous_(SetCursor(LoadCursorW(nullptr, IDC_WAIT)))
+    {
+    }
+    ~WaitCursor() { SetCursor(previous_); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    HCURSOR previous_;
+};
+
+void register_form_class(HINSTANCE instance, WNDPROC procedure)
+{
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof existing;
+    if (GetClassInfoExW(instance, form_class, &existing))
+        return;
+    WNDCLASSEXW form{};
+    form.cbSize = sizeof form;
+    form.lpfnWndProc = procedure;
+    form.hInstance = instance;
+    form.hIcon
+        = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_KELVADRIN), IMAGE_ICON, 32, 32, 0));
+    form.hIconSm
+        = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_KELVADRIN), IMAGE_ICON, 16, 16, 0));
+    form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    form.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+    form.lpszClassName = form_class;
+    if (!RegisterClassExW(&form))
+        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "RegisterClassExW");
+}
+
+std::wstring bounded_title(std::wstring text)
+{
+    if (text.size() <= title_limit)
+        return text;
+    text.resize(title_limit - 1);
+    if (IS_HIGH_SURROGATE(text.back()))
+        text.pop_back();
+    return text + L'\u2026';
+}
+
+void set_echo(HWND field, const std::optional<std::string>& text)
+{
+    if (text)
+        set_box_text(field, *text);
+}
+
+std::wstring file_message(FileFailure failure, const std::filesystem::path& name)
+{
+    return from_utf8(file_failure_message(failure, to_utf8(name.wstring())));
+}
+
+} // namespace
+
+TForm1::TForm1()
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    register_form_class(instance, window_procedure);
+    accelerators_ = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCELERATORS));
+    const int dpi = screen_dpi();
+    CreateWindowExW(0, form_class, L"Kelvadrin", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, stored_position.x,
+        stored_position.y, scaled(stored_outer_size.cx, dpi), scaled(stored_outer_size.cy, dpi), nullptr,
+        nullptr, instance, this);
+    if (window_ == nullptr)
+        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateWindowExW");
+}
+
+TForm1::~TForm1()
+{
+    if (window_ != nullptr)
+        DestroyWindow(window_);
+    if (font_ != nullptr)
+        DeleteObject(font_);
+}
+
+void TForm1::show(int show_command)
+{
+    ShowWindow(window_, show_command);
+    UpdateWindow(window_);
+}
+
+bool TForm1::translate(MSG& message)
+{
+    if (accelerators_ != nullptr && TranslateAcceleratorW(window_, accelerators_, &message))
+        return true;
+    return IsDialogMessageW(window_, &message) != FALSE;
+}
+
+LRESULT CALLBACK TForm1::window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+        form->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form == nullptr)
+        return DefWindowProcW(window, message, wparam, lparam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        form->window_ = nullptr;
+        return DefWindowProcW(window, message, wparam, lparam);
+    }
+    return form->handle_message(message, wparam, lparam);
+}
+
+// Failures inside a handler never cross the system's frames of the window
+// procedure: they end the handler and go to the error display.
+template <class Handler> void TForm1::guarded(Handler handler) noexcept
+{
+    try {
+        handler();
+    } catch (const std::bad_alloc&) {
+        report(L"Out of memory");
+    } catch (const std::exception& failure) {
+        report(from_ansi(failure.what()));
+    }
+}
+
+LRESULT TForm1::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_CREATE:
+        return on_create() ? 0 : -1;
+    case WM_COMMAND:
+        guarded([&] { on_command(LOWORD(wparam)); });
+        return 0;
+    case WM_DROPFILES:
+        guarded([&] { on_drop_files(reinterpret_cast<HDROP>(wparam)); });
+        return 0;
+    case WM_ACTIVATE:
+        on_activate(wparam);
+        return 0;
+    case WM_NEXTDLGCTL:
+        on_next_control(wparam, lparam);
+        return 0;
+    case WM_SIZE:
+        scroller_.update(window_);
+        return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        if (lparam == 0) // the form's own bars, not a control's
+            scroller_.scroll(window_, message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wparam));
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window_, message, wparam, lparam);
+}
+
+bool TForm1::on_create() noexcept
+{
+    try {
+        create_controls();
+    } catch (const std::exception&) {
+        return false;
+    }
+    DragAcceptFiles(window_, TRUE);
+    focused_ = Button1;
+    return true;
+}
+
+void TForm1::create_controls()
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    const int dpi = screen_dpi();
+    font_ = create_stored_font(dpi);
+    SIZE extent{};
+    for (const ControlLayout& control : stored_layout()) {
+        const RECT& at = control.bounds;
+        const HWND made = CreateWindowExW(control.sunken ? WS_EX_CLIENTEDGE : 0, control.window_class,
+            control.text, WS_CHILD | control.style, scaled(at.left, dpi), scaled(at.top, dpi),
+            scaled(at.right - at.left, dpi), scaled(at.bottom - at.top, dpi), window_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), instance, nullptr);
+        if (made == nullptr)
+            throw std::system_error(
+                static_cast<int>(GetLastError()), std::system_category(), "CreateWindowExW");
+        this->*control.control = made;
+        SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        if (control.style & WS_VISIBLE)
+            extent = {std::max<LONG>(extent.cx, scaled(at.right, dpi)),
+                std::max<LONG>(extent.cy, scaled(at.bottom, dpi))};
+    }
+    for (const HWND label : {Label1, Label2, Label3})
+        fit_to_text(label);
+    // Neither the fields nor the boxes have a length limit of their own.
+    for (const HWND edit : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Memo1, Memo2})
+        SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+    scroller_.set_extent(extent);
+}
+
+void TForm1::on_command(int id)
+{
+    switch (id) {
+    case IDC_BUTTON1:
+        Button1Click();
+        break;
+    case IDC_BUTTON2:
+        Button2Click();
+        break;
+    case IDC_BUTTON3:
+        Button3Click();
+        break;
+    default:
+        break;
+    }
+}
+
+// The focus goes where it was when the user comes back to the window.
+void TForm1::on_activate(WPARAM state)
+{
+    if (LOWORD(state) == WA_INACTIVE) {
+        if (const HWND focus = GetFocus(); focus != nullptr && IsChild(window_, focus))
+            focused_ = focus;
+    } else if (HIWORD(state) == 0 && focused_ != nullptr) {
+        SetFocus(focused_);
+    }
+}
+
+// A box in the tab order hands Tab to its parent as a dialog's controls do,
+// and the form moves the focus on as the dialog manager would.
+void TForm1::on_next_control(WPARAM which, LPARAM by_handle)
+{
+    const HWND next = LOWORD(by_handle) != 0 ? reinterpret_cast<HWND>(which)
+                                             : GetNextDlgTabItem(window_, GetFocus(), which != 0);
+    if (next == nullptr)
+        return;
+    if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+        SendMessageW(next, EM_SETSEL, 0, -1);
+    SetFocus(next);
+}
+
+void TForm1::on_drop_files(HDROP drop)
+{
+    std::wstring name;
+    if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
+        name.resize(DragQueryFileW(drop, 0, nullptr, 0));
+        name.resize(DragQueryFileW(drop, 0, name.data(), static_cast<UINT>(name.size() + 1)));
+    }
+    DragFinish(drop);
+    if (!name.empty())
+        open_script(name);
+}
+
+void TForm1::report(std::wstring message)
+{
+    show_error(window_, std::move(message));
+}
+
+std::optional<std::string> TForm1::box_bytes(HWND box, std::string_view name)
+{
+    AnsiEncoding text = box_text(box);
+    if (const auto& unmappable = text.unmappable) {
+        const std::string where
+            = "Line " + std::to_string(unmappable->line + 1) + " of the " + std::string(name);
+        report(from_utf8(unmappable_message(where, unmappable->character)));
+        return std::nullopt;
+    }
+    return std::move(text.bytes);
+}
+
+std::optional<std::string> TForm1::field_bytes(HWND field, HWND label)
+{
+    AnsiEncoding text = to_ansi(window_text(field));
+    if (const auto& unmappable = text.unmappable) {
+        report(from_utf8(unmappable_message(to_utf8(window_text(label)), unmappable->character)));
+        return std::nullopt;
+    }
+    return std::move(text.bytes);
+}
+
+void TForm1::set_working_text(std::string text)
+{
+    working_text_ = std::move(text);
+    set_window_text(window_, bounded_title(from_ansi(working_text_)));
+}
+
+void TForm1::Button1Click()
+{
+    if (OpenDialog1.execute(window_))
+        open_script(OpenDialog1.file_name());
+}
+
+void TForm1::open_script(const std::filesystem::path& name)
+{
+    std::optional<std::wstring> error;
+    {
+        const WaitCursor wait;
+        const ScriptRead read = read_script_file(name);
+        if (read.failure != FileFailure::none) {
+            error = file_message(read.failure, name);
+        } else {
+            opened_folder_ = name.parent_path().wstring();
+            const std::string text = normalize_line_breaks(read.bytes);
+            // Loading the text the box already holds keeps its caret and undo.
+            const AnsiEncoding current = box_text(Memo1);
+            if ((current.unmappable || current.bytes != text) && !set_box_text(Memo1, text))
+                error = from_ansi(memo_capacity_message);
+        }
+    }
+    if (error)
+        report(std::move(*error));
+}
+
+void TForm1::Button2Click()
+{
+    const auto source = box_bytes(Memo1, "upper box");
+    if (!source)
+        return;
+    const auto x = field_bytes(Edit1, Label1);
+    const auto y = x ? field_bytes(Edit2, Label2) : std::nullopt;
+    const auto z = y ? field_bytes(Edit3, Label3) : std::nullopt;
+    if (!z)
+        return;
+
+    ShiftResult result;
+    bool shown = true;
+    {
+        const WaitCursor wait;
+        result = shift_positions(*source, {*x, *y, *z}, decimal_separator());
+        shown = set_box_text(Memo2, result.text);
+        set_echo(Edit5, result.echo_x);
+        set_echo(Edit4, result.echo_y);
+        set_echo(Edit6, result.echo_z);
+        if (result.working_text)
+            set_working_text(std::move(*result.working_text));
+    }
+    if (!shown) {
+        report(from_ansi(memo_capacity_message));
+    } else if (result.failure) {
+        move_caret_to_line(Memo1, result.failure->line);
+        SetFocus(Memo1);
+        report(from_ansi(result.failure->message));
+    }
+}
+
+void TForm1::Button3Click()
+{
+    // No name is asked for a text that cannot be saved.
+    const auto text = box_bytes(Memo2, "lower box");
+    if (!text)
+        return;
+    // Until the user has saved once, saving starts where the script came from.
+    const bool never_saved = SaveDialog1.file_name() == ScriptDialog::initial_file_name;
+    if (!SaveDialog1.execute(window_, never_saved ? opened_folder_ : std::wstring()))
+        return;
+    const std::filesystem::path name = SaveDialog1.file_name();
+    FileFailure failure = FileFailure::none;
+    {
+        const WaitCursor wait;
+        failure = write_script_file(name, *text);
+    }
+    if (failure != FileFailure::none)
+        report(file_message(failure, name));
+}
