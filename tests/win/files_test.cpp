@@ -1,0 +1,230 @@
+#include "FormTest.h"
+#include "TempFolder.h"
+
+#include <shlobj.h>
+
+#include <cstring>
+
+namespace kelvadrin::win::test {
+namespace {
+
+using kelvadrin::test::file_contents;
+using kelvadrin::test::put_file;
+
+class Files : public FormTest {
+protected:
+    kelvadrin::test::TempFolder folder;
+
+    std::wstring path(const std::wstring& name) const { return (folder / name).wstring(); }
+
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        set_offsets(L"0", L"0", L"0");
+    }
+};
+
+std::string every_byte_but_line_breaks()
+{
+    std::string bytes;
+    for (int b = 1; b < 256; ++b) {
+        if (b != '\r' && b != '\n')
+            bytes += static_cast<char>(b);
+    }
+    return bytes;
+}
+
+TEST_F(Files, OpenStartSave)
+{
+    struct Row {
+        const char* name;
+        std::string file, saved;
+    };
+    const Row rows[] = {
+        {"LF", "A\nB\n", "A\r\nB\r\n"},
+        {"lone CR", "A\rB", "A\r\nB\r\n"},
+        {"mixed", "A\nB\r\nC\rD\n\r", "A\r\nB\r\nC\r\nD\r\n\r\n"},
+        {"no final break", "A", "A\r\n"},
+        {"empty last line", "A\r\n\r\n", "A\r\n\r\n"},
+        {"empty file", "", ""},
+        {"NUL cuts", std::string("AB\0CD\nEF", 8), "AB\r\n"},
+        {"every byte", every_byte_but_line_breaks(), every_byte_but_line_breaks() + "\r\n"},
+        {"byte-order mark kept", "\xEF\xBB\xBFObject.absolutePosition 1/2/3\n",
+            "\xEF\xBB\xBFObject.absolutePosition 1/2/3\r\n"},
+        {"position shifted", "rem x\nObject.absolutePosition 1.5/2/-3\n",
+            "rem x\r\nObject.absolutePosition 2.5/3/-2\r\n"},
+    };
+    set_offsets(L"1", L"1", L"1");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        put_file(folder / "in.con", row.file);
+        answers = {path(L"in.con"), path(L"out.con")};
+        click(form->Button1);
+        click(form->Button2);
+        click(form->Button3);
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(file_contents(folder / "out.con"), row.saved);
+        EXPECT_EQ(file_contents(folder / "in.con"), row.file);
+    }
+}
+
+TEST_F(Files, NamesBeyondTheCodePage)
+{
+    const std::wstring name = L"\u00D6l \u03A9 \u6728.con";
+    put_file(folder / name, "Object.absolutePosition 1/2/3\n");
+    answers = {path(name), path(L"\u2603.con")};
+    click(form->Button1);
+    click(form->Button2);
+    click(form->Button3);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(file_contents(folder / L"\u2603.con"), "Object.absolutePosition 1/2/3\r\n");
+}
+
+TEST_F(Files, Failures)
+{
+    struct Row {
+        bool open;
+        std::wstring name, message;
+    };
+    const Row rows[] = {
+        {true, L"missing \u03A9.con", L"Cannot open file %."},
+        {true, L"folder", L"Cannot open file %."},
+        {false, L"nowhere\\out.con", L"Cannot create file %."},
+        {false, L"folder", L"Cannot create file %."},
+    };
+    std::filesystem::create_directory(folder / "folder");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.name));
+        errors.clear();
+        answers = {path(row.name)};
+        click(row.open ? form->Button1 : form->Button3);
+        std::wstring message = row.message;
+        message.replace(message.find(L'%'), 1, path(row.name));
+        EXPECT_EQ(errors, std::vector{message});
+        EXPECT_EQ(bytes_of(form->Memo1), "Memo1\r\n");
+        EXPECT_EQ(folder.entries(), std::vector<std::string>{"folder"});
+    }
+}
+
+TEST_F(Files, UnsavableCharacterWritesNothing)
+{
+    set_window_text(form->Memo2, L"A\r\nB \u2603");
+    answers = {path(L"out.con")};
+    click(form->Button3);
+    EXPECT_EQ(errors,
+        std::vector<std::wstring>{L"Line 2 of the lower box holds the character '\u2603' (U+2603), which an "
+                                  L"8-bit script cannot hold."});
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(folder.entries().empty());
+}
+
+TEST_F(Files, SavingReplacesWithoutAsking)
+{
+    put_file(folder / "out.con", "old old old");
+    set_window_text(form->Memo2, L"typed after Start");
+    answers = {path(L"out.con"), path(L"out.con")};
+    click(form->Button3);
+    click(form->Button3);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(file_contents(folder / "out.con"), "typed after Start");
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"out.con"});
+}
+
+TEST_F(Files, CancellingChangesNothing)
+{
+    click(form->Button1);
+    click(form->Button3);
+    EXPECT_EQ(asked, (std::vector<Asked>{{L"*.con", L""}, {L"*.con", L""}}));
+    EXPECT_EQ(bytes_of(form->Memo1), "Memo1\r\n");
+    EXPECT_EQ(form->OpenDialog1.file_name(), L"*.con");
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(folder.entries().empty());
+}
+
+TEST_F(Files, DialogsRememberNamesAndSavingStartsBesideTheScript)
+{
+    put_file(folder / "a.con", "A");
+    answers = {path(L"a.con"), std::nullopt, path(L"b.con"), path(L"c.con")};
+    click(form->Button1); // opens a.con
+    click(form->Button1); // cancelled
+    click(form->Button3); // saves b.con
+    click(form->Button3); // saves c.con
+    EXPECT_EQ(asked,
+        (std::vector<Asked>{{L"*.con", L""}, {path(L"a.con"), L""}, {L"*.con", folder.path().wstring()},
+            {path(L"b.con"), L""}}));
+    EXPECT_EQ(form->OpenDialog1.file_name(), path(L"a.con"));
+    EXPECT_EQ(form->SaveDialog1.file_name(), path(L"c.con"));
+}
+
+TEST_F(Files, DialogSettings)
+{
+    for (const ScriptDialog* dialog : {&form->OpenDialog1, &form->SaveDialog1}) {
+        std::vector<wchar_t> name;
+        const OPENFILENAMEW shown = dialog->settings(form->handle(), name);
+        EXPECT_EQ(shown.hwndOwner, form->handle());
+        EXPECT_EQ(shown.Flags, static_cast<DWORD>(OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER));
+        EXPECT_EQ(std::wstring_view(shown.lpstrFilter, 27),
+            std::wstring_view(L"CON-Dateien (*.con)\0*.con\0\0", 27));
+        EXPECT_EQ(shown.nFilterIndex, 1u);
+        EXPECT_EQ(shown.lpstrDefExt, nullptr);
+        EXPECT_STREQ(shown.lpstrFile, L"*.con");
+        EXPECT_EQ(shown.lpstrTitle, nullptr);
+    }
+}
+
+TEST_F(Files, OpeningTheSameTextKeepsTheCaret)
+{
+    put_file(folder / "same.con", "Memo1\n");
+    SendMessageW(form->Memo1, EM_SETSEL, 3, 3);
+    answers = {path(L"same.con")};
+    click(form->Button1);
+    DWORD start = 0;
+    SendMessageW(form->Memo1, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+    EXPECT_EQ(start, 3u);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Files, OpeningLeavesTheRestAlone)
+{
+    put_file(folder / "in.con", "Object.absolutePosition 1/2/3");
+    answers = {path(L"in.con")};
+    click(form->Button1);
+    EXPECT_EQ(bytes_of(form->Memo1), "Object.absolutePosition 1/2/3");
+    EXPECT_EQ(bytes_of(form->Memo2), "Memo2\r\n");
+    EXPECT_EQ(text_of(form->handle()), L"Kelvadrin");
+    EXPECT_EQ(text_of(form->Edit5), L"Edit5");
+}
+
+// What the shell hands a window when files are dropped onto it.
+HDROP dropped(const std::vector<std::wstring>& names)
+{
+    std::wstring list;
+    for (const std::wstring& name : names)
+        list += name + L'\0';
+    list += L'\0';
+    const std::size_t size = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
+    const HGLOBAL memory = GlobalAlloc(GHND, size);
+    auto* files = static_cast<DROPFILES*>(GlobalLock(memory));
+    files->pFiles = sizeof(DROPFILES);
+    files->fWide = TRUE;
+    std::memcpy(
+        reinterpret_cast<char*>(files) + sizeof(DROPFILES), list.data(), list.size() * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+TEST_F(Files, DroppingOneFileOpensIt)
+{
+    put_file(folder / "a.con", "dropped\n");
+    put_file(folder / "b.con", "other\n");
+    SendMessageW(
+        form->handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(dropped({path(L"a.con"), path(L"b.con")})), 0);
+    EXPECT_EQ(bytes_of(form->Memo1), "Memo1\r\n"); // two at once: which one?
+    SendMessageW(form->handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(dropped({path(L"a.con")})), 0);
+    EXPECT_EQ(bytes_of(form->Memo1), "dropped\r\n");
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(asked.empty());
+}
+
+} // namespace
+} // namespace kelvadrin::win::test

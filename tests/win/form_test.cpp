@@ -1,0 +1,187 @@
+#include "FormTest.h"
+
+#include <array>
+
+namespace kelvadrin::win::test {
+namespace {
+
+using Form = FormTest;
+
+RECT client_bounds(HWND control)
+{
+    RECT bounds{};
+    GetWindowRect(control, &bounds);
+    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&bounds), 2);
+    return bounds;
+}
+
+int screen_dpi()
+{
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+TEST_F(Form, ControlsAsStored)
+{
+    if (screen_dpi() != 96)
+        GTEST_SKIP() << "the stored positions hold at 96 pixels per inch";
+    struct Row {
+        HWND TForm1::*control;
+        const char* name;
+        RECT bounds;
+        std::wstring text;
+        bool visible;
+    };
+    const Row rows[] = {
+        {&TForm1::Label1, "Label1", {8, 40, 40, 53}, L"Wert 1", true},
+        {&TForm1::Label2, "Label2", {8, 80, 40, 93}, L"Wert 2", true},
+        {&TForm1::Label3, "Label3", {8, 120, 40, 133}, L"Wert 3", true},
+        {&TForm1::Button1, "Button1", {8, 8, 83, 33}, L"\u00D6ffnen", true},
+        {&TForm1::Button2, "Button2", {88, 8, 163, 33}, L"Start", true},
+        {&TForm1::Edit1, "Edit1", {8, 56, 129, 77}, L"Edit1", true},
+        {&TForm1::Edit2, "Edit2", {8, 96, 129, 117}, L"Edit2", true},
+        {&TForm1::Edit3, "Edit3", {8, 136, 129, 157}, L"Edit3", true},
+        {&TForm1::Memo1, "Memo1", {8, 168, 561, 345}, L"Memo1\r\n", true},
+        {&TForm1::Edit4, "Edit4", {432, 112, 553, 133}, L"Edit4", false},
+        {&TForm1::Edit5, "Edit5", {432, 88, 553, 109}, L"Edit5", false},
+        {&TForm1::Edit6, "Edit6", {432, 136, 553, 157}, L"Edit6", false},
+        {&TForm1::Memo2, "Memo2", {8, 352, 561, 529}, L"Memo2\r\n", true},
+        {&TForm1::Button3, "Button3", {488, 536, 563, 561}, L"Speichern", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const HWND control = form.get()->*row.control;
+        const RECT bounds = client_bounds(control);
+        EXPECT_EQ(bounds.left, row.bounds.left);
+        EXPECT_EQ(bounds.top, row.bounds.top);
+        if (row.name[0] == 'L') { // a caption grows to fit its font
+            EXPECT_GE(bounds.right, row.bounds.right);
+            EXPECT_GE(bounds.bottom, row.bounds.bottom);
+        } else {
+            EXPECT_EQ(bounds.right, row.bounds.right);
+            EXPECT_EQ(bounds.bottom, row.bounds.bottom);
+        }
+        EXPECT_EQ(text_of(control), row.text);
+        EXPECT_EQ(IsWindowVisible(control) != FALSE, row.visible);
+    }
+}
+
+TEST_F(Form, WindowAsStored)
+{
+    const HWND window = form->handle();
+    EXPECT_EQ(text_of(window), L"Kelvadrin");
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    EXPECT_EQ(outer.left, 395);
+    EXPECT_EQ(outer.top, 129);
+    if (screen_dpi() == 96) {
+        EXPECT_EQ(outer.right - outer.left, 576);
+        EXPECT_EQ(outer.bottom - outer.top, 598);
+    }
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+    for (const DWORD part :
+        std::array<DWORD, 5>{WS_CAPTION, WS_SYSMENU, WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX})
+        EXPECT_EQ(style & part, part) << std::hex << part;
+    EXPECT_EQ(GetClassLongPtrW(window, GCLP_HBRBACKGROUND), COLOR_BTNFACE + 1);
+    EXPECT_NE(GetClassLongPtrW(window, GCLP_HICON), 0);
+}
+
+TEST_F(Form, FontAsStored)
+{
+    LOGFONTW font{};
+    const auto handle = reinterpret_cast<HFONT>(SendMessageW(form->Memo1, WM_GETFONT, 0, 0));
+    ASSERT_NE(GetObjectW(handle, sizeof font, &font), 0);
+    EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
+    EXPECT_EQ(font.lfHeight, -MulDiv(11, screen_dpi(), 96));
+    EXPECT_EQ(SendMessageW(form->Button1, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(handle));
+}
+
+TEST_F(Form, BoxesScrollWithoutWrappingOrLimit)
+{
+    for (const HWND box : {form->Memo1, form->Memo2}) {
+        const auto style = static_cast<DWORD>(GetWindowLongPtrW(box, GWL_STYLE));
+        for (const DWORD part :
+            std::array<DWORD, 5>{WS_HSCROLL, WS_VSCROLL, ES_MULTILINE, ES_AUTOHSCROLL, ES_WANTRETURN})
+            EXPECT_EQ(style & part, part) << std::hex << part;
+        EXPECT_GT(static_cast<DWORD>(SendMessageW(box, EM_GETLIMITTEXT, 0, 0)), 0x7FFFFFF0u);
+    }
+    const std::string line(100000, 'x');
+    ASSERT_TRUE(set_box_text(form->Memo1, line + "\r\n"));
+    EXPECT_EQ(bytes_of(form->Memo1), line + "\r\n");
+    EXPECT_EQ(SendMessageW(form->Memo1, EM_GETLINECOUNT, 0, 0), 2);
+}
+
+TEST_F(Form, FocusStartsOnButton1AndTabSkipsHiddenFields)
+{
+    EXPECT_EQ(GetFocus(), form->Button1);
+    const std::array expected{form->Button1, form->Button2, form->Edit1, form->Edit2, form->Edit3,
+        form->Memo1, form->Memo2, form->Button3, form->Button1};
+    for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
+        press(expected[i], VK_TAB);
+        EXPECT_EQ(GetFocus(), expected[i + 1]) << "after " << i;
+    }
+    EXPECT_EQ(bytes_of(form->Memo1), "Memo1\r\n");
+    EXPECT_EQ(bytes_of(form->Memo2), "Memo2\r\n");
+}
+
+TEST_F(Form, EnterBreaksTheLineInABox)
+{
+    SendMessageW(form->Memo1, EM_SETSEL, 5, 5);
+    press(form->Memo1, VK_RETURN);
+    EXPECT_EQ(bytes_of(form->Memo1), "Memo1\r\n\r\n");
+    EXPECT_EQ(GetFocus(), form->Memo1);
+}
+
+TEST_F(Form, ScrollBarsWhenSmaller)
+{
+    const HWND window = form->handle();
+    const auto bars = [window] { return GetWindowLongPtrW(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL); };
+    EXPECT_EQ(bars(), 0);
+    SetWindowPos(window, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(bars(), WS_HSCROLL | WS_VSCROLL);
+    SendMessageW(window, WM_VSCROLL, SB_BOTTOM, 0);
+    SendMessageW(window, WM_HSCROLL, SB_PAGEDOWN, 0);
+    const RECT moved = client_bounds(form->Memo2);
+    EXPECT_LT(moved.top, 352 * screen_dpi() / 96);
+    EXPECT_LT(moved.left, 8);
+    SetWindowPos(window, nullptr, 0, 0, 576 * 2, 598 * 2, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(bars(), 0);
+    const RECT back = client_bounds(form->Memo2);
+    EXPECT_EQ(back.left, MulDiv(8, screen_dpi(), 96));
+    EXPECT_EQ(back.top, MulDiv(352, screen_dpi(), 96));
+    EXPECT_EQ(back.right - back.left, moved.right - moved.left);
+}
+
+TEST(FormShow, HonoursTheShowCommand)
+{
+    struct Row {
+        int command;
+        bool maximised, minimised;
+    };
+    for (const Row row : {Row{SW_SHOWMAXIMIZED, true, false}, Row{SW_SHOWMINNOACTIVE, false, true}}) {
+        SCOPED_TRACE(row.command);
+        auto form = std::make_unique<TForm1>();
+        form->show(row.command);
+        EXPECT_EQ(IsZoomed(form->handle()) != FALSE, row.maximised);
+        EXPECT_EQ(IsIconic(form->handle()) != FALSE, row.minimised);
+        form.reset();
+        MSG quit;
+        PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    }
+}
+
+TEST_F(Form, ShortcutsRunTheButtons)
+{
+    press(form->Memo1, VK_F5);
+    EXPECT_EQ(bytes_of(form->Memo2), "Memo1\r\n");
+    press(form->Memo1, 'O', true);
+    press(form->Memo2, 'S', true);
+    EXPECT_EQ(asked, (std::vector<Asked>{{L"*.con", L""}, {L"*.con", L""}}));
+    EXPECT_EQ(bytes_of(form->Memo1), "Memo1\r\n"); // no O typed
+    EXPECT_TRUE(errors.empty());
+}
+
+} // namespace
+} // namespace kelvadrin::win::test

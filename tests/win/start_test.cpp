@@ -1,0 +1,165 @@
+#include "FormTest.h"
+
+namespace kelvadrin::win::test {
+namespace {
+
+using Start = FormTest;
+
+TEST_F(Start, RightAfterStartUpCopiesMemo1)
+{
+    click(form->Button2);
+    EXPECT_EQ(bytes_of(form->Memo2), "Memo1\r\n");
+    EXPECT_EQ(text_of(form->handle()), L"Memo1");
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Start, InitialOffsetsShowTheError)
+{
+    set_box_text(form->Memo1, "Object.absolutePosition 1/2/3");
+    click(form->Button2);
+    EXPECT_EQ(errors, std::vector<std::wstring>{L"'Edit1' is not a valid floating point value."});
+    EXPECT_EQ(error_caption, application_title());
+    EXPECT_EQ(error_caption, L"kelvadrin_win_tests"); // from kelvadrin_win_tests.exe
+    EXPECT_EQ(bytes_of(form->Memo2), "Object.absolutePosition 1/2/3\r\n");
+    EXPECT_EQ(text_of(form->handle()), L"1/2/3");
+    EXPECT_EQ(text_of(form->Edit5), L"1");
+}
+
+TEST_F(Start, CommaSeparator)
+{
+    separator = L",";
+    set_box_text(form->Memo1, "Object.absolutePosition 1083.89/23.45/1524.12\r\nObject.rotation 0/90/0");
+    set_offsets(L"10", L"0,5", L"-24,12");
+    click(form->Button2);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(
+        bytes_of(form->Memo2), "Object.absolutePosition 1093.89/23.95/1500\r\nObject.rotation 0/90/0\r\n");
+    EXPECT_EQ(text_of(form->Edit5), L"1083,89");
+    EXPECT_EQ(text_of(form->Edit4), L"23,45");
+    EXPECT_EQ(text_of(form->Edit6), L"1524,12");
+    EXPECT_EQ(text_of(form->handle()), L"Object.rotation 0/90/0");
+}
+
+TEST_F(Start, SeparatorAskedForEachRun)
+{
+    struct Row {
+        std::wstring separator, offset;
+        std::string line;
+        std::wstring error;
+    };
+    const Row rows[] = {
+        {L",", L"0,5", "Object.absolutePosition 1.5/2/3", L""},
+        {L".", L"0.5", "Object.absolutePosition 1.5/2/3", L""},
+        {L".", L"0,5", "Object.absolutePosition 1/2/3", L"'0,5' is not a valid floating point value."},
+        {L"\u066B", L"0.5", "Object.absolutePosition 1.5/2/3", L""}, // not 8-bit: "."
+        {L"", L"0.5", "Object.absolutePosition 1.5/2/3", L""},
+    };
+    set_box_text(form->Memo1, "Object.absolutePosition 1/2/3");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.separator));
+        separator = row.separator;
+        set_offsets(row.offset, L"0", L"0");
+        errors.clear();
+        click(form->Button2);
+        EXPECT_EQ(bytes_of(form->Memo2), row.line + "\r\n");
+        EXPECT_EQ(errors, row.error.empty() ? std::vector<std::wstring>{} : std::vector{row.error});
+    }
+}
+
+TEST_F(Start, EmptySourceEmptiesTheResult)
+{
+    set_box_text(form->Memo1, "");
+    click(form->Button2);
+    EXPECT_EQ(bytes_of(form->Memo2), "");
+    EXPECT_EQ(text_of(form->handle()), L"Kelvadrin");
+}
+
+TEST_F(Start, EveryByteComesBackUnchanged)
+{
+    ASSERT_EQ(GetACP(), 1252u) << "the bytes are those of a Windows-1252 system";
+    std::string bytes;
+    for (int b = 1; b < 256; ++b) {
+        if (b != '\r' && b != '\n')
+            bytes += static_cast<char>(b);
+    }
+    const std::string text = bytes + "\r\nline two \xA0\x81\x8D\x8F\x90\x9D\r\n";
+    ASSERT_TRUE(set_box_text(form->Memo1, text));
+    EXPECT_EQ(bytes_of(form->Memo1), text);
+    click(form->Button2);
+    EXPECT_EQ(bytes_of(form->Memo2), text);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Start, CharacterTheCodePageLacksStopsIt)
+{
+    struct Row {
+        HWND TForm1::*control;
+        std::wstring text, error;
+    };
+    const Row rows[] = {
+        {&TForm1::Memo1, L"one\r\ntwo \u03A9\r\nthree",
+            L"Line 2 of the upper box holds the character '\u03A9' (U+03A9), which an 8-bit script cannot "
+            L"hold."},
+        {&TForm1::Memo1, L"\U0001F600",
+            L"Line 1 of the upper box holds the character '\U0001F600' (U+1F600), which an 8-bit script "
+            L"cannot "
+            L"hold."},
+        // No best fit: "Ā" is not "A".
+        {&TForm1::Edit2, L"\u0100",
+            L"Wert 2 holds the character '\u0100' (U+0100), which an 8-bit script cannot hold."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.text));
+        set_box_text(form->Memo1, "Object.absolutePosition 1/2/3");
+        set_offsets(L"0", L"0", L"0");
+        set_window_text(form.get()->*row.control, row.text);
+        errors.clear();
+        click(form->Button2);
+        EXPECT_EQ(errors, std::vector{row.error});
+        EXPECT_EQ(bytes_of(form->Memo2), "Memo2\r\n");
+        EXPECT_EQ(text_of(form->handle()), L"Kelvadrin");
+    }
+}
+
+TEST_F(Start, TitleBoundedWorkingTextWhole)
+{
+    const std::string line(1000, 'x');
+    set_box_text(form->Memo1, line + "\r\n");
+    click(form->Button2);
+    const std::wstring title = text_of(form->handle());
+    ASSERT_LT(title.size(), 1000u);
+    EXPECT_GE(title.size(), 200u);
+    EXPECT_EQ(title.back(), L'\u2026');
+    EXPECT_EQ(title.substr(0, title.size() - 1), std::wstring(title.size() - 1, L'x'));
+    EXPECT_EQ(form->working_text(), line);
+}
+
+TEST_F(Start, FailureMovesTheCaretToItsLine)
+{
+    std::string source;
+    for (int i = 0; i < 300; ++i)
+        source += i == 250 ? "Object.absolutePosition 1/2/3x\r\n" : "Object.rotation 0/0/0\r\n";
+    set_box_text(form->Memo1, source);
+    set_offsets(L"0", L"0", L"0");
+    click(form->Button2);
+    ASSERT_EQ(errors, std::vector<std::wstring>{L"'3x' is not a valid floating point value."});
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(form->Memo1, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, static_cast<DWORD>(SendMessageW(form->Memo1, EM_LINEINDEX, 250, 0)));
+    const auto first_visible = SendMessageW(form->Memo1, EM_GETFIRSTVISIBLELINE, 0, 0);
+    EXPECT_GT(first_visible, 200);
+    EXPECT_LE(first_visible, 250);
+    EXPECT_EQ(GetFocus(), form->Memo1);
+}
+
+TEST_F(Start, ErrorBoxEndsWithTheFullStopRule)
+{
+    show_error(form->handle(), L"Cannot open file C:\\x\\y.con");
+    show_error(form->handle(), L"Cannot open file C:\\x\\(y)");
+    EXPECT_EQ(errors,
+        (std::vector<std::wstring>{L"Cannot open file C:\\x\\y.con.", L"Cannot open file C:\\x\\(y)"}));
+}
+
+} // namespace
+} // namespace kelvadrin::win::test
