@@ -2,8 +2,9 @@
 
 // Platform seam: the only system-specific calls of the benchmarks.
 #if defined(_WIN32)
-#include <psapi.h>
 #include <windows.h>
+// after windows.h, which it needs
+#include <psapi.h>
 #elif defined(__unix__) || defined(__APPLE__)
 #include <sys/resource.h>
 #endif
