@@ -1,5 +1,5 @@
-// A form made afresh for each test, with the error box, the file dialogs and
-// the regional decimal separator answered by the test, and helpers that drive
+// A form_ made afresh for each test, with the error box, the file dialogs and
+// the regional decimal separator_ answered by the test, and helpers that drive
 // it with messages as the message loop would.
 #pragma once
 
@@ -28,37 +28,37 @@ protected:
         bool operator==(const Asked&) const = default;
     };
 
-    std::unique_ptr<TForm1> form;
-    std::vector<std::wstring> errors;
-    std::wstring error_caption;
-    std::deque<std::optional<std::wstring>> answers; // what the user picks in the next dialogs
-    std::vector<Asked> asked; // what the dialogs opened with
-    std::wstring separator = L"."; // what the regional settings say
+    std::unique_ptr<TForm1> form_;
+    std::vector<std::wstring> errors_;
+    std::wstring error_caption_;
+    std::deque<std::optional<std::wstring>> answers_; // what the user picks in the next dialogs
+    std::vector<Asked> asked_; // what the dialogs opened with
+    std::wstring separator_ = L"."; // what the regional settings say
 
     void SetUp() override
     {
         set_error_sink([this](const std::wstring& caption, const std::wstring& text) {
-            error_caption = caption;
-            errors.push_back(text);
+            error_caption_ = caption;
+            errors_.push_back(text);
         });
         ScriptDialog::set_answer([this](const ScriptDialog& dialog) -> std::optional<std::wstring> {
-            asked.push_back({dialog.file_name(), dialog.start_folder()});
-            if (answers.empty())
+            asked_.push_back({dialog.file_name(), dialog.start_folder()});
+            if (answers_.empty())
                 return std::nullopt;
-            auto answer = answers.front();
-            answers.pop_front();
+            auto answer = answers_.front();
+            answers_.pop_front();
             return answer;
         });
-        set_separator_source([this] { return separator; });
-        form = std::make_unique<TForm1>();
-        form->show(SW_SHOWNORMAL);
+        set_separator_source([this] { return separator_; });
+        form_ = std::make_unique<TForm1>();
+        form_->show(SW_SHOWNORMAL);
         pump();
     }
 
     void TearDown() override
     {
-        form.reset();
-        // Closing the form ends the message loop; here it must not end the next test's.
+        form_.reset();
+        // Closing the form_ ends the message loop; here it must not end the next test's.
         MSG quit;
         while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) { }
         set_error_sink({});
@@ -71,7 +71,7 @@ protected:
     {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (!form->translate(message)) {
+            if (!form_->translate(message)) {
                 TranslateMessage(&message);
                 DispatchMessageW(&message);
             }
@@ -105,9 +105,9 @@ protected:
 
     void set_offsets(const std::wstring& x, const std::wstring& y, const std::wstring& z)
     {
-        set_window_text(form->Edit1, x);
-        set_window_text(form->Edit2, y);
-        set_window_text(form->Edit3, z);
+        set_window_text(form_->Edit1, x);
+        set_window_text(form_->Edit2, y);
+        set_window_text(form_->Edit3, z);
     }
 };
 

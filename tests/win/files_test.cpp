@@ -13,9 +13,9 @@ using kelvadrin::test::put_file;
 
 class Files : public FormTest {
 protected:
-    kelvadrin::test::TempFolder folder;
+    kelvadrin::test::TempFolder folder_;
 
-    std::wstring path(const std::wstring& name) const { return (folder / name).wstring(); }
+    std::wstring path(const std::wstring& name) const { return (folder_ / name).wstring(); }
 
     void SetUp() override
     {
@@ -57,27 +57,27 @@ TEST_F(Files, OpenStartSave)
     set_offsets(L"1", L"1", L"1");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        put_file(folder / "in.con", row.file);
-        answers = {path(L"in.con"), path(L"out.con")};
-        click(form->Button1);
-        click(form->Button2);
-        click(form->Button3);
-        EXPECT_TRUE(errors.empty());
-        EXPECT_EQ(file_contents(folder / "out.con"), row.saved);
-        EXPECT_EQ(file_contents(folder / "in.con"), row.file);
+        put_file(folder_ / "in.con", row.file);
+        answers_ = {path(L"in.con"), path(L"out.con")};
+        click(form_->Button1);
+        click(form_->Button2);
+        click(form_->Button3);
+        EXPECT_TRUE(errors_.empty());
+        EXPECT_EQ(file_contents(folder_ / "out.con"), row.saved);
+        EXPECT_EQ(file_contents(folder_ / "in.con"), row.file);
     }
 }
 
 TEST_F(Files, NamesBeyondTheCodePage)
 {
     const std::wstring name = L"\u00D6l \u03A9 \u6728.con";
-    put_file(folder / name, "Object.absolutePosition 1/2/3\n");
-    answers = {path(name), path(L"\u2603.con")};
-    click(form->Button1);
-    click(form->Button2);
-    click(form->Button3);
-    EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(file_contents(folder / L"\u2603.con"), "Object.absolutePosition 1/2/3\r\n");
+    put_file(folder_ / name, "Object.absolutePosition 1/2/3\n");
+    answers_ = {path(name), path(L"\u2603.con")};
+    click(form_->Button1);
+    click(form_->Button2);
+    click(form_->Button3);
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_EQ(file_contents(folder_ / L"\u2603.con"), "Object.absolutePosition 1/2/3\r\n");
 }
 
 TEST_F(Files, Failures)
@@ -88,80 +88,80 @@ TEST_F(Files, Failures)
     };
     const Row rows[] = {
         {true, L"missing \u03A9.con", L"Cannot open file %."},
-        {true, L"folder", L"Cannot open file %."},
+        {true, L"folder_", L"Cannot open file %."},
         {false, L"nowhere\\out.con", L"Cannot create file %."},
-        {false, L"folder", L"Cannot create file %."},
+        {false, L"folder_", L"Cannot create file %."},
     };
-    std::filesystem::create_directory(folder / "folder");
+    std::filesystem::create_directory(folder_ / "folder_");
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::PrintToString(row.name));
-        errors.clear();
-        answers = {path(row.name)};
-        click(row.open ? form->Button1 : form->Button3);
+        errors_.clear();
+        answers_ = {path(row.name)};
+        click(row.open ? form_->Button1 : form_->Button3);
         std::wstring message = row.message;
         message.replace(message.find(L'%'), 1, path(row.name));
-        EXPECT_EQ(errors, std::vector{message});
-        EXPECT_EQ(bytes_of(form->Memo1), "Memo1\r\n");
-        EXPECT_EQ(folder.entries(), std::vector<std::string>{"folder"});
+        EXPECT_EQ(errors_, std::vector{message});
+        EXPECT_EQ(bytes_of(form_->Memo1), "Memo1\r\n");
+        EXPECT_EQ(folder_.entries(), std::vector<std::string>{"folder_"});
     }
 }
 
 TEST_F(Files, UnsavableCharacterWritesNothing)
 {
-    set_window_text(form->Memo2, L"A\r\nB \u2603");
-    answers = {path(L"out.con")};
-    click(form->Button3);
-    EXPECT_EQ(errors,
+    set_window_text(form_->Memo2, L"A\r\nB \u2603");
+    answers_ = {path(L"out.con")};
+    click(form_->Button3);
+    EXPECT_EQ(errors_,
         std::vector<std::wstring>{L"Line 2 of the lower box holds the character '\u2603' (U+2603), which an "
                                   L"8-bit script cannot hold."});
-    EXPECT_TRUE(asked.empty());
-    EXPECT_TRUE(folder.entries().empty());
+    EXPECT_TRUE(asked_.empty());
+    EXPECT_TRUE(folder_.entries().empty());
 }
 
 TEST_F(Files, SavingReplacesWithoutAsking)
 {
-    put_file(folder / "out.con", "old old old");
-    set_window_text(form->Memo2, L"typed after Start");
-    answers = {path(L"out.con"), path(L"out.con")};
-    click(form->Button3);
-    click(form->Button3);
-    EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(file_contents(folder / "out.con"), "typed after Start");
-    EXPECT_EQ(folder.entries(), std::vector<std::string>{"out.con"});
+    put_file(folder_ / "out.con", "old old old");
+    set_window_text(form_->Memo2, L"typed after Start");
+    answers_ = {path(L"out.con"), path(L"out.con")};
+    click(form_->Button3);
+    click(form_->Button3);
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_EQ(file_contents(folder_ / "out.con"), "typed after Start");
+    EXPECT_EQ(folder_.entries(), std::vector<std::string>{"out.con"});
 }
 
 TEST_F(Files, CancellingChangesNothing)
 {
-    click(form->Button1);
-    click(form->Button3);
-    EXPECT_EQ(asked, (std::vector<Asked>{{L"*.con", L""}, {L"*.con", L""}}));
-    EXPECT_EQ(bytes_of(form->Memo1), "Memo1\r\n");
-    EXPECT_EQ(form->OpenDialog1.file_name(), L"*.con");
-    EXPECT_TRUE(errors.empty());
-    EXPECT_TRUE(folder.entries().empty());
+    click(form_->Button1);
+    click(form_->Button3);
+    EXPECT_EQ(asked_, (std::vector<Asked>{{L"*.con", L""}, {L"*.con", L""}}));
+    EXPECT_EQ(bytes_of(form_->Memo1), "Memo1\r\n");
+    EXPECT_EQ(form_->OpenDialog1.file_name(), L"*.con");
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_TRUE(folder_.entries().empty());
 }
 
 TEST_F(Files, DialogsRememberNamesAndSavingStartsBesideTheScript)
 {
-    put_file(folder / "a.con", "A");
-    answers = {path(L"a.con"), std::nullopt, path(L"b.con"), path(L"c.con")};
-    click(form->Button1); // opens a.con
-    click(form->Button1); // cancelled
-    click(form->Button3); // saves b.con
-    click(form->Button3); // saves c.con
-    EXPECT_EQ(asked,
-        (std::vector<Asked>{{L"*.con", L""}, {path(L"a.con"), L""}, {L"*.con", folder.path().wstring()},
+    put_file(folder_ / "a.con", "A");
+    answers_ = {path(L"a.con"), std::nullopt, path(L"b.con"), path(L"c.con")};
+    click(form_->Button1); // opens a.con
+    click(form_->Button1); // cancelled
+    click(form_->Button3); // saves b.con
+    click(form_->Button3); // saves c.con
+    EXPECT_EQ(asked_,
+        (std::vector<Asked>{{L"*.con", L""}, {path(L"a.con"), L""}, {L"*.con", folder_.path().wstring()},
             {path(L"b.con"), L""}}));
-    EXPECT_EQ(form->OpenDialog1.file_name(), path(L"a.con"));
-    EXPECT_EQ(form->SaveDialog1.file_name(), path(L"c.con"));
+    EXPECT_EQ(form_->OpenDialog1.file_name(), path(L"a.con"));
+    EXPECT_EQ(form_->SaveDialog1.file_name(), path(L"c.con"));
 }
 
 TEST_F(Files, DialogSettings)
 {
-    for (const ScriptDialog* dialog : {&form->OpenDialog1, &form->SaveDialog1}) {
+    for (const ScriptDialog* dialog : {&form_->OpenDialog1, &form_->SaveDialog1}) {
         std::vector<wchar_t> name;
-        const OPENFILENAMEW shown = dialog->settings(form->handle(), name);
-        EXPECT_EQ(shown.hwndOwner, form->handle());
+        const OPENFILENAMEW shown = dialog->settings(form_->handle(), name);
+        EXPECT_EQ(shown.hwndOwner, form_->handle());
         EXPECT_EQ(shown.Flags, static_cast<DWORD>(OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER));
         EXPECT_EQ(std::wstring_view(shown.lpstrFilter, 27),
             std::wstring_view(L"CON-Dateien (*.con)\0*.con\0\0", 27));
@@ -174,25 +174,25 @@ TEST_F(Files, DialogSettings)
 
 TEST_F(Files, OpeningTheSameTextKeepsTheCaret)
 {
-    put_file(folder / "same.con", "Memo1\n");
-    SendMessageW(form->Memo1, EM_SETSEL, 3, 3);
-    answers = {path(L"same.con")};
-    click(form->Button1);
+    put_file(folder_ / "same.con", "Memo1\n");
+    SendMessageW(form_->Memo1, EM_SETSEL, 3, 3);
+    answers_ = {path(L"same.con")};
+    click(form_->Button1);
     DWORD start = 0;
-    SendMessageW(form->Memo1, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+    SendMessageW(form_->Memo1, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
     EXPECT_EQ(start, 3u);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors_.empty());
 }
 
 TEST_F(Files, OpeningLeavesTheRestAlone)
 {
-    put_file(folder / "in.con", "Object.absolutePosition 1/2/3");
-    answers = {path(L"in.con")};
-    click(form->Button1);
-    EXPECT_EQ(bytes_of(form->Memo1), "Object.absolutePosition 1/2/3");
-    EXPECT_EQ(bytes_of(form->Memo2), "Memo2\r\n");
-    EXPECT_EQ(text_of(form->handle()), L"Kelvadrin");
-    EXPECT_EQ(text_of(form->Edit5), L"Edit5");
+    put_file(folder_ / "in.con", "Object.absolutePosition 1/2/3");
+    answers_ = {path(L"in.con")};
+    click(form_->Button1);
+    EXPECT_EQ(bytes_of(form_->Memo1), "Object.absolutePosition 1/2/3");
+    EXPECT_EQ(bytes_of(form_->Memo2), "Memo2\r\n");
+    EXPECT_EQ(text_of(form_->handle()), L"Kelvadrin");
+    EXPECT_EQ(text_of(form_->Edit5), L"Edit5");
 }
 
 // What the shell hands a window when files are dropped onto it.
@@ -215,15 +215,15 @@ HDROP dropped(const std::vector<std::wstring>& names)
 
 TEST_F(Files, DroppingOneFileOpensIt)
 {
-    put_file(folder / "a.con", "dropped\n");
-    put_file(folder / "b.con", "other\n");
-    SendMessageW(
-        form->handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(dropped({path(L"a.con"), path(L"b.con")})), 0);
-    EXPECT_EQ(bytes_of(form->Memo1), "Memo1\r\n"); // two at once: which one?
-    SendMessageW(form->handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(dropped({path(L"a.con")})), 0);
-    EXPECT_EQ(bytes_of(form->Memo1), "dropped\r\n");
-    EXPECT_TRUE(errors.empty());
-    EXPECT_TRUE(asked.empty());
+    put_file(folder_ / "a.con", "dropped\n");
+    put_file(folder_ / "b.con", "other\n");
+    SendMessageW(form_->handle(), WM_DROPFILES,
+        reinterpret_cast<WPARAM>(dropped({path(L"a.con"), path(L"b.con")})), 0);
+    EXPECT_EQ(bytes_of(form_->Memo1), "Memo1\r\n"); // two at once: which one?
+    SendMessageW(form_->handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(dropped({path(L"a.con")})), 0);
+    EXPECT_EQ(bytes_of(form_->Memo1), "dropped\r\n");
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_TRUE(asked_.empty());
 }
 
 } // namespace

@@ -52,7 +52,7 @@ TEST_F(Form, ControlsAsStored)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const HWND control = form.get()->*row.control;
+        const HWND control = form_.get()->*row.control;
         const RECT bounds = client_bounds(control);
         EXPECT_EQ(bounds.left, row.bounds.left);
         EXPECT_EQ(bounds.top, row.bounds.top);
@@ -70,7 +70,7 @@ TEST_F(Form, ControlsAsStored)
 
 TEST_F(Form, WindowAsStored)
 {
-    const HWND window = form->handle();
+    const HWND window = form_->handle();
     EXPECT_EQ(text_of(window), L"Kelvadrin");
     RECT outer{};
     GetWindowRect(window, &outer);
@@ -91,16 +91,16 @@ TEST_F(Form, WindowAsStored)
 TEST_F(Form, FontAsStored)
 {
     LOGFONTW font{};
-    const auto handle = reinterpret_cast<HFONT>(SendMessageW(form->Memo1, WM_GETFONT, 0, 0));
+    const auto handle = reinterpret_cast<HFONT>(SendMessageW(form_->Memo1, WM_GETFONT, 0, 0));
     ASSERT_NE(GetObjectW(handle, sizeof font, &font), 0);
     EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
     EXPECT_EQ(font.lfHeight, -MulDiv(11, screen_dpi(), 96));
-    EXPECT_EQ(SendMessageW(form->Button1, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(handle));
+    EXPECT_EQ(SendMessageW(form_->Button1, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(handle));
 }
 
 TEST_F(Form, BoxesScrollWithoutWrappingOrLimit)
 {
-    for (const HWND box : {form->Memo1, form->Memo2}) {
+    for (const HWND box : {form_->Memo1, form_->Memo2}) {
         const auto style = static_cast<DWORD>(GetWindowLongPtrW(box, GWL_STYLE));
         for (const DWORD part :
             std::array<DWORD, 5>{WS_HSCROLL, WS_VSCROLL, ES_MULTILINE, ES_AUTOHSCROLL, ES_WANTRETURN})
@@ -108,47 +108,47 @@ TEST_F(Form, BoxesScrollWithoutWrappingOrLimit)
         EXPECT_GT(static_cast<DWORD>(SendMessageW(box, EM_GETLIMITTEXT, 0, 0)), 0x7FFFFFF0u);
     }
     const std::string line(100000, 'x');
-    ASSERT_TRUE(set_box_text(form->Memo1, line + "\r\n"));
-    EXPECT_EQ(bytes_of(form->Memo1), line + "\r\n");
-    EXPECT_EQ(SendMessageW(form->Memo1, EM_GETLINECOUNT, 0, 0), 2);
+    ASSERT_TRUE(set_box_text(form_->Memo1, line + "\r\n"));
+    EXPECT_EQ(bytes_of(form_->Memo1), line + "\r\n");
+    EXPECT_EQ(SendMessageW(form_->Memo1, EM_GETLINECOUNT, 0, 0), 2);
 }
 
 TEST_F(Form, FocusStartsOnButton1AndTabSkipsHiddenFields)
 {
-    EXPECT_EQ(GetFocus(), form->Button1);
-    const std::array expected{form->Button1, form->Button2, form->Edit1, form->Edit2, form->Edit3,
-        form->Memo1, form->Memo2, form->Button3, form->Button1};
+    EXPECT_EQ(GetFocus(), form_->Button1);
+    const std::array expected{form_->Button1, form_->Button2, form_->Edit1, form_->Edit2, form_->Edit3,
+        form_->Memo1, form_->Memo2, form_->Button3, form_->Button1};
     for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
         press(expected[i], VK_TAB);
         EXPECT_EQ(GetFocus(), expected[i + 1]) << "after " << i;
     }
-    EXPECT_EQ(bytes_of(form->Memo1), "Memo1\r\n");
-    EXPECT_EQ(bytes_of(form->Memo2), "Memo2\r\n");
+    EXPECT_EQ(bytes_of(form_->Memo1), "Memo1\r\n");
+    EXPECT_EQ(bytes_of(form_->Memo2), "Memo2\r\n");
 }
 
 TEST_F(Form, EnterBreaksTheLineInABox)
 {
-    SendMessageW(form->Memo1, EM_SETSEL, 5, 5);
-    press(form->Memo1, VK_RETURN);
-    EXPECT_EQ(bytes_of(form->Memo1), "Memo1\r\n\r\n");
-    EXPECT_EQ(GetFocus(), form->Memo1);
+    SendMessageW(form_->Memo1, EM_SETSEL, 5, 5);
+    press(form_->Memo1, VK_RETURN);
+    EXPECT_EQ(bytes_of(form_->Memo1), "Memo1\r\n\r\n");
+    EXPECT_EQ(GetFocus(), form_->Memo1);
 }
 
 TEST_F(Form, ScrollBarsWhenSmaller)
 {
-    const HWND window = form->handle();
+    const HWND window = form_->handle();
     const auto bars = [window] { return GetWindowLongPtrW(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL); };
     EXPECT_EQ(bars(), 0);
     SetWindowPos(window, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
     EXPECT_EQ(bars(), WS_HSCROLL | WS_VSCROLL);
     SendMessageW(window, WM_VSCROLL, SB_BOTTOM, 0);
     SendMessageW(window, WM_HSCROLL, SB_PAGEDOWN, 0);
-    const RECT moved = client_bounds(form->Memo2);
+    const RECT moved = client_bounds(form_->Memo2);
     EXPECT_LT(moved.top, 352 * screen_dpi() / 96);
     EXPECT_LT(moved.left, 8);
     SetWindowPos(window, nullptr, 0, 0, 576 * 2, 598 * 2, SWP_NOMOVE | SWP_NOZORDER);
     EXPECT_EQ(bars(), 0);
-    const RECT back = client_bounds(form->Memo2);
+    const RECT back = client_bounds(form_->Memo2);
     EXPECT_EQ(back.left, MulDiv(8, screen_dpi(), 96));
     EXPECT_EQ(back.top, MulDiv(352, screen_dpi(), 96));
     EXPECT_EQ(back.right - back.left, moved.right - moved.left);
@@ -174,13 +174,13 @@ TEST(FormShow, HonoursTheShowCommand)
 
 TEST_F(Form, ShortcutsRunTheButtons)
 {
-    press(form->Memo1, VK_F5);
-    EXPECT_EQ(bytes_of(form->Memo2), "Memo1\r\n");
-    press(form->Memo1, 'O', true);
-    press(form->Memo2, 'S', true);
-    EXPECT_EQ(asked, (std::vector<Asked>{{L"*.con", L""}, {L"*.con", L""}}));
-    EXPECT_EQ(bytes_of(form->Memo1), "Memo1\r\n"); // no O typed
-    EXPECT_TRUE(errors.empty());
+    press(form_->Memo1, VK_F5);
+    EXPECT_EQ(bytes_of(form_->Memo2), "Memo1\r\n");
+    press(form_->Memo1, 'O', true);
+    press(form_->Memo2, 'S', true);
+    EXPECT_EQ(asked_, (std::vector<Asked>{{L"*.con", L""}, {L"*.con", L""}}));
+    EXPECT_EQ(bytes_of(form_->Memo1), "Memo1\r\n"); // no O typed
+    EXPECT_TRUE(errors_.empty());
 }
 
 } // namespace

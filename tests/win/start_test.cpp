@@ -7,37 +7,37 @@ using Start = FormTest;
 
 TEST_F(Start, RightAfterStartUpCopiesMemo1)
 {
-    click(form->Button2);
-    EXPECT_EQ(bytes_of(form->Memo2), "Memo1\r\n");
-    EXPECT_EQ(text_of(form->handle()), L"Memo1");
-    EXPECT_TRUE(errors.empty());
+    click(form_->Button2);
+    EXPECT_EQ(bytes_of(form_->Memo2), "Memo1\r\n");
+    EXPECT_EQ(text_of(form_->handle()), L"Memo1");
+    EXPECT_TRUE(errors_.empty());
 }
 
 TEST_F(Start, InitialOffsetsShowTheError)
 {
-    set_box_text(form->Memo1, "Object.absolutePosition 1/2/3");
-    click(form->Button2);
-    EXPECT_EQ(errors, std::vector<std::wstring>{L"'Edit1' is not a valid floating point value."});
-    EXPECT_EQ(error_caption, application_title());
-    EXPECT_EQ(error_caption, L"kelvadrin_win_tests"); // from kelvadrin_win_tests.exe
-    EXPECT_EQ(bytes_of(form->Memo2), "Object.absolutePosition 1/2/3\r\n");
-    EXPECT_EQ(text_of(form->handle()), L"1/2/3");
-    EXPECT_EQ(text_of(form->Edit5), L"1");
+    set_box_text(form_->Memo1, "Object.absolutePosition 1/2/3");
+    click(form_->Button2);
+    EXPECT_EQ(errors_, std::vector<std::wstring>{L"'Edit1' is not a valid floating point value."});
+    EXPECT_EQ(error_caption_, application_title());
+    EXPECT_EQ(error_caption_, L"kelvadrin_win_tests"); // from kelvadrin_win_tests.exe
+    EXPECT_EQ(bytes_of(form_->Memo2), "Object.absolutePosition 1/2/3\r\n");
+    EXPECT_EQ(text_of(form_->handle()), L"1/2/3");
+    EXPECT_EQ(text_of(form_->Edit5), L"1");
 }
 
 TEST_F(Start, CommaSeparator)
 {
-    separator = L",";
-    set_box_text(form->Memo1, "Object.absolutePosition 1083.89/23.45/1524.12\r\nObject.rotation 0/90/0");
+    separator_ = L",";
+    set_box_text(form_->Memo1, "Object.absolutePosition 1083.89/23.45/1524.12\r\nObject.rotation 0/90/0");
     set_offsets(L"10", L"0,5", L"-24,12");
-    click(form->Button2);
-    EXPECT_TRUE(errors.empty());
+    click(form_->Button2);
+    EXPECT_TRUE(errors_.empty());
     EXPECT_EQ(
-        bytes_of(form->Memo2), "Object.absolutePosition 1093.89/23.95/1500\r\nObject.rotation 0/90/0\r\n");
-    EXPECT_EQ(text_of(form->Edit5), L"1083,89");
-    EXPECT_EQ(text_of(form->Edit4), L"23,45");
-    EXPECT_EQ(text_of(form->Edit6), L"1524,12");
-    EXPECT_EQ(text_of(form->handle()), L"Object.rotation 0/90/0");
+        bytes_of(form_->Memo2), "Object.absolutePosition 1093.89/23.95/1500\r\nObject.rotation 0/90/0\r\n");
+    EXPECT_EQ(text_of(form_->Edit5), L"1083,89");
+    EXPECT_EQ(text_of(form_->Edit4), L"23,45");
+    EXPECT_EQ(text_of(form_->Edit6), L"1524,12");
+    EXPECT_EQ(text_of(form_->handle()), L"Object.rotation 0/90/0");
 }
 
 TEST_F(Start, SeparatorAskedForEachRun)
@@ -54,24 +54,24 @@ TEST_F(Start, SeparatorAskedForEachRun)
         {L"\u066B", L"0.5", "Object.absolutePosition 1.5/2/3", L""}, // not 8-bit: "."
         {L"", L"0.5", "Object.absolutePosition 1.5/2/3", L""},
     };
-    set_box_text(form->Memo1, "Object.absolutePosition 1/2/3");
+    set_box_text(form_->Memo1, "Object.absolutePosition 1/2/3");
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::PrintToString(row.separator));
-        separator = row.separator;
+        separator_ = row.separator;
         set_offsets(row.offset, L"0", L"0");
-        errors.clear();
-        click(form->Button2);
-        EXPECT_EQ(bytes_of(form->Memo2), row.line + "\r\n");
-        EXPECT_EQ(errors, row.error.empty() ? std::vector<std::wstring>{} : std::vector{row.error});
+        errors_.clear();
+        click(form_->Button2);
+        EXPECT_EQ(bytes_of(form_->Memo2), row.line + "\r\n");
+        EXPECT_EQ(errors_, row.error.empty() ? std::vector<std::wstring>{} : std::vector{row.error});
     }
 }
 
 TEST_F(Start, EmptySourceEmptiesTheResult)
 {
-    set_box_text(form->Memo1, "");
-    click(form->Button2);
-    EXPECT_EQ(bytes_of(form->Memo2), "");
-    EXPECT_EQ(text_of(form->handle()), L"Kelvadrin");
+    set_box_text(form_->Memo1, "");
+    click(form_->Button2);
+    EXPECT_EQ(bytes_of(form_->Memo2), "");
+    EXPECT_EQ(text_of(form_->handle()), L"Kelvadrin");
 }
 
 TEST_F(Start, EveryByteComesBackUnchanged)
@@ -83,11 +83,11 @@ TEST_F(Start, EveryByteComesBackUnchanged)
             bytes += static_cast<char>(b);
     }
     const std::string text = bytes + "\r\nline two \xA0\x81\x8D\x8F\x90\x9D\r\n";
-    ASSERT_TRUE(set_box_text(form->Memo1, text));
-    EXPECT_EQ(bytes_of(form->Memo1), text);
-    click(form->Button2);
-    EXPECT_EQ(bytes_of(form->Memo2), text);
-    EXPECT_TRUE(errors.empty());
+    ASSERT_TRUE(set_box_text(form_->Memo1, text));
+    EXPECT_EQ(bytes_of(form_->Memo1), text);
+    click(form_->Button2);
+    EXPECT_EQ(bytes_of(form_->Memo2), text);
+    EXPECT_TRUE(errors_.empty());
 }
 
 TEST_F(Start, CharacterTheCodePageLacksStopsIt)
@@ -110,28 +110,28 @@ TEST_F(Start, CharacterTheCodePageLacksStopsIt)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::PrintToString(row.text));
-        set_box_text(form->Memo1, "Object.absolutePosition 1/2/3");
+        set_box_text(form_->Memo1, "Object.absolutePosition 1/2/3");
         set_offsets(L"0", L"0", L"0");
-        set_window_text(form.get()->*row.control, row.text);
-        errors.clear();
-        click(form->Button2);
-        EXPECT_EQ(errors, std::vector{row.error});
-        EXPECT_EQ(bytes_of(form->Memo2), "Memo2\r\n");
-        EXPECT_EQ(text_of(form->handle()), L"Kelvadrin");
+        set_window_text(form_.get()->*row.control, row.text);
+        errors_.clear();
+        click(form_->Button2);
+        EXPECT_EQ(errors_, std::vector{row.error});
+        EXPECT_EQ(bytes_of(form_->Memo2), "Memo2\r\n");
+        EXPECT_EQ(text_of(form_->handle()), L"Kelvadrin");
     }
 }
 
 TEST_F(Start, TitleBoundedWorkingTextWhole)
 {
     const std::string line(1000, 'x');
-    set_box_text(form->Memo1, line + "\r\n");
-    click(form->Button2);
-    const std::wstring title = text_of(form->handle());
+    set_box_text(form_->Memo1, line + "\r\n");
+    click(form_->Button2);
+    const std::wstring title = text_of(form_->handle());
     ASSERT_LT(title.size(), 1000u);
     EXPECT_GE(title.size(), 200u);
     EXPECT_EQ(title.back(), L'\u2026');
     EXPECT_EQ(title.substr(0, title.size() - 1), std::wstring(title.size() - 1, L'x'));
-    EXPECT_EQ(form->working_text(), line);
+    EXPECT_EQ(form_->working_text(), line);
 }
 
 TEST_F(Start, FailureMovesTheCaretToItsLine)
@@ -139,25 +139,25 @@ TEST_F(Start, FailureMovesTheCaretToItsLine)
     std::string source;
     for (int i = 0; i < 300; ++i)
         source += i == 250 ? "Object.absolutePosition 1/2/3x\r\n" : "Object.rotation 0/0/0\r\n";
-    set_box_text(form->Memo1, source);
+    set_box_text(form_->Memo1, source);
     set_offsets(L"0", L"0", L"0");
-    click(form->Button2);
-    ASSERT_EQ(errors, std::vector<std::wstring>{L"'3x' is not a valid floating point value."});
+    click(form_->Button2);
+    ASSERT_EQ(errors_, std::vector<std::wstring>{L"'3x' is not a valid floating point value."});
     DWORD start = 0;
     DWORD end = 0;
-    SendMessageW(form->Memo1, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    EXPECT_EQ(start, static_cast<DWORD>(SendMessageW(form->Memo1, EM_LINEINDEX, 250, 0)));
-    const auto first_visible = SendMessageW(form->Memo1, EM_GETFIRSTVISIBLELINE, 0, 0);
+    SendMessageW(form_->Memo1, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, static_cast<DWORD>(SendMessageW(form_->Memo1, EM_LINEINDEX, 250, 0)));
+    const auto first_visible = SendMessageW(form_->Memo1, EM_GETFIRSTVISIBLELINE, 0, 0);
     EXPECT_GT(first_visible, 200);
     EXPECT_LE(first_visible, 250);
-    EXPECT_EQ(GetFocus(), form->Memo1);
+    EXPECT_EQ(GetFocus(), form_->Memo1);
 }
 
 TEST_F(Start, ErrorBoxEndsWithTheFullStopRule)
 {
-    show_error(form->handle(), L"Cannot open file C:\\x\\y.con");
-    show_error(form->handle(), L"Cannot open file C:\\x\\(y)");
-    EXPECT_EQ(errors,
+    show_error(form_->handle(), L"Cannot open file C:\\x\\y.con");
+    show_error(form_->handle(), L"Cannot open file C:\\x\\(y)");
+    EXPECT_EQ(errors_,
         (std::vector<std::wstring>{L"Cannot open file C:\\x\\y.con.", L"Cannot open file C:\\x\\(y)"}));
 }
 
