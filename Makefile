@@ -1,18 +1,19 @@
 # The two commands a new user needs: `make run` and `make test`.
-.PHONY: run test build deps screenshot bench fuzz stress clean
+.PHONY: run test build deps windows screenshot bench fuzz stress clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 run: deps build
 	@scripts/run-window
 
-# The tests run twice: on the optimised build, and under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# The tests run on the optimised build, under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and then the Windows build's under wine.
 test: deps build
 	ctest --preset dev -j $(JOBS)
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+	@$(MAKE) --no-print-directory windows
 
 build:
 	cmake --preset dev
@@ -20,6 +21,14 @@ build:
 
 deps:
 	@scripts/install-deps
+
+# The parts without Qt, cross-compiled for Windows; their tests run under wine
+# with no display (the first run makes a wine prefix in build-windows).
+windows:
+	@scripts/install-deps --windows
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
+	ctest --preset windows -j $(JOBS)
 
 screenshot:
 	@scripts/install-deps --display
@@ -47,4 +56,4 @@ stress:
 	build-release/bin/kelvadrin-stress
 
 clean:
-	rm -rf build build-release build-asan build-fuzz
+	rm -rf build build-release build-asan build-fuzz build-windows

@@ -19,36 +19,32 @@ constexpr std::array<const char*, 6> templates = {
 void append_coordinate(std::string& out, std::mt19937& rng, int range, int decimals)
 {
     std::uniform_int_distribution<int> whole(-range, range);
-    std::uniform_int_distribution<int> fraction(0, 999);
+    std::uniform_int_distribution<int> digit(0, 9);
     char buffer[16];
     out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, whole(rng)).ptr);
-    if (decimals > 0) {
+    if (decimals > 0)
         out += '.';
-        const int f = fraction(rng);
-        out += static_cast<char>('0' + f / 100);
-        if (decimals > 1)
-            out += static_cast<char>('0' + f / 10 % 10);
-        if (decimals > 2)
-            out += static_cast<char>('0' + f % 10);
-    }
+    for (int i = 0; i < decimals; ++i)
+        out += static_cast<char>('0' + digit(rng));
 }
 
 } // namespace
 
-std::string make_script(std::size_t lines, unsigned seed)
+std::string make_script(std::size_t lines, unsigned seed, std::string_view line_break)
 {
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> pick(0, static_cast<int>(templates.size()) - 1);
-    std::uniform_int_distribution<int> decimals(0, 3);
+    std::uniform_int_distribution<int> decimals(1, 6);
     std::string script;
     script.reserve(lines * 36);
     for (std::size_t i = 0; i < lines; ++i) {
-        switch (i % 3) {
+        switch (i % 5) {
         case 0:
             script += "Object.create ";
             script += templates[static_cast<std::size_t>(pick(rng))];
             break;
         case 1:
+        case 3:
             script += "Object.absolutePosition ";
             append_coordinate(script, rng, 2048, decimals(rng));
             script += '/';
@@ -56,13 +52,16 @@ std::string make_script(std::size_t lines, unsigned seed)
             script += '/';
             append_coordinate(script, rng, 2048, decimals(rng));
             break;
-        default:
+        case 2:
             script += "Object.rotation 0/";
             append_coordinate(script, rng, 180, decimals(rng));
             script += "/0";
             break;
+        default:
+            script += "Object.layer 1";
+            break;
         }
-        script += "\r\n";
+        script += line_break;
     }
     return script;
 }

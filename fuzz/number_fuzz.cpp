@@ -41,24 +41,22 @@ void check_written(double value, char separator)
     check(write_number(stored, separator) == written, "writing is idempotent through reading", written);
 }
 
-// The short ways of reading give what the general way gives: "E0" after the
-// text sends the same number the general way, and the coordinate reader,
-// given room to load whole words past the text, takes the word-wide way.
+// The word-wide way of reading gives what reading digit by digit gives: "E0"
+// after the text sends it that way. The coordinate reader takes either point.
 void check_short_ways(std::string_view text, char separator, const NumberRead& read)
 {
     const char other = separator == '.' ? ',' : '.';
     if (text.find(other) == std::string_view::npos) {
-        std::string room(text);
-        room.append(32, '7');
-        const NumberRead coordinate
-            = read_coordinate(std::string_view(room).substr(0, text.size()), room.size());
+        const ExtendedPrecision precision;
+        const NumberRead coordinate = read_coordinate(text, text);
         check(coordinate.ok == read.ok && (!read.ok || coordinate.value == read.value),
             "a coordinate reads as the number", text);
     }
     if (!read.ok || text.find_first_of("Ee") != std::string_view::npos || text.ends_with(' '))
         return;
-    const NumberRead general = read_number(std::string(text) + "E0", separator);
-    check(general.ok && general.value == read.value, "a number reads as it does with E0 after it", text);
+    const NumberRead digit_by_digit = read_number(std::string(text) + "E0", separator);
+    check(digit_by_digit.ok && digit_by_digit.value == read.value, "a number reads as it does with E0 after it",
+        text);
 }
 
 } // namespace

@@ -31,9 +31,14 @@ std::vector<std::string_view> cut_after_line_breaks(std::string_view text, std::
 
 ShiftResult shift_piece(std::string_view piece, const OffsetTexts& offsets)
 {
-    if (has_box_line_breaks(piece))
+    const std::size_t size = normalized_size(piece);
+    if (size == piece.size())
         return shift_positions(piece, offsets, '.');
-    return shift_positions(normalize_line_breaks(piece), offsets, '.');
+    // Kept from piece to piece: fresh memory costs a page fault for every page.
+    thread_local std::vector<char> normalized;
+    normalized.resize(size);
+    normalize_line_breaks(piece, normalized.data());
+    return shift_positions(std::string_view(normalized.data(), size), offsets, '.');
 }
 
 // The pieces in order; the first failure in line order decides.

@@ -1,6 +1,7 @@
 #include "lines.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -26,6 +27,30 @@ std::uint64_t byte_mask(const char* p, char c) noexcept
         mask |= std::uint64_t{p[i] == c} << i;
 #endif
     return mask;
+}
+
+// The 64 bytes at `p`, or the last bytes of `text` padded with bytes that
+// are no line break.
+const char* block_at(std::string_view text, std::size_t at, char (&padded)[64]) noexcept
+{
+    if (text.size() - at >= 64)
+        return text.data() + at;
+    std::memset(padded, 0, sizeof padded);
+    std::memcpy(padded, text.data() + at, text.size() - at);
+    return padded;
+}
+
+// A bit for each line break among the 64 bytes from `at` that is not CR LF:
+// an LF with no CR before it, a CR with no LF after it.
+std::uint64_t lone_breaks(std::string_view text, std::size_t at) noexcept
+{
+    char padded[64];
+    const char* const bytes = block_at(text, at, padded);
+    const std::uint64_t crs = byte_mask(bytes, '\r');
+    const std::uint64_t lfs = byte_mask(bytes, '\n');
+    const bool cr_before = at > 0 && text[at - 1] == '\r';
+    const bool lf_after = at + 64 < text.size() && text[at + 64] == '\n';
+    return (lfs & ~(crs << 1 | std::uint64_t{cr_before})) | (crs & ~(lfs >> 1 | std::uint64_t{lf_after} << 63));
 }
 
 } // namespace
@@ -65,40 +90,40 @@ std::string copy_lines(std::string_view text)
     return copy;
 }
 
+std::size_t normalized_size(std::string_view bytes) noexcept
+{
+    std::size_t size = bytes.size();
+    for (std::size_t block = 0; block < bytes.size(); block += 64) {
+        // Most blocks have none, and without a popcnt instruction a count is a call.
+        if (const std::uint64_t breaks = lone_breaks(bytes, block))
+            size += static_cast<std::size_t>(std::popcount(breaks));
+    }
+    return size;
+}
+
+char* normalize_line_breaks(std::string_view bytes, char* out) noexcept
+{
+    for (std::size_t block = 0; block < bytes.size(); block += 64) {
+        const char* const start = bytes.data() + block;
+        std::size_t copied = 0;
+        for (std::uint64_t breaks = lone_breaks(bytes, block); breaks != 0; breaks &= breaks - 1) {
+            const auto at = static_cast<std::size_t>(std::countr_zero(breaks));
+            out = std::copy(start + copied, start + at, out);
+            *out++ = '\r';
+            *out++ = '\n';
+            copied = at + 1;
+        }
+        out = std::copy(start + copied, start + std::min<std::size_t>(64, bytes.size() - block), out);
+    }
+    return out;
+}
+
 std::string normalize_line_breaks(std::string_view bytes)
 {
     bytes = bytes.substr(0, bytes.find('\0'));
-    std::string text;
-    text.reserve(bytes.size() + bytes.size() / 16 + crlf.size());
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    while (p != end) {
-        // A plain loop: a search for either of two bytes would look at each
-        // byte twice.
-        const char* brk = p;
-        while (brk != end && *brk != '\r' && *brk != '\n')
-            ++brk;
-        text.append(p, brk);
-        if (brk == end)
-            break;
-        text += crlf;
-        const bool pair = *brk == '\r' && brk + 1 != end && brk[1] == '\n';
-        p = brk + (pair ? 2 : 1);
-    }
+    std::string text(normalized_size(bytes), '\0');
+    normalize_line_breaks(bytes, text.data());
     return text;
-}
-
-bool has_box_line_breaks(std::string_view bytes) noexcept
-{
-    if (bytes.empty())
-        return true;
-    if (bytes.front() == '\n' || bytes.back() == '\r' || bytes.find('\0') != std::string_view::npos)
-        return false;
-    // No early exit: a plain loop over all bytes is compiled to take many at a time.
-    unsigned unpaired = 0;
-    for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
-        unpaired |= static_cast<unsigned>(bytes[i] == '\r') ^ static_cast<unsigned>(bytes[i + 1] == '\n');
-    return unpaired == 0;
 }
 
 } // namespace kelvadrin

@@ -71,8 +71,11 @@ private:
 // every line break made CR LF (a lone CR and a lone LF each become CR LF).
 [[nodiscard]] std::string normalize_line_breaks(std::string_view bytes);
 
-// Whether normalize_line_breaks would give the bytes back unchanged: no NUL,
-// every CR followed by LF and every LF preceded by CR.
-[[nodiscard]] bool has_box_line_breaks(std::string_view bytes) noexcept;
+// For bytes that hold no NUL: the size they have once their line breaks are
+// made CR LF (their own size when every CR is followed by LF and every LF
+// preceded by CR), and the text so made, written to `out`, which has room for
+// that size; returns the end of the text. Found 64 bytes at a time.
+[[nodiscard]] std::size_t normalized_size(std::string_view bytes) noexcept;
+char* normalize_line_breaks(std::string_view bytes, char* out) noexcept;
 
 } // namespace kelvadrin

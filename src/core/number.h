@@ -59,11 +59,12 @@ struct NumberRead {
 [[nodiscard]] NumberRead read_number(std::string_view text, char separator) noexcept;
 
 // Reads a coordinate of a script line: as read_number, with "." and "," both
-// taken as the decimal point (so "1.5", "1,5" and "1." read, "1.2,3" does not).
-// `readable` (at least the text's size) says how many bytes from the text's
-// start may be loaded, so digits can be taken a word at a time; only the
-// text's own bytes count.
-[[nodiscard]] NumberRead read_coordinate(std::string_view text, std::size_t readable) noexcept;
+// taken as the decimal point (so "1.5", "1,5" and "1." read, "1.2,3" does
+// not). The text lies within `buffer` (the script, say), from which the
+// digits may be loaded eight bytes at a time; only the text's bytes count,
+// and nothing past the buffer's end is loaded. Call it within an
+// ExtendedPrecision.
+[[nodiscard]] NumberRead read_coordinate(std::string_view text, std::string_view buffer) noexcept;
 
 // Rounds `value` to the nearest double (ties to even). Returns false when the
 // result is infinite or not a number ("Floating point overflow"); values too
@@ -82,15 +83,6 @@ struct NumberRead {
 // 0.0001 <= |value| < 10^15 after rounding, scientific ("1,5E-7", "1E15")
 // otherwise. Negative zero is "0"; infinities and NaN are "INF", "-INF", "NAN".
 void append_number(std::string& out, double value, char separator);
-
-// The bytes put_number may touch from where it starts writing; the number
-// itself is at most 22 characters, the rest lets it copy digits in fixed-size
-// blocks.
-inline constexpr std::size_t number_room = 48;
-
-// Writes what append_number appends at `out`, which has number_room bytes to
-// spare, and returns the end of the characters.
-char* put_number(char* out, double value, char separator) noexcept;
 
 [[nodiscard]] std::string write_number(double value, char separator);
 

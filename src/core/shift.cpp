@@ -3,17 +3,15 @@
 #include "lines.h"
 #include "messages.h"
 #include "number.h"
+#include "number_write.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
-#include <cstring>
 
 namespace kelvadrin {
 namespace {
 
 constexpr std::string_view keyword = "Object.absolutePosition";
-constexpr std::size_t not_a_position = std::string_view::npos;
 
 constexpr bool is_blank(char c) noexcept
 {
@@ -25,40 +23,38 @@ constexpr char ascii_lower(char c) noexcept
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// The keyword in lower case, and per byte the bit that makes an ASCII letter
-// lower case (none for the "."): a byte matches in either case once OR-ed with it.
-struct KeywordPattern {
-    std::array<char, keyword.size()> lower{}, case_bit{};
-    constexpr KeywordPattern()
-    {
-        for (std::size_t i = 0; i < keyword.size(); ++i) {
-            lower[i] = ascii_lower(keyword[i]);
-            case_bit[i] = lower[i] >= 'a' && lower[i] <= 'z' ? '\x20' : '\0';
-        }
-    }
-};
-constexpr KeywordPattern pattern;
-
-std::uint64_t load8(const char* p) noexcept
+std::size_t skip_blanks(std::string_view line, std::size_t at) noexcept
 {
-    std::uint64_t word = 0;
-    std::memcpy(&word, p, sizeof word);
-    return word;
+    while (at < line.size() && is_blank(line[at]))
+        ++at;
+    return at;
 }
 
-// Whether `text` starts with the keyword in any ASCII letter case; compared
-// eight bytes at a time, as nearly every line of a script is tested.
+// The keyword in lower case, and for each of its bytes the bit that makes an
+// ASCII letter lower case (none for the "."): a byte of a line matches in
+// either case once that bit is set in it.
+constexpr auto lower_keyword = [] {
+    std::array<char, keyword.size()> lower{};
+    std::transform(keyword.begin(), keyword.end(), lower.begin(), ascii_lower);
+    return lower;
+}();
+constexpr auto case_bits = [] {
+    std::array<char, keyword.size()> bits{};
+    std::transform(keyword.begin(), keyword.end(), bits.begin(),
+        [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z' ? '\x20' : '\0'; });
+    return bits;
+}();
+
+// Every byte compared, with no branch to leave early: nearly every line of a
+// script is tested, and the loop compiles to a few vector steps.
 bool starts_with_keyword(std::string_view text) noexcept
 {
     if (text.size() < keyword.size())
         return false;
-    static_assert(keyword.size() > 16 && keyword.size() <= 24);
-    for (const std::size_t at : {std::size_t{0}, std::size_t{8}, keyword.size() - 8}) {
-        if ((load8(text.data() + at) | load8(pattern.case_bit.data() + at))
-            != load8(pattern.lower.data() + at))
-            return false;
-    }
-    return true;
+    char differ = 0;
+    for (std::size_t i = 0; i < keyword.size(); ++i)
+        differ |= static_cast<char>((text[i] | case_bits[i]) ^ lower_keyword[i]);
+    return differ == 0;
 }
 
 // "Object.absolutePosition v_spawn_pos" refers to a position kept elsewhere.
@@ -70,23 +66,24 @@ bool names_a_position(std::string_view argument) noexcept
     return ((first >= 'a' && first <= 'z') || first == '_') && argument.find('/') == std::string_view::npos;
 }
 
-// Where the coordinates of a position line begin; not_a_position for any other line.
-std::size_t coordinates_start(std::string_view line) noexcept
+// Where the coordinates of a position line begin: its first word, after any
+// blanks, is the keyword in any ASCII letter case, and the coordinates follow
+// the blanks after it. Nothing for other lines and for a named position.
+std::optional<std::size_t> coordinates_start(std::string_view line) noexcept
 {
-    std::size_t at = 0;
-    while (at < line.size() && is_blank(line[at]))
-        ++at;
-    if (!starts_with_keyword(line.substr(at)))
-        return not_a_position;
-    at += keyword.size();
-    if (at < line.size() && !is_blank(line[at]))
-        return not_a_position;
-    while (at < line.size() && is_blank(line[at]))
-        ++at;
-    return names_a_position(line.substr(at)) ? not_a_position : at;
+    const std::size_t word = skip_blanks(line, 0);
+    if (!starts_with_keyword(line.substr(word)))
+        return std::nullopt;
+    const std::size_t word_end = word + keyword.size();
+    if (word_end < line.size() && !is_blank(line[word_end]))
+        return std::nullopt; // "Object.absolutePositionX"
+    const std::size_t start = skip_blanks(line, word_end);
+    if (names_a_position(line.substr(start)))
+        return std::nullopt;
+    return start;
 }
 
-constexpr char comma(char c) noexcept
+constexpr char point_to_comma(char c) noexcept
 {
     return c == '.' ? ',' : c;
 }
@@ -95,15 +92,17 @@ constexpr char comma(char c) noexcept
 std::string comma_text(std::string_view coordinates)
 {
     std::string work(coordinates.size(), '\0');
-    std::transform(coordinates.begin(), coordinates.end(), work.begin(), comma);
+    std::transform(coordinates.begin(), coordinates.end(), work.begin(), point_to_comma);
     return work;
 }
 
-// The coordinates split at their first two "/"; a missing part is empty.
+// The coordinates split at their first two "/"; a missing part is empty, at
+// the end of the coordinates (still within the line).
 std::array<std::string_view, 3> split_coordinates(std::string_view work) noexcept
 {
     // "/" is its own byte in the working text too, so the split is the same.
-    std::array<std::string_view, 3> parts{};
+    const std::string_view missing = work.substr(work.size());
+    std::array<std::string_view, 3> parts{missing, missing, missing};
     for (std::size_t i = 0; i < 2; ++i) {
         const std::size_t slash = work.find('/');
         if (slash == std::string_view::npos) {
@@ -126,20 +125,15 @@ public:
     {
     }
 
-    // Reads the coordinates of a position line and adds the offsets; returns
-    // the failure's message, if any. The bytes up to `readable_end`, past the
-    // line, may be loaded but do not count.
-    std::optional<std::string> shift(std::string_view coordinates, const char* readable_end)
+    // Reads the coordinates of a position line, which lies within `source`,
+    // and adds the offsets; returns the failure's message, if any.
+    std::optional<std::string> shift(std::string_view coordinates, std::string_view source)
     {
         const auto parts = split_coordinates(coordinates);
-        const auto read = [readable_end](std::string_view part) {
-            // A missing part has no place in the line to load from.
-            return read_coordinate(
-                part, part.empty() ? 0 : static_cast<std::size_t>(readable_end - part.data()));
-        };
         // All three read before any is used: an extended just returned from
         // out of line is slow to load while its store is still pending.
-        const std::array<NumberRead, 3> reads{read(parts[0]), read(parts[1]), read(parts[2])};
+        const std::array<NumberRead, 3> reads{
+            read_coordinate(parts[0], source), read_coordinate(parts[1], source), read_coordinate(parts[2], source)};
         for (std::size_t i = 0; i < 3; ++i) {
             if (!reads[i].ok)
                 return invalid_number_message(comma_text(parts[i]));
@@ -206,19 +200,19 @@ ShiftResult shift_positions(
     Shifter shifter(offsets, separator);
     const char* copied = source.data();
     std::string_view last_line;
-    std::size_t last_start = not_a_position;
+    std::optional<std::size_t> last_start;
     LineReader reader(source);
     for (std::string_view line; reader.next(line);) {
         const std::size_t index = result.lines++;
         last_line = line;
         last_start = coordinates_start(line);
-        if (last_start == not_a_position)
+        if (!last_start)
             continue;
-        if (auto message = shifter.shift(line.substr(last_start), source.data() + source.size())) {
+        if (auto message = shifter.shift(line.substr(*last_start), source)) {
             result.failure = ShiftFailure{index, std::move(*message)};
             break;
         }
-        result.text.append(copied, line.data() + last_start);
+        result.text.append(copied, line.data() + *last_start);
         shifter.append_values(result.text);
         copied = line.data() + line.size();
         ++result.shifted_lines;
@@ -227,7 +221,7 @@ ShiftResult shift_positions(
     if (!source.ends_with(crlf))
         result.text += crlf;
     result.working_text
-        = last_start == not_a_position ? std::string(last_line) : comma_text(last_line.substr(last_start));
+        = last_start ? comma_text(last_line.substr(*last_start)) : std::string(last_line);
     result.echo_x = echo_text(shifter.echoes()[0], separator);
     result.echo_y = echo_text(shifter.echoes()[1], separator);
     result.echo_z = echo_text(shifter.echoes()[2], separator);

@@ -37,14 +37,15 @@ constexpr std::size_t max_call = std::size_t{1} << 30;
 
 Kind kind_of(const std::filesystem::path& name) noexcept
 {
+    // Devices such as NUL or COM1 are told by their type once open.
+    const File any = adopt(CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (any.is_open() && GetFileType(native(any)) != FILE_TYPE_DISK)
+        return Kind::other;
     const DWORD attributes = GetFileAttributesW(name.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES)
-        return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Kind::folder : Kind::regular;
-    // Devices such as NUL or COM1 have no attributes, but open.
-    const File device = open_file(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
-    if (!device.is_open())
+    if (attributes == INVALID_FILE_ATTRIBUTES)
         return Kind::missing;
-    return GetFileType(native(device)) == FILE_TYPE_DISK ? Kind::regular : Kind::other;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Kind::folder : Kind::regular;
 }
 
 File::File(File&& other) noexcept
@@ -131,6 +132,11 @@ File open_to_read(const std::filesystem::path& name) noexcept
 
 File open_to_write(const std::filesystem::path& name, bool truncate) noexcept
 {
+    // Refused outright, as an administrator (or wine's root) might otherwise
+    // write it.
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return {};
     // TRUNCATE_EXISTING fails on devices, which have nothing to empty.
     File file = open_file(name, GENERIC_WRITE, 0, OPEN_EXISTING);
     if (truncate && file.is_open() && GetFileType(native(file)) == FILE_TYPE_DISK
@@ -162,7 +168,10 @@ bool copy_permissions(File&, const std::filesystem::path&) noexcept
 
 bool replace(const std::filesystem::path& source, const std::filesystem::path& target) noexcept
 {
-    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return false;
+    if (attributes != INVALID_FILE_ATTRIBUTES
         && ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
             nullptr))
         return true;

@@ -18,8 +18,10 @@ bool read_to_end(os::File& file, std::uint64_t expected, std::string& bytes, int
     bytes.clear();
     bytes.reserve(static_cast<std::size_t>(expected) + 1);
     for (std::size_t piece = 0;; ++piece) {
+        // Within the room made for the expected size, so that the read that
+        // finds the end does not grow the text.
         const std::size_t done = bytes.size();
-        const std::size_t room = std::max(piece_size, bytes.capacity() - done);
+        const std::size_t room = bytes.capacity() > done ? std::min(piece_size, bytes.capacity() - done) : piece_size;
         bytes.resize(done + room);
         const std::int64_t got = file.read(bytes.data() + done, room);
         bytes.resize(done + static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));

@@ -301,6 +301,18 @@ TEST_F(ShiftTool, InPlaceKeepsPermissions)
         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 #else
+// The console expects CR LF after each line of the tool's own texts.
+TEST_F(ShiftTool, ConsoleLinesEndWithCrLf)
+{
+    const Outcome usage = run_tool({"--fast"});
+    const Outcome help = run_tool({"--help"});
+    for (const std::string& text : {usage.err, help.out}) {
+        ASSERT_TRUE(text.ends_with("\r\n"));
+        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+            EXPECT_EQ(text[at - 1], '\r') << text;
+    }
+}
+
 // Names reach the tool as UTF-8 from the wide command line.
 TEST_F(ShiftTool, NamesOutsideTheAnsiCodePage)
 {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace kelvadrin {
 namespace {
@@ -59,12 +60,34 @@ TEST(Lines, NormalizesLineBreaks)
     }
 }
 
-TEST(Lines, BoxLineBreakCheckAgreesWithTheNormalisation)
+// Byte by byte, the plain way.
+std::string normalized_by_hand(std::string_view bytes)
+{
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            text += "\r\n";
+            i += bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n' ? 1U : 0U;
+        } else {
+            text += bytes[i];
+        }
+    }
+    return text;
+}
+
+// Across the 64-byte blocks the breaks are found in.
+TEST(Lines, NormalisationAcrossBlocks)
 {
     using namespace std::string_literals;
-    for (const std::string& bytes : {""s, "A\r\nB\r\n"s, "AB"s, "A\nB"s, "\nA"s, "A\r"s, "A\r\r\nB"s, "A\r\n\nB"s,
-             "A\n\rB"s, "A\0B"s, "A\r\n\0"s})
-        EXPECT_EQ(has_box_line_breaks(bytes), normalize_line_breaks(bytes) == bytes) << bytes;
+    std::vector<std::string> texts{""s, "A\r\nB\r\n"s, "AB"s, "A\nB"s, "\nA"s, "A\r"s, "A\r\r\nB"s, "A\r\n\nB"s, "A\n\rB"s};
+    for (const std::size_t at : {62U, 63U, 64U, 65U, 127U, 128U})
+        for (const std::string& breaks : {"\r\n"s, "\r"s, "\n"s, "\n\r"s, "\r\r\n"s})
+            texts.push_back(std::string(at, 'x') + breaks + std::string(70, 'y') + "\n");
+    for (const std::string& bytes : texts) {
+        const std::string text = normalize_line_breaks(bytes);
+        EXPECT_EQ(text, normalized_by_hand(bytes)) << testing::PrintToString(bytes);
+        EXPECT_EQ(normalized_size(bytes), text.size()) << testing::PrintToString(bytes);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -139,7 +140,7 @@ TEST(ReadCoordinate, TakesEitherDecimalPoint)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
-        const NumberRead read = read_coordinate(row.text, row.text.size());
+        const NumberRead read = read_coordinate(row.text, row.text);
         ASSERT_EQ(read.ok, row.ok);
         if (row.ok) {
             EXPECT_EQ(read.value, row.expected);
@@ -147,10 +148,12 @@ TEST(ReadCoordinate, TakesEitherDecimalPoint)
     }
 }
 
-// The short ways of reading must give what the general way gives: "E0" after
-// a text sends the same number the general way, and room to load whole words
-// past the text sends a coordinate the word-wide way.
-TEST(ReadNumber, ShortWaysAgreeWithTheGeneralWay)
+// The word-wide way of reading must give what reading digit by digit gives
+// ("E0" after a text sends it that way), whatever stands after the text in
+// its buffer, and must load nothing past the buffer: each text also stands
+// at the very end of its allocation, where the sanitizer build reports any
+// load beyond it.
+TEST(ReadNumber, WordWideWayAgreesAndStaysInTheText)
 {
     std::mt19937 random(20261215);
     const std::string_view alphabet = "0123456789000999.-+ ";
@@ -159,18 +162,23 @@ TEST(ReadNumber, ShortWaysAgreeWithTheGeneralWay)
         for (char& c : text)
             c = alphabet[random() % alphabet.size()];
         SCOPED_TRACE(text);
-        const NumberRead read = read_number(text, '.');
-        std::string room = text + "1234567890123456789";
-        const NumberRead coordinate
-            = read_coordinate(std::string_view(room).substr(0, text.size()), room.size());
+        const auto exact = std::make_unique<char[]>(text.size());
+        std::copy(text.begin(), text.end(), exact.get());
+        const std::string_view at_the_end(exact.get(), text.size());
+        const NumberRead read = read_number(at_the_end, '.');
+        const NumberRead coordinate = read_coordinate(at_the_end, at_the_end);
+        const std::string room = text + "1234567890123456789";
+        const NumberRead followed = read_coordinate(std::string_view(room).substr(0, text.size()), room);
         ASSERT_EQ(coordinate.ok, read.ok);
+        ASSERT_EQ(followed.ok, read.ok);
         if (!read.ok)
             continue;
         EXPECT_EQ(coordinate.value, read.value);
+        EXPECT_EQ(followed.value, read.value);
         if (!text.ends_with(' ')) {
-            const NumberRead general = read_number(text + "E0", '.');
-            ASSERT_TRUE(general.ok);
-            EXPECT_EQ(general.value, read.value);
+            const NumberRead digit_by_digit = read_number(text + "E0", '.');
+            ASSERT_TRUE(digit_by_digit.ok);
+            EXPECT_EQ(digit_by_digit.value, read.value);
         }
     }
 }

@@ -56,6 +56,24 @@ TEST(ScriptFileMessages, NameTheFile)
     EXPECT_EQ(file_failure_message(FileFailure::none, "a.con"), "");
 }
 
+#if defined(_WIN32)
+// Others may read the file while it is read, but not write it.
+TEST_F(ScriptFile, FileIsNotWrittenByOthersWhileRead)
+{
+    put_file(folder / "held.con", std::string(3 << 20, 'a'));
+    bool refused = false;
+    const ScriptRead read = read_script_file(folder / "held.con", [&](int, std::size_t) {
+        const HANDLE writer = CreateFileW((folder / "held.con").c_str(), GENERIC_WRITE,
+            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        refused = writer == INVALID_HANDLE_VALUE;
+        if (!refused)
+            CloseHandle(writer);
+    });
+    EXPECT_EQ(read.failure, FileFailure::none);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(read.bytes, std::string(3 << 20, 'a'));
+}
+#else
 // A file rewritten while it is read gives the text it holds afterwards, not
 // the start of one text and the end of the other.
 TEST_F(ScriptFile, FileRewrittenWhileReadIsReadAgain)
@@ -77,6 +95,7 @@ TEST_F(ScriptFile, FileRewrittenWhileReadIsReadAgain)
     EXPECT_TRUE(read.bytes == new_text) << "read " << read.bytes.size() << " bytes";
     EXPECT_EQ(attempts.back(), 1);
 }
+#endif
 
 struct WriteCase {
     const char* name;
