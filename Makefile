@@ -22,13 +22,14 @@ build:
 deps:
 	@scripts/install-deps
 
-# The parts without Qt, cross-compiled for Windows; their tests run under wine
-# with no display (the first run makes a wine prefix in build-windows).
+# The parts without Qt and the native window, cross-compiled for Windows; their
+# tests run under wine (the first run makes wine prefixes in build-windows),
+# the window's on an X display: Xvfb when there is none.
 windows:
 	@scripts/install-deps --windows
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
-	ctest --preset windows -j $(JOBS)
+	$(if $(DISPLAY),,xvfb-run -a) ctest --preset windows -j $(JOBS)
 
 screenshot:
 	@scripts/install-deps --display
