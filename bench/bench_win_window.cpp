@@ -5,6 +5,7 @@
 #include "Unit1.h"
 #include "peak_memory.h"
 #include "script_generator.h"
+#include "shift.h"
 #include "timing.h"
 
 #include <cstdio>
@@ -34,11 +35,18 @@ void measure(TForm1& form, const std::filesystem::path& folder, std::size_t line
         form.Button1Click();
     });
     const double start = bench::median_seconds(runs, [&] { form.Button2Click(); });
+    // The shift alone, for how much of "Start" is the box.
+    const double shift = bench::median_seconds(runs, [&] {
+        const ShiftResult result = shift_positions(script, {"10.5", "-0.25", "1024"}, '.');
+        if (result.failure)
+            std::fprintf(stderr, "the shift failed\n");
+    });
     answer = (folder / "out.con").wstring();
     const double save = bench::median_seconds(runs, [&] { form.Button3Click(); });
-    std::printf("window: %7zu lines, %5.1f MB: fill %.3f s, open %.3f s, \"Start\" %.3f s, save %.3f s"
+    std::printf("window: %7zu lines, %5.1f MB: fill %.3f s, open %.3f s, \"Start\" %.3f s (the shift %.3f "
+                "s), save %.3f s"
                 " (median of %d; peak memory so far %.1fx the script)\n",
-        lines, static_cast<double>(script.size()) / 1e6, fill, open, start, save, runs,
+        lines, static_cast<double>(script.size()) / 1e6, fill, open, start, shift, save, runs,
         static_cast<double>(bench::peak_memory_bytes()) / static_cast<double>(script.size()));
     std::filesystem::remove(in);
     std::filesystem::remove(folder / "out.con");
