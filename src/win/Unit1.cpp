@@ -102,8 +102,6 @@ TForm1::~TForm1()
 {
     if (window_ != nullptr)
         DestroyWindow(window_);
-    if (font_ != nullptr)
-        DeleteObject(font_);
 }
 
 void TForm1::show(int show_command)
@@ -115,6 +113,10 @@ void TForm1::show(int show_command)
 bool TForm1::translate(MSG& message)
 {
     if (accelerators_ != nullptr && TranslateAcceleratorW(window_, accelerators_, &message))
+        return true;
+    // A box among a dialog's controls closes its parent on Escape; this
+    // window stays open and the key does nothing.
+    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE && IsChild(window_, message.hwnd))
         return true;
     return IsDialogMessageW(window_, &message) != FALSE;
 }
@@ -130,8 +132,10 @@ LRESULT CALLBACK TForm1::window_procedure(HWND window, UINT message, WPARAM wpar
     if (form == nullptr)
         return DefWindowProcW(window, message, wparam, lparam);
     if (message == WM_NCDESTROY) {
+        // The controls are gone by now, and with them the last user of the font.
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         form->window_ = nullptr;
+        DeleteObject(std::exchange(form->font_, nullptr));
         return DefWindowProcW(window, message, wparam, lparam);
     }
     return form->handle_message(message, wparam, lparam);

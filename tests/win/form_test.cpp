@@ -134,6 +134,14 @@ TEST_F(Form, EnterBreaksTheLineInABox)
     EXPECT_EQ(GetFocus(), form_->Memo1);
 }
 
+TEST_F(Form, EscapeLeavesTheWindowOpen)
+{
+    for (const HWND control : {form_->Memo1, form_->Edit1, form_->Button1}) {
+        press(control, VK_ESCAPE);
+        EXPECT_TRUE(IsWindow(form_->handle()));
+    }
+}
+
 TEST_F(Form, ScrollBarsWhenSmaller)
 {
     const HWND window = form_->handle();
