@@ -37,4 +37,10 @@ std::string unmappable_message(std::string_view where, char32_t character)
     return message;
 }
 
+std::string box_line_place(Box box, std::size_t line)
+{
+    return "Line " + std::to_string(line + 1)
+        + (box == Box::upper ? " of the upper box" : " of the lower box");
+}
+
 } // namespace kelvadrin

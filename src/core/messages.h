@@ -2,6 +2,7 @@
 // stay exactly as they are; the error display adds the closing full stop.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -26,6 +27,12 @@ inline constexpr std::string_view memo_capacity_message = "Text exceeds memo cap
 // script cannot hold", in UTF-8, with `where` ("Line 3 of the upper box") in
 // UTF-8 too.
 [[nodiscard]] std::string unmappable_message(std::string_view where, char32_t character);
+
+enum class Box { upper, lower };
+
+// "Line 3 of the upper box": where in a box, for unmappable_message; `line`
+// counts from zero.
+[[nodiscard]] std::string box_line_place(Box box, std::size_t line);
 
 // The error display ends a message with a full stop unless it is empty or its
 // last character is a control character, a blank or one of "!" to ".".

@@ -287,13 +287,11 @@ void TForm1::report(std::wstring message)
     show_error(window_, std::move(message));
 }
 
-std::optional<std::string> TForm1::box_bytes(HWND box, std::string_view name)
+std::optional<std::string> TForm1::box_bytes(HWND box, Box which)
 {
     AnsiEncoding text = box_text(box);
     if (const auto& unmappable = text.unmappable) {
-        const std::string where
-            = "Line " + std::to_string(unmappable->line + 1) + " of the " + std::string(name);
-        report(from_utf8(unmappable_message(where, unmappable->character)));
+        report(from_utf8(unmappable_message(box_line_place(which, unmappable->line), unmappable->character)));
         return std::nullopt;
     }
     return std::move(text.bytes);
@@ -344,7 +342,7 @@ void TForm1::open_script(const std::filesystem::path& name)
 
 void TForm1::Button2Click()
 {
-    const auto source = box_bytes(Memo1, "upper box");
+    const auto source = box_bytes(Memo1, Box::upper);
     if (!source)
         return;
     const auto x = field_bytes(Edit1, Label1);
@@ -377,7 +375,7 @@ void TForm1::Button2Click()
 void TForm1::Button3Click()
 {
     // No name is asked for a text that cannot be saved.
-    const auto text = box_bytes(Memo2, "lower box");
+    const auto text = box_bytes(Memo2, Box::lower);
     if (!text)
         return;
     // Until the user has saved once, saving starts where the script came from.

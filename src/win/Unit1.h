@@ -5,6 +5,7 @@
 
 #include "FormScroller.h"
 #include "ScriptDialog.h"
+#include "messages.h"
 
 #include <windows.h>
 // after windows.h, which it needs
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 
 class TForm1 {
 public:
@@ -69,7 +69,7 @@ private:
 
     void create_controls();
     void open_script(const std::filesystem::path& name);
-    std::optional<std::string> box_bytes(HWND box, std::string_view name);
+    std::optional<std::string> box_bytes(HWND box, kelvadrin::Box which);
     std::optional<std::string> field_bytes(HWND field, HWND label);
     void set_working_text(std::string text);
     void report(std::wstring message);

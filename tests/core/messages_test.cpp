@@ -33,6 +33,8 @@ TEST(Messages, FullStopAppendedInEveryEncoding)
 
 TEST(Messages, UnmappableNamesTheCharacterAndItsCode)
 {
+    EXPECT_EQ(box_line_place(Box::upper, 2), "Line 3 of the upper box");
+    EXPECT_EQ(box_line_place(Box::lower, 0), "Line 1 of the lower box");
     EXPECT_EQ(unmappable_message("Line 3 of the upper box", U'\u03A9'),
         "Line 3 of the upper box holds the character '\u03A9' (U+03A9), which an 8-bit script cannot hold");
     EXPECT_EQ(unmappable_message("Wert 1", U'\u2603'),
