@@ -86,6 +86,8 @@ TForm1::TForm1(QWidget* parent)
     for (QLabel* label : {Label1, Label2, Label3})
         label->resize(label->size().expandedTo(label->sizeHint()));
     move(storedPosition);
+    // Keys typed right after start reach the first stop, not the scroll area.
+    Button1->setFocus();
     OpenDialog1 = new ScriptDialog(ScriptDialog::Purpose::Open, this);
     SaveDialog1 = new ScriptDialog(ScriptDialog::Purpose::Save, this);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);

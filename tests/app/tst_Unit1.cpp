@@ -23,6 +23,12 @@ private:
 
     static std::string bytesOf(const QPlainTextEdit& box) { return boxText(box).bytes; }
 
+    static QString focusName()
+    {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr ? focus->objectName() : QStringLiteral("(nothing)");
+    }
+
     void typeOffsets(const QString& x, const QString& y, const QString& z)
     {
         for (auto [field, text] : {std::pair{form->Edit1, x}, {form->Edit2, y}, {form->Edit3, z}}) {
@@ -118,6 +124,30 @@ private slots:
             w = w->nextInFocusChain();
         } while (w != form->Button1);
         QCOMPARE(order, expected);
+    }
+
+    void keyboardCyclesTheVisibleControls_data()
+    {
+        QTest::addColumn<bool>("forward");
+        QTest::newRow("Tab") << true;
+        QTest::newRow("Shift+Tab") << false;
+    }
+
+    // Typed keys reach a control from the start, and no hidden stop swallows one.
+    void keyboardCyclesTheVisibleControls()
+    {
+        QFETCH(bool, forward);
+        const QStringList cycle{"Button1", "Button2", "Edit1", "Edit2", "Edit3", "Memo1", "Memo2", "Button3"};
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTRY_COMPARE(focusName(), QString("Button1"));
+        QStringList expected;
+        QStringList reached;
+        for (qsizetype step = 1; step <= cycle.size(); ++step) {
+            expected << cycle[(forward ? step : cycle.size() - step) % cycle.size()];
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+            reached << focusName();
+        }
+        QCOMPARE(reached, expected);
     }
 
     void boxKeys()
