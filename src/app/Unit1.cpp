@@ -103,15 +103,41 @@ TForm1::TForm1(QWidget* parent)
     Memo1->viewport()->installEventFilter(this);
 }
 
-// The stored size is the outer one; the frame is known only once shown.
 void TForm1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (std::exchange(placed_, true))
         return;
-    const QSize frame = frameGeometry().size() - size();
-    resize(storedOuterSize - frame);
+    fitted_size_ = size();
+    fit_outer_size();
     move(storedPosition);
+}
+
+// A window manager reports the frame some time after the window is shown,
+// with a move or resize of the window.
+void TForm1::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    fit_outer_size();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fit_outer_size();
+}
+
+// The stored size is the outer one, frame included. Once the user has
+// resized the window, or it is maximised or minimised, it is left alone.
+void TForm1::fit_outer_size()
+{
+    if (!placed_ || size() != fitted_size_ || windowState() != Qt::WindowNoState)
+        return;
+    const QSize fitted = storedOuterSize - (frameGeometry().size() - size());
+    if (fitted != size()) {
+        fitted_size_ = fitted;
+        resize(fitted);
+    }
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)

@@ -22,12 +22,18 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void openScript(const QString& fileName);
+    void fit_outer_size();
 
     bool placed_ = false;
+    // The client size last chosen to give the stored outer size; any other
+    // size is the user's, which stays.
+    QSize fitted_size_;
 };

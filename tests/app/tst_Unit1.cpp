@@ -107,9 +107,19 @@ private slots:
     void windowAsStored()
     {
         QCOMPARE(form->windowTitle(), QString("Kelvadrin"));
-        QCOMPARE(form->frameGeometry(), QRect(395, 129, 576, 598));
+        // A window manager reports the frame after the window is shown.
+        QTRY_COMPARE(form->frameGeometry(), QRect(395, 129, 576, 598));
         QCOMPARE(form->font().family(), QString("MS Sans Serif"));
         QCOMPARE(form->font().pointSize(), 8);
+    }
+
+    void theUsersSizeStays()
+    {
+        QTRY_COMPARE(form->frameGeometry().size(), QSize(576, 598));
+        form->resize(400, 300);
+        form->move(20, 30);
+        QTRY_COMPARE(form->frameGeometry().topLeft(), QPoint(20, 30));
+        QCOMPARE(form->size(), QSize(400, 300));
     }
 
     void tabOrder()
