@@ -82,6 +82,7 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent)
 {
     setupUi(this);
+    working_text_ = windowTitle();
     // Captions grow to fit the font at hand, which may be wider than the stored one.
     for (QLabel* label : {Label1, Label2, Label3})
         label->resize(label->size().expandedTo(label->sizeHint()));
@@ -221,10 +222,16 @@ void TForm1::Button2Click()
         setEcho(*Edit4, result.echo_y);
         setEcho(*Edit6, result.echo_z);
         if (result.working_text)
-            setWindowTitle(decodeAnsi(*result.working_text));
+            set_working_text(decodeAnsi(*result.working_text));
     }
     if (result.failure)
         ErrorDisplay::show(decodeAnsi(result.failure->message));
+}
+
+void TForm1::set_working_text(const QString& text)
+{
+    working_text_ = text;
+    setWindowTitle(text.size() <= title_length_limit ? text : text.first(title_length_limit) + QChar(0x2026));
 }
 
 void TForm1::Button3Click()

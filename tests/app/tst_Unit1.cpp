@@ -217,6 +217,33 @@ private slots:
         QCOMPARE(form->windowTitle(), QString("Object.rotation 0/90/0"));
     }
 
+    void titleShowsTheStartOfALongLine_data()
+    {
+        QTest::addColumn<qsizetype>("length");
+        QTest::addColumn<bool>("shortened");
+        const qsizetype limit = TForm1::title_length_limit;
+        QTest::newRow("short") << qsizetype{12} << false;
+        QTest::newRow("at the limit") << limit << false;
+        QTest::newRow("one over") << limit + 1 << true;
+        QTest::newRow("long") << qsizetype{5'000} << true;
+    }
+
+    void titleShowsTheStartOfALongLine()
+    {
+        QFETCH(qsizetype, length);
+        QFETCH(bool, shortened);
+        QString line;
+        for (qsizetype i = 0; i < length; ++i)
+            line += QChar(static_cast<char16_t>(u'a' + i % 26));
+        form->Memo1->setPlainText("Object.absolutePosition 1/2/3\n" + line);
+        typeOffsets("0", "0", "0");
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QVERIFY(errors.isEmpty());
+        QCOMPARE(form->working_text(), line);
+        QCOMPARE(form->windowTitle(),
+            shortened ? line.first(TForm1::title_length_limit) + QString::fromUtf8("…") : line);
+    }
+
     void emptySourceEmptiesTheResult()
     {
         form->Memo1->clear();
