@@ -9,6 +9,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMimeData>
@@ -196,6 +197,8 @@ void TForm1::openScript(const QString& fileName)
             const AnsiEncoding current = boxText(*Memo1);
             if (current.unmappable || current.bytes != text)
                 setBoxText(*Memo1, text);
+            // The result usually belongs beside the script it came from.
+            SaveDialog1->set_start_folder(QFileInfo(fileName).absolutePath());
         }
     }
     if (!error.isEmpty())
