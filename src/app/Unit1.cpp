@@ -14,7 +14,10 @@
 #include <QLocale>
 #include <QMimeData>
 #include <QShortcut>
+#include <QTextBlock>
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -69,6 +72,19 @@ std::optional<QString> droppedFile(const QMimeData* data)
     if (data == nullptr || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile())
         return std::nullopt;
     return data->urls().constFirst().toLocalFile();
+}
+
+// Puts the box's cursor at the start of a line and scrolls the line into view.
+void show_line(QPlainTextEdit& box, std::size_t line)
+{
+    const QTextBlock block = box.document()->findBlockByNumber(
+        static_cast<int>(std::min<std::size_t>(line, std::numeric_limits<int>::max())));
+    if (!block.isValid())
+        return;
+    QTextCursor cursor = box.textCursor();
+    cursor.setPosition(block.position());
+    box.setTextCursor(cursor);
+    box.ensureCursorVisible();
 }
 
 void setEcho(QLineEdit& field, const std::optional<std::string>& text)
@@ -227,8 +243,10 @@ void TForm1::Button2Click()
         if (result.working_text)
             set_working_text(decodeAnsi(*result.working_text));
     }
-    if (result.failure)
+    if (result.failure) {
+        show_line(*Memo1, result.failure->line);
         ErrorDisplay::show(decodeAnsi(result.failure->message));
+    }
 }
 
 void TForm1::set_working_text(const QString& text)

@@ -244,6 +244,35 @@ private slots:
             shortened ? line.first(TForm1::title_length_limit) + QString::fromUtf8("…") : line);
     }
 
+    void failingLineIsShown_data()
+    {
+        QTest::addColumn<int>("failing");
+        QTest::addColumn<bool>("cursorAtEnd");
+        QTest::newRow("below the view") << 45 << false;
+        QTest::newRow("above the view") << 2 << true;
+    }
+
+    void failingLineIsShown()
+    {
+        QFETCH(int, failing);
+        QFETCH(bool, cursorAtEnd);
+        QStringList lines;
+        for (int i = 0; i < 60; ++i)
+            lines << QString("Object.absolutePosition %1/2/3").arg(i);
+        lines[failing] = "Object.absolutePosition 1/2,5x/3";
+        form->Memo1->setPlainText(lines.join('\n'));
+        if (cursorAtEnd)
+            form->Memo1->moveCursor(QTextCursor::End);
+        typeOffsets("0", "0", "0");
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QCOMPARE(errors, QStringList{"'2,5x' is not a valid floating point value."});
+        const QTextCursor cursor = form->Memo1->textCursor();
+        QCOMPARE(cursor.blockNumber(), failing);
+        QCOMPARE(cursor.positionInBlock(), 0);
+        QVERIFY(!cursor.hasSelection());
+        QVERIFY(form->Memo1->viewport()->rect().contains(form->Memo1->cursorRect()));
+    }
+
     void emptySourceEmptiesTheResult()
     {
         form->Memo1->clear();
