@@ -149,7 +149,8 @@ void TForm1::resizeEvent(QResizeEvent* event)
 // resized the window, or it is maximised or minimised, it is left alone.
 void TForm1::fit_outer_size()
 {
-    if (!placed_ || size() != fitted_size_ || windowState() != Qt::WindowNoState)
+    if (!placed_ || size() != fitted_size_
+        || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     const QSize fitted = storedOuterSize - (frameGeometry().size() - size());
     if (fitted != size()) {
