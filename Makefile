@@ -1,5 +1,5 @@
 # The two commands a new user needs: `make run` and `make test`.
-.PHONY: run test build deps windows screenshot bench fuzz stress clean
+.PHONY: run test build deps windows screenshot bench fuzz stress tidy clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -55,6 +55,10 @@ stress:
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	build-release/bin/kelvadrin-stress
+
+tidy: build
+	@scripts/install-deps --tidy
+	scripts/tidy
 
 clean:
 	rm -rf build build-release build-asan build-fuzz build-windows

@@ -34,6 +34,8 @@ void ScriptDialog::configure(QFileDialog& dialog) const
     // also brings the dialog back to its folder.
     if (QFileInfo(fileName_).isAbsolute())
         dialog.selectFile(fileName_);
+    else if (!start_folder_.isEmpty())
+        dialog.setDirectory(start_folder_);
 }
 
 bool ScriptDialog::execute(QWidget* parent)

@@ -28,6 +28,10 @@ public:
     QString fileName() const { return fileName_; }
     QString selectedNameFilter() const { return selectedNameFilter_; }
 
+    // The folder the dialog starts in while the user has confirmed no name
+    // in it yet.
+    void set_start_folder(const QString& folder) { start_folder_ = folder; }
+
     // Shows the dialog modally; true when the user confirmed a file, whose
     // full path fileName() then gives.
     bool execute(QWidget* parent);
@@ -44,6 +48,7 @@ private:
     Purpose purpose_;
     QString fileName_ = initialFileName;
     QString selectedNameFilter_ = nameFilter;
+    QString start_folder_;
 };
 
 } // namespace kelvadrin

@@ -10,11 +10,15 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMimeData>
 #include <QShortcut>
+#include <QTextBlock>
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -76,6 +80,19 @@ QString fileFailureMessage(FileFailure failure, const QString& fileName)
     return QString::fromStdString(file_failure_message(failure, fileName.toStdString()));
 }
 
+// Puts the box's cursor at the start of a line and scrolls the line into view.
+void show_line(QPlainTextEdit& box, std::size_t line)
+{
+    const QTextBlock block = box.document()->findBlockByNumber(
+        static_cast<int>(std::min<std::size_t>(line, std::numeric_limits<int>::max())));
+    if (!block.isValid())
+        return;
+    QTextCursor cursor = box.textCursor();
+    cursor.setPosition(block.position());
+    box.setTextCursor(cursor);
+    box.ensureCursorVisible();
+}
+
 void setEcho(QLineEdit& field, const std::optional<std::string>& text)
 {
     if (text)
@@ -88,10 +105,13 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent)
 {
     setupUi(this);
+    working_text_ = windowTitle();
     // Captions grow to fit the font at hand, which may be wider than the stored one.
     for (QLabel* label : {Label1, Label2, Label3})
         label->resize(label->size().expandedTo(label->sizeHint()));
     move(storedPosition);
+    // Keys typed right after start reach the first stop, not the scroll area.
+    Button1->setFocus();
     OpenDialog1 = new ScriptDialog(ScriptDialog::Purpose::Open, this);
     SaveDialog1 = new ScriptDialog(ScriptDialog::Purpose::Save, this);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
@@ -107,15 +127,42 @@ TForm1::TForm1(QWidget* parent)
     Memo1->viewport()->installEventFilter(this);
 }
 
-// The stored size is the outer one; the frame is known only once shown.
 void TForm1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (std::exchange(placed_, true))
         return;
-    const QSize frame = frameGeometry().size() - size();
-    resize(storedOuterSize - frame);
+    fitted_size_ = size();
+    fit_outer_size();
     move(storedPosition);
+}
+
+// A window manager reports the frame some time after the window is shown,
+// with a move or resize of the window.
+void TForm1::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    fit_outer_size();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fit_outer_size();
+}
+
+// The stored size is the outer one, frame included. Once the user has
+// resized the window, or it is maximised or minimised, it is left alone.
+void TForm1::fit_outer_size()
+{
+    if (!placed_ || size() != fitted_size_
+        || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QSize fitted = storedOuterSize - (frameGeometry().size() - size());
+    if (fitted != size()) {
+        fitted_size_ = fitted;
+        resize(fitted);
+    }
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
@@ -173,6 +220,8 @@ void TForm1::openScript(const QString& fileName)
             const AnsiEncoding current = boxText(*Memo1);
             if (current.unmappable || current.bytes != text)
                 setBoxText(*Memo1, text);
+            // The result usually belongs beside the script it came from.
+            SaveDialog1->set_start_folder(QFileInfo(fileName).absolutePath());
         }
     }
     if (!error.isEmpty())
@@ -199,10 +248,18 @@ void TForm1::Button2Click()
         setEcho(*Edit4, result.echo_y);
         setEcho(*Edit6, result.echo_z);
         if (result.working_text)
-            setWindowTitle(decodeAnsi(*result.working_text));
+            set_working_text(decodeAnsi(*result.working_text));
     }
-    if (result.failure)
+    if (result.failure) {
+        show_line(*Memo1, result.failure->line);
         ErrorDisplay::show(decodeAnsi(result.failure->message));
+    }
+}
+
+void TForm1::set_working_text(const QString& text)
+{
+    working_text_ = text;
+    setWindowTitle(text.size() <= title_length_limit ? text : text.first(title_length_limit) + QChar(0x2026));
 }
 
 void TForm1::Button3Click()

@@ -20,14 +20,28 @@ public:
     void Button2Click();
     void Button3Click();
 
+    // The text of the last line "Start" worked on, whole; the title shows
+    // its first title_length_limit characters, since a window manager may
+    // hang on a title as long as a line can be.
+    QString working_text() const { return working_text_; }
+    static constexpr qsizetype title_length_limit = 256;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void openScript(const QString& fileName);
+    void fit_outer_size();
+    void set_working_text(const QString& text);
 
     bool placed_ = false;
+    // The client size last chosen to give the stored outer size; any other
+    // size is the user's, which stays.
+    QSize fitted_size_;
+    QString working_text_;
 };

@@ -112,13 +112,14 @@ std::string console_text_of_script(std::string_view bytes)
 void release_memory(const char* begin, const char* end) noexcept
 {
     const long page_size = sysconf(_SC_PAGESIZE);
-    if (page_size <= 0)
+    if (page_size <= 0 || end - begin < 2 * page_size)
         return;
     const auto page = static_cast<std::uintptr_t>(page_size);
-    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) / page * page;
-    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) / page * page;
+    // The whole pages between the two: never a byte outside them.
+    const char* const first = begin + (page - reinterpret_cast<std::uintptr_t>(begin) % page) % page;
+    const char* const last = end - reinterpret_cast<std::uintptr_t>(end) % page;
     if (first < last)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+        madvise(const_cast<char*>(first), static_cast<std::size_t>(last - first), MADV_DONTNEED);
 }
 
 #endif

@@ -62,7 +62,10 @@ ShiftedScript merge(std::vector<ShiftResult>& results)
 
 } // namespace
 
-ShiftedScript shift_script(std::string bytes, const OffsetTexts& offsets, std::size_t piece_size)
+// By value: the memory of `bytes` is given back as the pieces are done.
+ShiftedScript shift_script(
+    std::string bytes, // NOLINT(performance-unnecessary-value-param)
+    const OffsetTexts& offsets, std::size_t piece_size)
 {
     const std::string_view text = std::string_view(bytes).substr(0, bytes.find('\0'));
     const std::vector<std::string_view> pieces = cut_after_line_breaks(text, std::max<std::size_t>(piece_size, 1));

@@ -17,7 +17,7 @@ std::uint64_t byte_mask(const char* p, char c) noexcept
     std::uint64_t mask = 0;
 #if defined(__SSE2__) || defined(_M_X64)
     const __m128i pattern = _mm_set1_epi8(c);
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < 4; ++i) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
         const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, pattern)));
         mask |= std::uint64_t{bits} << (16 * i);

@@ -3,6 +3,7 @@
 #include "number.h"
 #include "number_write.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -47,11 +48,11 @@ constexpr auto wide_powers = [] {
 Digits18 exact_digits(double magnitude) noexcept
 {
     const auto bits = std::bit_cast<std::uint64_t>(magnitude);
-    const int binaryExponent = static_cast<int>(bits >> 52) - 1023;
+    const int binary_exponent = static_cast<int>(bits >> 52) - 1023;
     const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-    const int k = 52 - binaryExponent;
-    // floor(binaryExponent * log10(2)): floor(log10(magnitude)) is this or one more.
-    int exponent = (binaryExponent * 78913) >> 18;
+    const int k = 52 - binary_exponent;
+    // floor(binary_exponent * log10(2)): floor(log10(magnitude)) is this or one more.
+    int exponent = (binary_exponent * 78913) >> 18;
     Wide scaled = m * wide_powers[static_cast<std::size_t>(17 - exponent)];
     if (scaled >= (Wide{ten_to_18} << k)) {
         ++exponent;
@@ -205,7 +206,8 @@ bool write_millionths(char*& p, double magnitude, char separator) noexcept
 {
     if (!(magnitude >= 1e-4 && magnitude < 1e9))
         return false;
-    const auto m = static_cast<std::uint64_t>(magnitude * 1e6 + 0.5);
+    // Rounded by adding a half: a tie or a value off by one fails the check below.
+    const auto m = static_cast<std::uint64_t>(magnitude * 1e6 + 0.5); // NOLINT(bugprone-incorrect-roundings)
     if (static_cast<double>(m) / 1e6 != magnitude)
         return false;
     const auto whole = static_cast<std::uint32_t>(m / 1'000'000);
@@ -241,14 +243,10 @@ char* put_number(char* out, double value, char separator) noexcept
     // First the usual case, whose range leaves out zero, infinities and NaN.
     if (write_millionths(p, std::fabs(value), separator))
         return p;
-    if (std::isnan(value)) {
-        std::memcpy(out, "NAN", 3);
-        return out + 3;
-    }
-    if (std::isinf(value)) {
-        std::memcpy(out, "-INF", 4);
-        return value < 0 ? out + 4 : (std::memcpy(out, "INF", 3), out + 3);
-    }
+    if (std::isnan(value))
+        return std::copy_n("NAN", 3, out);
+    if (std::isinf(value))
+        return value < 0 ? std::copy_n("-INF", 4, out) : std::copy_n("INF", 3, out);
     if (value == 0) { // also negative zero
         *out = '0';
         return out + 1;

@@ -41,7 +41,7 @@ constexpr auto lower_keyword = [] {
 constexpr auto case_bits = [] {
     std::array<char, keyword.size()> bits{};
     std::transform(keyword.begin(), keyword.end(), bits.begin(),
-        [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z' ? '\x20' : '\0'; });
+        [](char c) { return ascii_lower(c) >= 'a' && ascii_lower(c) <= 'z' ? '\x20' : '\0'; });
     return bits;
 }();
 
@@ -51,9 +51,10 @@ bool starts_with_keyword(std::string_view text) noexcept
 {
     if (text.size() < keyword.size())
         return false;
-    char differ = 0;
+    unsigned differ = 0;
     for (std::size_t i = 0; i < keyword.size(); ++i)
-        differ |= static_cast<char>((text[i] | case_bits[i]) ^ lower_keyword[i]);
+        differ |= static_cast<unsigned>(static_cast<unsigned char>(text[i] | case_bits[i]))
+            ^ static_cast<unsigned char>(lower_keyword[i]);
     return differ == 0;
 }
 

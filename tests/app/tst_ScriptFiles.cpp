@@ -228,6 +228,30 @@ private slots:
         QCOMPARE(dialog->fileName(), QString("*.con"));
     }
 
+    void saveStartsInTheOpenedScriptsFolder()
+    {
+        for (const char* sub : {"maps/north", "maps/south", "saved"})
+            QVERIFY(QDir(folder->path()).mkpath(sub));
+        put(path("maps/north/outpost.con"), "A\n");
+        put(path("maps/south/camp.con"), "B\n");
+        const auto saveFolder = [this] {
+            QFileDialog shown;
+            form->SaveDialog1->configure(shown);
+            return shown.directory().absolutePath();
+        };
+        answers = {path("maps/north/outpost.con")};
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QCOMPARE(saveFolder(), path("maps/north"));
+        QCOMPARE(form->SaveDialog1->fileName(), QString("*.con"));
+
+        // Once a name is saved under, the save dialog keeps to its folder.
+        answers = {path("saved/out.con"), path("maps/south/camp.con")};
+        QTest::mouseClick(form->Button3, Qt::LeftButton);
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QVERIFY(errors.isEmpty());
+        QCOMPARE(saveFolder(), path("saved"));
+    }
+
     void openingTheSameTextKeepsTheCursor()
     {
         put(path("same.con"), "Memo1\n");

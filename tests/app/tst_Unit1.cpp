@@ -23,6 +23,12 @@ private:
 
     static std::string bytesOf(const QPlainTextEdit& box) { return boxText(box).bytes; }
 
+    static QString focusName()
+    {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr ? focus->objectName() : QStringLiteral("(nothing)");
+    }
+
     void typeOffsets(const QString& x, const QString& y, const QString& z)
     {
         for (auto [field, text] : {std::pair{form->Edit1, x}, {form->Edit2, y}, {form->Edit3, z}}) {
@@ -101,9 +107,19 @@ private slots:
     void windowAsStored()
     {
         QCOMPARE(form->windowTitle(), QString("Kelvadrin"));
-        QCOMPARE(form->frameGeometry(), QRect(395, 129, 576, 598));
+        // A window manager reports the frame after the window is shown.
+        QTRY_COMPARE(form->frameGeometry(), QRect(395, 129, 576, 598));
         QCOMPARE(form->font().family(), QString("MS Sans Serif"));
         QCOMPARE(form->font().pointSize(), 8);
+    }
+
+    void theUsersSizeStays()
+    {
+        QTRY_COMPARE(form->frameGeometry().size(), QSize(576, 598));
+        form->resize(400, 300);
+        form->move(20, 30);
+        QTRY_COMPARE(form->frameGeometry().topLeft(), QPoint(20, 30));
+        QCOMPARE(form->size(), QSize(400, 300));
     }
 
     void tabOrder()
@@ -118,6 +134,30 @@ private slots:
             w = w->nextInFocusChain();
         } while (w != form->Button1);
         QCOMPARE(order, expected);
+    }
+
+    void keyboardCyclesTheVisibleControls_data()
+    {
+        QTest::addColumn<bool>("forward");
+        QTest::newRow("Tab") << true;
+        QTest::newRow("Shift+Tab") << false;
+    }
+
+    // Typed keys reach a control from the start, and no hidden stop swallows one.
+    void keyboardCyclesTheVisibleControls()
+    {
+        QFETCH(bool, forward);
+        const QStringList cycle{"Button1", "Button2", "Edit1", "Edit2", "Edit3", "Memo1", "Memo2", "Button3"};
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTRY_COMPARE(focusName(), QString("Button1"));
+        QStringList expected;
+        QStringList reached;
+        for (qsizetype step = 1; step <= cycle.size(); ++step) {
+            expected << cycle[(forward ? step : cycle.size() - step) % cycle.size()];
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+            reached << focusName();
+        }
+        QCOMPARE(reached, expected);
     }
 
     void boxKeys()
@@ -175,6 +215,62 @@ private slots:
         QCOMPARE(form->Edit4->text(), QString("23,45"));
         QCOMPARE(form->Edit6->text(), QString("1524,12"));
         QCOMPARE(form->windowTitle(), QString("Object.rotation 0/90/0"));
+    }
+
+    void titleShowsTheStartOfALongLine_data()
+    {
+        QTest::addColumn<qsizetype>("length");
+        QTest::addColumn<bool>("shortened");
+        const qsizetype limit = TForm1::title_length_limit;
+        QTest::newRow("short") << qsizetype{12} << false;
+        QTest::newRow("at the limit") << limit << false;
+        QTest::newRow("one over") << limit + 1 << true;
+        QTest::newRow("long") << qsizetype{5'000} << true;
+    }
+
+    void titleShowsTheStartOfALongLine()
+    {
+        QFETCH(qsizetype, length);
+        QFETCH(bool, shortened);
+        QString line;
+        for (qsizetype i = 0; i < length; ++i)
+            line += QChar(static_cast<char16_t>(u'a' + i % 26));
+        form->Memo1->setPlainText("Object.absolutePosition 1/2/3\n" + line);
+        typeOffsets("0", "0", "0");
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QVERIFY(errors.isEmpty());
+        QCOMPARE(form->working_text(), line);
+        QCOMPARE(form->windowTitle(),
+            shortened ? line.first(TForm1::title_length_limit) + QString::fromUtf8("…") : line);
+    }
+
+    void failingLineIsShown_data()
+    {
+        QTest::addColumn<int>("failing");
+        QTest::addColumn<bool>("cursorAtEnd");
+        QTest::newRow("below the view") << 45 << false;
+        QTest::newRow("above the view") << 2 << true;
+    }
+
+    void failingLineIsShown()
+    {
+        QFETCH(int, failing);
+        QFETCH(bool, cursorAtEnd);
+        QStringList lines;
+        for (int i = 0; i < 60; ++i)
+            lines << QString("Object.absolutePosition %1/2/3").arg(i);
+        lines[failing] = "Object.absolutePosition 1/2,5x/3";
+        form->Memo1->setPlainText(lines.join('\n'));
+        if (cursorAtEnd)
+            form->Memo1->moveCursor(QTextCursor::End);
+        typeOffsets("0", "0", "0");
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QCOMPARE(errors, QStringList{"'2,5x' is not a valid floating point value."});
+        const QTextCursor cursor = form->Memo1->textCursor();
+        QCOMPARE(cursor.blockNumber(), failing);
+        QCOMPARE(cursor.positionInBlock(), 0);
+        QVERIFY(!cursor.hasSelection());
+        QVERIFY(form->Memo1->viewport()->rect().contains(form->Memo1->cursorRect()));
     }
 
     void emptySourceEmptiesTheResult()
