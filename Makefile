@@ -24,12 +24,12 @@ deps:
 
 # The parts without Qt and the native window, cross-compiled for Windows; their
 # tests run under wine (the first run makes wine prefixes in build-windows),
-# the window's on an X display: Xvfb when there is none.
+# the window's on a private Xvfb display under openbox.
 windows:
 	@scripts/install-deps --windows
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
-	$(if $(DISPLAY),,xvfb-run -a) ctest --preset windows -j $(JOBS)
+	ctest --preset windows -j $(JOBS)
 
 screenshot:
 	@scripts/install-deps --display
