@@ -10,6 +10,7 @@
 #include "lines.h"
 #include "messages.h"
 #include "shift.h"
+#include "window_title.h"
 
 #include <algorithm>
 #include <new>
@@ -22,10 +23,6 @@ using namespace kelvadrin::win;
 namespace {
 
 constexpr wchar_t form_class[] = L"TForm1";
-
-// What the title bar is given of the working text, which may be a whole
-// line of any length.
-constexpr std::size_t title_limit = 300;
 
 class WaitCursor {
 public:
@@ -60,16 +57,6 @@ void register_form_class(HINSTANCE instance, WNDPROC procedure)
     form.lpszClassName = form_class;
     if (!RegisterClassExW(&form))
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "RegisterClassExW");
-}
-
-std::wstring bounded_title(std::wstring text)
-{
-    if (text.size() <= title_limit)
-        return text;
-    text.resize(title_limit - 1);
-    if (IS_HIGH_SURROGATE(text.back()))
-        text.pop_back();
-    return text + L'\u2026';
 }
 
 void set_echo(HWND field, const std::optional<std::string>& text)

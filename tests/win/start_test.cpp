@@ -1,4 +1,5 @@
 #include "FormTest.h"
+#include "window_title.h"
 
 namespace kelvadrin::win::test {
 namespace {
@@ -126,11 +127,7 @@ TEST_F(Start, TitleBoundedWorkingTextWhole)
     const std::string line(1000, 'x');
     set_box_text(form_->Memo1, line + "\r\n");
     click(form_->Button2);
-    const std::wstring title = text_of(form_->handle());
-    ASSERT_LT(title.size(), 1000u);
-    EXPECT_GE(title.size(), 200u);
-    EXPECT_EQ(title.back(), L'\u2026');
-    EXPECT_EQ(title.substr(0, title.size() - 1), std::wstring(title.size() - 1, L'x'));
+    EXPECT_EQ(text_of(form_->handle()), std::wstring(title_length_limit, L'x') + L'\u2026');
     EXPECT_EQ(form_->working_text(), line);
 }
 
