@@ -1,4 +1,5 @@
 #include "Unit1.h"
+#include "ui_Unit1.h"
 
 #include "AnsiText.h"
 #include "ErrorDisplay.h"
@@ -104,7 +105,23 @@ void setEcho(QLineEdit& field, const std::optional<std::string>& text)
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent)
 {
-    setupUi(this);
+    Ui::TForm1 layout;
+    layout.setupUi(this);
+    Button1 = layout.Button1;
+    Button2 = layout.Button2;
+    Edit1 = layout.Edit1;
+    Edit2 = layout.Edit2;
+    Label1 = layout.Label1;
+    Label2 = layout.Label2;
+    Edit3 = layout.Edit3;
+    Label3 = layout.Label3;
+    Memo1 = layout.Memo1;
+    Edit4 = layout.Edit4;
+    Edit5 = layout.Edit5;
+    Edit6 = layout.Edit6;
+    Memo2 = layout.Memo2;
+    Button3 = layout.Button3;
+    ScrollBox = layout.ScrollBox;
     working_text_ = windowTitle();
     // Captions grow to fit the font at hand, which may be wider than the stored one.
     for (QLabel* label : {Label1, Label2, Label3})

@@ -1,20 +1,41 @@
 #pragma once
 
 #include "ScriptDialog.h"
-#include "ui_Unit1.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QWidget>
 
-// The main window. Its controls come from the stored layout; the three
-// handlers are the only ways into the program's work.
-class TForm1 : public QWidget, public Ui::TForm1 {
+// The main window. Its controls come from the stored layout (Unit1.ui), one
+// field each, which the form owns; the three handlers are the only ways into
+// the program's work.
+class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLineEdit* Edit3;
+    QLabel* Label3;
+    QPlainTextEdit* Memo1;
     kelvadrin::ScriptDialog* OpenDialog1;
+    QLineEdit* Edit4;
+    QLineEdit* Edit5;
+    QLineEdit* Edit6;
+    QPlainTextEdit* Memo2;
+    QPushButton* Button3;
     kelvadrin::ScriptDialog* SaveDialog1;
+    // Shows scroll bars when the window is smaller than the controls.
+    QScrollArea* ScrollBox;
 
     void Button1Click();
     void Button2Click();
