@@ -27,7 +27,7 @@ void showBox(const QString& caption, const QString& text)
 
 } // namespace
 
-QString withFullStop(QString message)
+QString withFullStop(const QString& message)
 {
     return QString::fromStdU16String(with_full_stop(message.toStdU16String()));
 }

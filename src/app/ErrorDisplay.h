@@ -12,7 +12,7 @@ namespace kelvadrin::ErrorDisplay {
 // character, a blank or one of "!" to ".".
 void show(const QString& message);
 
-[[nodiscard]] QString withFullStop(QString message);
+[[nodiscard]] QString withFullStop(const QString& message);
 
 // Tests replace the box so that nothing blocks; gets (caption, text). Returns
 // the previous sink; an empty sink restores the box.
