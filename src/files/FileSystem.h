@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <utility>
 
 namespace kelvadrin::os {
 
@@ -18,13 +19,23 @@ enum class Kind { missing, regular, folder, other }; // other: a device or a pip
 class File {
 public:
     File() noexcept = default;
-    File(File&& other) noexcept;
-    File& operator=(File&& other) noexcept;
+    File(File&& other) noexcept
+        : handle_(std::exchange(other.handle_, -1))
+    {
+    }
+    File& operator=(File&& other) noexcept
+    {
+        if (this != &other) {
+            close();
+            handle_ = std::exchange(other.handle_, -1);
+        }
+        return *this;
+    }
     File(const File&) = delete;
     File& operator=(const File&) = delete;
-    ~File();
+    ~File() { close(); }
 
-    [[nodiscard]] bool is_open() const noexcept;
+    [[nodiscard]] bool is_open() const noexcept { return handle_ != -1; }
 
     // Up to `size` bytes; 0 at the end, -1 on an error.
     [[nodiscard]] std::int64_t read(char* data, std::size_t size) noexcept;
@@ -45,7 +56,7 @@ public:
     };
     [[nodiscard]] bool stamp(Stamp& stamp) const noexcept;
 
-    // Only for this seam's implementations.
+    // Only for this seam's implementations; -1 is no file.
     explicit File(std::intptr_t handle) noexcept
         : handle_(handle)
     {

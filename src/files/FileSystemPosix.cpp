@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <random>
 #include <string>
-#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -51,30 +50,6 @@ Kind kind_of(const std::filesystem::path& name) noexcept
     if (S_ISREG(status.st_mode))
         return Kind::regular;
     return S_ISDIR(status.st_mode) ? Kind::folder : Kind::other;
-}
-
-File::File(File&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1))
-{
-}
-
-File& File::operator=(File&& other) noexcept
-{
-    if (this != &other) {
-        close();
-        handle_ = std::exchange(other.handle_, -1);
-    }
-    return *this;
-}
-
-File::~File()
-{
-    close();
-}
-
-bool File::is_open() const noexcept
-{
-    return handle_ >= 0;
 }
 
 std::int64_t File::read(char* data, std::size_t size) noexcept

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <random>
 #include <string>
-#include <utility>
 
 namespace kelvadrin::os {
 namespace {
@@ -46,30 +45,6 @@ Kind kind_of(const std::filesystem::path& name) noexcept
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return Kind::missing;
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Kind::folder : Kind::regular;
-}
-
-File::File(File&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1))
-{
-}
-
-File& File::operator=(File&& other) noexcept
-{
-    if (this != &other) {
-        close();
-        handle_ = std::exchange(other.handle_, -1);
-    }
-    return *this;
-}
-
-File::~File()
-{
-    close();
-}
-
-bool File::is_open() const noexcept
-{
-    return handle_ != -1;
 }
 
 std::int64_t File::read(char* data, std::size_t size) noexcept
