@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace kelvadrin {
 namespace {
@@ -45,17 +47,29 @@ constexpr auto case_bits = [] {
     return bits;
 }();
 
-// Every byte compared, with no branch to leave early: nearly every line of a
-// script is tested, and the loop compiles to a few vector steps.
+// Eight bytes from `p`, as one number to compare.
+std::uint64_t eight_bytes(const char* p) noexcept
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// Compared eight bytes at a time, the last eight overlapping the ones before:
+// nearly every line of a script is tested, and a byte-by-byte loop costs a
+// twentieth of the whole shift.
 bool starts_with_keyword(std::string_view text) noexcept
 {
+    static_assert(keyword.size() >= 8);
     if (text.size() < keyword.size())
         return false;
-    unsigned differ = 0;
-    for (std::size_t i = 0; i < keyword.size(); ++i)
-        differ |= static_cast<unsigned>(static_cast<unsigned char>(text[i] | case_bits[i]))
-            ^ static_cast<unsigned char>(lower_keyword[i]);
-    return differ == 0;
+    for (std::size_t at = 0; at < keyword.size(); at += 8) {
+        const std::size_t from = std::min(at, keyword.size() - 8);
+        if ((eight_bytes(text.data() + from) | eight_bytes(case_bits.data() + from))
+            != eight_bytes(lower_keyword.data() + from))
+            return false;
+    }
+    return true;
 }
 
 // "Object.absolutePosition v_spawn_pos" refers to a position kept elsewhere.
