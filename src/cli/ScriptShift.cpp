@@ -36,7 +36,7 @@ ShiftResult shift_piece(std::string_view piece, const OffsetTexts& offsets)
         return shift_positions(piece, offsets, '.');
     // Kept from piece to piece: fresh memory costs a page fault for every page.
     thread_local std::vector<char> normalized;
-    normalized.resize(size);
+    normalized.resize(size + normalize_scratch);
     normalize_line_breaks(piece, normalized.data());
     return shift_positions(std::string_view(normalized.data(), size), offsets, '.');
 }

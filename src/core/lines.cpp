@@ -93,10 +93,11 @@ std::string copy_lines(std::string_view text)
 std::size_t normalized_size(std::string_view bytes) noexcept
 {
     std::size_t size = bytes.size();
+    // Counted bit by bit: blocks have none or a few, and without a popcnt
+    // instruction std::popcount is a call.
     for (std::size_t block = 0; block < bytes.size(); block += 64) {
-        // Most blocks have none, and without a popcnt instruction a count is a call.
-        if (const std::uint64_t breaks = lone_breaks(bytes, block))
-            size += static_cast<std::size_t>(std::popcount(breaks));
+        for (std::uint64_t breaks = lone_breaks(bytes, block); breaks != 0; breaks &= breaks - 1)
+            ++size;
     }
     return size;
 }
@@ -104,16 +105,22 @@ std::size_t normalized_size(std::string_view bytes) noexcept
 char* normalize_line_breaks(std::string_view bytes, char* out) noexcept
 {
     for (std::size_t block = 0; block < bytes.size(); block += 64) {
-        const char* const start = bytes.data() + block;
+        // Copied in whole 64-byte moves from a staging copy of the block,
+        // the end of each move written over by the next: copies of varying
+        // length are calls, and LF scripts have one or two breaks a block.
+        char stage[128];
+        std::memcpy(stage, bytes.data() + block, std::min<std::size_t>(64, bytes.size() - block));
         std::size_t copied = 0;
         for (std::uint64_t breaks = lone_breaks(bytes, block); breaks != 0; breaks &= breaks - 1) {
             const auto at = static_cast<std::size_t>(std::countr_zero(breaks));
-            out = std::copy(start + copied, start + at, out);
+            std::memcpy(out, stage + copied, 64);
+            out += at - copied;
             *out++ = '\r';
             *out++ = '\n';
             copied = at + 1;
         }
-        out = std::copy(start + copied, start + std::min<std::size_t>(64, bytes.size() - block), out);
+        std::memcpy(out, stage + copied, 64);
+        out += std::min<std::size_t>(64, bytes.size() - block) - copied;
     }
     return out;
 }
@@ -121,8 +128,10 @@ char* normalize_line_breaks(std::string_view bytes, char* out) noexcept
 std::string normalize_line_breaks(std::string_view bytes)
 {
     bytes = bytes.substr(0, bytes.find('\0'));
-    std::string text(normalized_size(bytes), '\0');
+    const std::size_t size = normalized_size(bytes);
+    std::string text(size + normalize_scratch, '\0');
     normalize_line_breaks(bytes, text.data());
+    text.resize(size);
     return text;
 }
 

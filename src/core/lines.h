@@ -74,8 +74,10 @@ private:
 // For bytes that hold no NUL: the size they have once their line breaks are
 // made CR LF (their own size when every CR is followed by LF and every LF
 // preceded by CR), and the text so made, written to `out`, which has room for
-// that size; returns the end of the text. Found 64 bytes at a time.
+// that size and normalize_scratch bytes more, which it may overwrite; returns
+// the end of the text. Found 64 bytes at a time.
 [[nodiscard]] std::size_t normalized_size(std::string_view bytes) noexcept;
+inline constexpr std::size_t normalize_scratch = 64;
 char* normalize_line_breaks(std::string_view bytes, char* out) noexcept;
 
 } // namespace kelvadrin
