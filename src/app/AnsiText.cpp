@@ -1,7 +1,5 @@
 #include "AnsiText.h"
 
-#include "messages.h"
-
 #include <array>
 #include <utility>
 
@@ -101,11 +99,6 @@ AnsiEncoding encodeAnsi(QStringView text)
         }
     }
     return result;
-}
-
-QString unmappableMessage(const QString& where, const UnmappableCharacter& unmappable)
-{
-    return QString::fromStdString(unmappable_message(where.toStdString(), unmappable.character));
 }
 
 } // namespace kelvadrin

@@ -29,7 +29,4 @@ struct AnsiEncoding {
 // holds between its lines, become CR LF.
 [[nodiscard]] AnsiEncoding encodeAnsi(QStringView text);
 
-// "Line 3 holds the character 'Ω' (U+03A9), which an 8-bit script cannot hold"
-[[nodiscard]] QString unmappableMessage(const QString& where, const UnmappableCharacter& unmappable);
-
 } // namespace kelvadrin

@@ -6,7 +6,9 @@
 #include "ScriptFile.h"
 #include "TextBox.h"
 #include "lines.h"
+#include "messages.h"
 #include "shift.h"
+#include "window_title.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -46,26 +48,29 @@ char regionalDecimalSeparator()
     return !point.unmappable && point.bytes.size() == 1 ? point.bytes.front() : '.';
 }
 
-// The bytes, or nothing once the user is told which character they lack.
-std::optional<std::string> bytesOrShowError(AnsiEncoding text, const QString& where)
+// The bytes, or nothing once the user is told which character they lack;
+// `where` (UTF-8) names the place of the text: "Wert 1", "Line 3 of the upper box".
+std::optional<std::string> bytesOrShowError(AnsiEncoding text, const std::string& where)
 {
     if (text.unmappable) {
-        ErrorDisplay::show(unmappableMessage(where, *text.unmappable));
+        ErrorDisplay::show(QString::fromStdString(unmappable_message(where, text.unmappable->character)));
         return std::nullopt;
     }
     return std::move(text.bytes);
 }
 
-std::optional<std::string> fieldText(const QLineEdit& field, const QString& caption)
+std::optional<std::string> fieldText(const QLineEdit& field, const QLabel& label)
 {
-    return bytesOrShowError(encodeAnsi(field.text()), caption);
+    return bytesOrShowError(encodeAnsi(field.text()), label.text().toStdString());
 }
 
-std::optional<std::string> boxLines(const QPlainTextEdit& box, const QString& name)
+std::optional<std::string> boxLines(const QPlainTextEdit& box, Box which)
 {
     AnsiEncoding text = boxText(box);
-    const qsizetype line = text.unmappable ? text.unmappable->line + 1 : 0;
-    return bytesOrShowError(std::move(text), QStringLiteral("Line %1 of the %2").arg(line).arg(name));
+    std::string where;
+    if (text.unmappable)
+        where = box_line_place(which, static_cast<std::size_t>(text.unmappable->line));
+    return bytesOrShowError(std::move(text), where);
 }
 
 // The one local file being dragged, if that is what the drag holds.
@@ -247,12 +252,12 @@ void TForm1::openScript(const QString& fileName)
 
 void TForm1::Button2Click()
 {
-    const auto source = boxLines(*Memo1, QStringLiteral("upper box"));
+    const auto source = boxLines(*Memo1, Box::upper);
     if (!source)
         return;
-    const auto x = fieldText(*Edit1, Label1->text());
-    const auto y = x ? fieldText(*Edit2, Label2->text()) : std::nullopt;
-    const auto z = y ? fieldText(*Edit3, Label3->text()) : std::nullopt;
+    const auto x = fieldText(*Edit1, *Label1);
+    const auto y = x ? fieldText(*Edit2, *Label2) : std::nullopt;
+    const auto z = y ? fieldText(*Edit3, *Label3) : std::nullopt;
     if (!z)
         return;
 
@@ -276,13 +281,13 @@ void TForm1::Button2Click()
 void TForm1::set_working_text(const QString& text)
 {
     working_text_ = text;
-    setWindowTitle(text.size() <= title_length_limit ? text : text.first(title_length_limit) + QChar(0x2026));
+    setWindowTitle(QString::fromStdU16String(bounded_title(text.toStdU16String())));
 }
 
 void TForm1::Button3Click()
 {
     // No name is asked for a text that cannot be saved.
-    const auto text = boxLines(*Memo2, QStringLiteral("lower box"));
+    const auto text = boxLines(*Memo2, Box::lower);
     if (!text || !SaveDialog1->execute(this))
         return;
     QString error;

@@ -42,10 +42,9 @@ public:
     void Button3Click();
 
     // The text of the last line "Start" worked on, whole; the title shows
-    // its first title_length_limit characters, since a window manager may
-    // hang on a title as long as a line can be.
+    // only its start (bounded_title), since a window manager may hang on a
+    // title as long as a line can be.
     QString working_text() const { return working_text_; }
-    static constexpr qsizetype title_length_limit = 256;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -3,6 +3,7 @@
 #include "ErrorDisplay.h"
 #include "TextBox.h"
 #include "Unit1.h"
+#include "window_title.h"
 
 #include <QLocale>
 #include <QScrollBar>
@@ -221,7 +222,7 @@ private slots:
     {
         QTest::addColumn<qsizetype>("length");
         QTest::addColumn<bool>("shortened");
-        const qsizetype limit = TForm1::title_length_limit;
+        const auto limit = static_cast<qsizetype>(title_length_limit);
         QTest::newRow("short") << qsizetype{12} << false;
         QTest::newRow("at the limit") << limit << false;
         QTest::newRow("one over") << limit + 1 << true;
@@ -240,8 +241,8 @@ private slots:
         QTest::mouseClick(form->Button2, Qt::LeftButton);
         QVERIFY(errors.isEmpty());
         QCOMPARE(form->working_text(), line);
-        QCOMPARE(form->windowTitle(),
-            shortened ? line.first(TForm1::title_length_limit) + QString::fromUtf8("…") : line);
+        const auto limit = static_cast<qsizetype>(title_length_limit);
+        QCOMPARE(form->windowTitle(), shortened ? line.first(limit) + QString::fromUtf8("…") : line);
     }
 
     void failingLineIsShown_data()
