@@ -307,31 +307,12 @@ private slots:
         QCOMPARE(form->windowTitle(), QString("Kelvadrin"));
     }
 
-    void applicationTitle_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("plain") << "/usr/bin/kelvadrin"
-                               << "kelvadrin";
-        QTest::newRow("capital kept") << "/usr/bin/Kelvadrin"
-                                      << "Kelvadrin";
-        QTest::newRow("windows") << "C:\\Tools\\KELVADRIN.EXE"
-                                 << "Kelvadrin";
-        QTest::newRow("first keeps case") << "kELVADRIN"
-                                          << "kelvadrin";
-        QTest::newRow("first dot cuts") << "/opt/Kel.v2.exe"
-                                        << "Kel";
-        QTest::newRow("mixed separators") << "C:/a\\b/Shift.tool"
-                                          << "Shift";
-        QTest::newRow("umlaut lowered") << "/x/VERSCHIEBEN-ÖL"
-                                        << "Verschieben-öl";
-    }
-
+    // The rule and its cases are the core's (tests/core/application_title_test);
+    // here the way there and back from Qt's strings, through UTF-8.
     void applicationTitle()
     {
-        QFETCH(QString, path);
-        QFETCH(QString, title);
-        QCOMPARE(applicationTitleFor(path), title);
+        const QString path = QString::fromUtf8("/x/VERSCHIEBEN-ÖL");
+        QCOMPARE(applicationTitleFor(path), QString::fromUtf8("Verschieben-öl"));
     }
 
     void fullStop_data()
