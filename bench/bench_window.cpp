@@ -17,11 +17,11 @@ using namespace kelvadrin;
 
 namespace {
 
-void writeFile(const QString& fileName, const std::string& bytes)
+void write_file(const QString& file_name, const std::string& bytes)
 {
-    QFile file(fileName);
+    QFile file(file_name);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), static_cast<qint64>(bytes.size())) < 0)
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(fileName));
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file_name));
 }
 
 void measure(TForm1& form, const QString& folder, std::size_t lines, int runs)
@@ -29,11 +29,11 @@ void measure(TForm1& form, const QString& folder, std::size_t lines, int runs)
     const std::string script = bench::make_script(lines);
     const QString in = folder + "/in.con";
     const QString out = folder + "/out.con";
-    writeFile(in, script);
+    write_file(in, script);
     QString answer;
-    ScriptDialog::setAnswer([&](const ScriptDialog&) { return std::optional<QString>(answer); });
-    auto click = [&](QPushButton* button, const QString& fileName) {
-        answer = fileName;
+    ScriptDialog::set_answer([&](const ScriptDialog&) { return std::optional<QString>(answer); });
+    auto click = [&](QPushButton* button, const QString& file_name) {
+        answer = file_name;
         return bench::median_seconds(runs, [&] { QTest::mouseClick(button, Qt::LeftButton); });
     };
     // Opening the same text again does nothing, so each run starts from a small box.

@@ -54,7 +54,8 @@ constexpr std::array<char16_t, 256> make_decode_table()
 
 constexpr auto decode_table = make_decode_table();
 
-std::optional<char> encodeCharacter(char16_t c)
+// The byte the table gives the character, if it has one.
+std::optional<char> ansi_byte(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return static_cast<char>(static_cast<unsigned char>(c));
@@ -67,7 +68,7 @@ std::optional<char> encodeCharacter(char16_t c)
 
 } // namespace
 
-QString decodeAnsi(std::string_view bytes)
+QString from_ansi(std::string_view bytes)
 {
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     QChar* out = text.data();
@@ -76,7 +77,7 @@ QString decodeAnsi(std::string_view bytes)
     return text;
 }
 
-AnsiEncoding encodeAnsi(QStringView text)
+AnsiEncoding to_ansi(QStringView text)
 {
     AnsiEncoding result;
     result.bytes.reserve(static_cast<std::size_t>(text.size()));
@@ -86,7 +87,7 @@ AnsiEncoding encodeAnsi(QStringView text)
         if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
             result.bytes += "\r\n";
             ++line;
-        } else if (const std::optional<char> byte = encodeCharacter(c)) {
+        } else if (const std::optional<char> byte = ansi_byte(c)) {
             result.bytes += *byte;
             if (c == u'\n' && i > 0 && text[i - 1] == u'\r')
                 ++line;

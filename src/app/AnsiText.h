@@ -13,7 +13,7 @@
 
 namespace kelvadrin {
 
-[[nodiscard]] QString decodeAnsi(std::string_view bytes);
+[[nodiscard]] QString from_ansi(std::string_view bytes);
 
 struct UnmappableCharacter {
     qsizetype line = 0; // zero-based, counting CR LF and paragraph breaks
@@ -27,6 +27,6 @@ struct AnsiEncoding {
 
 // Paragraph and line separators (U+2029, U+2028), which a text box's raw text
 // holds between its lines, become CR LF.
-[[nodiscard]] AnsiEncoding encodeAnsi(QStringView text);
+[[nodiscard]] AnsiEncoding to_ansi(QStringView text);
 
 } // namespace kelvadrin

@@ -4,9 +4,9 @@
 
 namespace kelvadrin {
 
-QString applicationTitleFor(const QString& programPath)
+QString application_title_for(const QString& program_path)
 {
-    return QString::fromStdString(application_title_for(programPath.toStdString()));
+    return QString::fromStdString(application_title_for(program_path.toStdString()));
 }
 
 } // namespace kelvadrin

@@ -7,16 +7,16 @@
 
 #include <utility>
 
-namespace kelvadrin::ErrorDisplay {
+namespace kelvadrin {
 namespace {
 
-Sink& currentSink()
+ErrorSink& current_sink()
 {
-    static Sink sink;
+    static ErrorSink sink;
     return sink;
 }
 
-void showBox(const QString& caption, const QString& text)
+void show_box(const QString& caption, const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, QApplication::activeWindow());
     // File names and script lines are shown as they are, never as markup.
@@ -27,24 +27,24 @@ void showBox(const QString& caption, const QString& text)
 
 } // namespace
 
-QString withFullStop(const QString& message)
+QString with_full_stop(const QString& message)
 {
     return QString::fromStdU16String(with_full_stop(message.toStdU16String()));
 }
 
-void show(const QString& message)
+void show_error(const QString& message)
 {
     const QString caption = QApplication::applicationName();
-    const QString text = withFullStop(message);
-    if (const Sink& sink = currentSink())
+    const QString text = with_full_stop(message);
+    if (const ErrorSink& sink = current_sink())
         sink(caption, text);
     else
-        showBox(caption, text);
+        show_box(caption, text);
 }
 
-Sink setSink(Sink sink)
+ErrorSink set_error_sink(ErrorSink sink)
 {
-    return std::exchange(currentSink(), std::move(sink));
+    return std::exchange(current_sink(), std::move(sink));
 }
 
-} // namespace kelvadrin::ErrorDisplay
+} // namespace kelvadrin

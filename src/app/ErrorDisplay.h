@@ -6,17 +6,18 @@
 
 #include <functional>
 
-namespace kelvadrin::ErrorDisplay {
+namespace kelvadrin {
 
 // Shows `message`, ending it with "." unless it is empty or ends in a control
 // character, a blank or one of "!" to ".".
-void show(const QString& message);
+void show_error(const QString& message);
 
-[[nodiscard]] QString withFullStop(const QString& message);
+// The message as the box shows it.
+[[nodiscard]] QString with_full_stop(const QString& message);
 
 // Tests replace the box so that nothing blocks; gets (caption, text). Returns
 // the previous sink; an empty sink restores the box.
-using Sink = std::function<void(const QString& caption, const QString& text)>;
-Sink setSink(Sink sink);
+using ErrorSink = std::function<void(const QString& caption, const QString& text)>;
+ErrorSink set_error_sink(ErrorSink sink);
 
-} // namespace kelvadrin::ErrorDisplay
+} // namespace kelvadrin

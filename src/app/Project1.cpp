@@ -8,7 +8,7 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(kelvadrin::applicationTitleFor(QApplication::applicationFilePath()));
+    QApplication::setApplicationName(kelvadrin::application_title_for(QApplication::applicationFilePath()));
     QApplication::setWindowIcon(QPixmap(kelvadrin_icon));
     TForm1 Form1;
     Form1.show();

@@ -8,7 +8,7 @@
 namespace kelvadrin {
 namespace {
 
-ScriptDialog::Answer& scriptedAnswer()
+ScriptDialog::Answer& scripted_answer()
 {
     static ScriptDialog::Answer answer;
     return answer;
@@ -24,16 +24,16 @@ ScriptDialog::ScriptDialog(Purpose purpose, QObject* parent)
 
 void ScriptDialog::configure(QFileDialog& dialog) const
 {
-    dialog.setAcceptMode(purpose_ == Purpose::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setAcceptMode(purpose_ == Purpose::open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setDefaultSuffix(QString());
-    dialog.setNameFilter(nameFilter);
-    dialog.selectNameFilter(selectedNameFilter_);
+    dialog.setNameFilter(name_filter);
+    dialog.selectNameFilter(selected_name_filter_);
     // The pattern the dialog starts with is only a filter; a confirmed path
     // also brings the dialog back to its folder.
-    if (QFileInfo(fileName_).isAbsolute())
-        dialog.selectFile(fileName_);
+    if (QFileInfo(file_name_).isAbsolute())
+        dialog.selectFile(file_name_);
     else if (!start_folder_.isEmpty())
         dialog.setDirectory(start_folder_);
 }
@@ -41,7 +41,7 @@ void ScriptDialog::configure(QFileDialog& dialog) const
 bool ScriptDialog::execute(QWidget* parent)
 {
     std::optional<QString> chosen;
-    if (const Answer& answer = scriptedAnswer()) {
+    if (const Answer& answer = scripted_answer()) {
         chosen = answer(*this);
     } else {
         QFileDialog dialog(parent);
@@ -49,18 +49,18 @@ bool ScriptDialog::execute(QWidget* parent)
         dialog.setWindowModality(Qt::ApplicationModal);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
             chosen = dialog.selectedFiles().constFirst();
-            selectedNameFilter_ = dialog.selectedNameFilter();
+            selected_name_filter_ = dialog.selectedNameFilter();
         }
     }
     if (!chosen)
         return false;
-    fileName_ = *chosen;
+    file_name_ = *chosen;
     return true;
 }
 
-ScriptDialog::Answer ScriptDialog::setAnswer(Answer answer)
+ScriptDialog::Answer ScriptDialog::set_answer(Answer answer)
 {
-    return std::exchange(scriptedAnswer(), std::move(answer));
+    return std::exchange(scripted_answer(), std::move(answer));
 }
 
 } // namespace kelvadrin

@@ -17,23 +17,23 @@ class ScriptDialog : public QObject {
     Q_OBJECT
 
 public:
-    enum class Purpose { Open, Save };
+    enum class Purpose { open, save };
 
-    static inline const QString initialFileName = QStringLiteral("*.con");
-    static inline const QString nameFilter = QStringLiteral("CON-Dateien (*.con)");
+    static inline const QString initial_file_name = QStringLiteral("*.con");
+    static inline const QString name_filter = QStringLiteral("CON-Dateien (*.con)");
 
     ScriptDialog(Purpose purpose, QObject* parent);
 
     Purpose purpose() const { return purpose_; }
-    QString fileName() const { return fileName_; }
-    QString selectedNameFilter() const { return selectedNameFilter_; }
+    QString file_name() const { return file_name_; }
+    QString selected_name_filter() const { return selected_name_filter_; }
 
     // The folder the dialog starts in while the user has confirmed no name
     // in it yet.
     void set_start_folder(const QString& folder) { start_folder_ = folder; }
 
     // Shows the dialog modally; true when the user confirmed a file, whose
-    // full path fileName() then gives.
+    // full path file_name() then gives.
     bool execute(QWidget* parent);
 
     // The dialog's settings: no overwrite question, no default suffix, a
@@ -42,12 +42,12 @@ public:
 
     // Tests answer in place of the user: a file name, or nothing to cancel.
     using Answer = std::function<std::optional<QString>(const ScriptDialog& dialog)>;
-    static Answer setAnswer(Answer answer);
+    static Answer set_answer(Answer answer);
 
 private:
     Purpose purpose_;
-    QString fileName_ = initialFileName;
-    QString selectedNameFilter_ = nameFilter;
+    QString file_name_ = initial_file_name;
+    QString selected_name_filter_ = name_filter;
     QString start_folder_;
 };
 

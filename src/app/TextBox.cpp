@@ -5,14 +5,14 @@
 
 namespace kelvadrin {
 
-AnsiEncoding boxText(const QPlainTextEdit& box)
+AnsiEncoding box_text(const QPlainTextEdit& box)
 {
-    return encodeAnsi(box.document()->toRawText());
+    return to_ansi(box.document()->toRawText());
 }
 
-void setBoxText(QPlainTextEdit& box, std::string_view text)
+void set_box_text(QPlainTextEdit& box, std::string_view text)
 {
-    box.setPlainText(decodeAnsi(text));
+    box.setPlainText(from_ansi(text));
 }
 
 } // namespace kelvadrin

@@ -11,8 +11,8 @@ class QPlainTextEdit;
 namespace kelvadrin {
 
 // toPlainText() would turn U+00A0 into a space; the raw text keeps it.
-[[nodiscard]] AnsiEncoding boxText(const QPlainTextEdit& box);
+[[nodiscard]] AnsiEncoding box_text(const QPlainTextEdit& box);
 
-void setBoxText(QPlainTextEdit& box, std::string_view text);
+void set_box_text(QPlainTextEdit& box, std::string_view text);
 
 } // namespace kelvadrin

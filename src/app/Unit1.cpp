@@ -29,8 +29,8 @@ using namespace kelvadrin;
 
 namespace {
 
-constexpr QPoint storedPosition{395, 129};
-constexpr QSize storedOuterSize{576, 598};
+constexpr QPoint stored_position{395, 129};
+constexpr QSize stored_outer_size{576, 598};
 
 class BusyCursor {
 public:
@@ -42,48 +42,48 @@ public:
 
 // The user's decimal separator, asked afresh so a change of settings counts
 // at the next run; "." where the locale gives no single 8-bit character.
-char regionalDecimalSeparator()
+char decimal_separator()
 {
-    const AnsiEncoding point = encodeAnsi(QLocale().decimalPoint());
+    const AnsiEncoding point = to_ansi(QLocale().decimalPoint());
     return !point.unmappable && point.bytes.size() == 1 ? point.bytes.front() : '.';
 }
 
 // The bytes, or nothing once the user is told which character they lack;
 // `where` (UTF-8) names the place of the text: "Wert 1", "Line 3 of the upper box".
-std::optional<std::string> bytesOrShowError(AnsiEncoding text, const std::string& where)
+std::optional<std::string> bytes_or_report(AnsiEncoding text, const std::string& where)
 {
     if (text.unmappable) {
-        ErrorDisplay::show(QString::fromStdString(unmappable_message(where, text.unmappable->character)));
+        show_error(QString::fromStdString(unmappable_message(where, text.unmappable->character)));
         return std::nullopt;
     }
     return std::move(text.bytes);
 }
 
-std::optional<std::string> fieldText(const QLineEdit& field, const QLabel& label)
+std::optional<std::string> field_bytes(const QLineEdit& field, const QLabel& label)
 {
-    return bytesOrShowError(encodeAnsi(field.text()), label.text().toStdString());
+    return bytes_or_report(to_ansi(field.text()), label.text().toStdString());
 }
 
-std::optional<std::string> boxLines(const QPlainTextEdit& box, Box which)
+std::optional<std::string> box_bytes(const QPlainTextEdit& box, Box which)
 {
-    AnsiEncoding text = boxText(box);
+    AnsiEncoding text = box_text(box);
     std::string where;
     if (text.unmappable)
         where = box_line_place(which, static_cast<std::size_t>(text.unmappable->line));
-    return bytesOrShowError(std::move(text), where);
+    return bytes_or_report(std::move(text), where);
 }
 
 // The one local file being dragged, if that is what the drag holds.
-std::optional<QString> droppedFile(const QMimeData* data)
+std::optional<QString> dropped_file(const QMimeData* data)
 {
     if (data == nullptr || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile())
         return std::nullopt;
     return data->urls().constFirst().toLocalFile();
 }
 
-QString fileFailureMessage(FileFailure failure, const QString& fileName)
+QString file_message(FileFailure failure, const QString& file_name)
 {
-    return QString::fromStdString(file_failure_message(failure, fileName.toStdString()));
+    return QString::fromStdString(file_failure_message(failure, file_name.toStdString()));
 }
 
 // Puts the box's cursor at the start of a line and scrolls the line into view.
@@ -99,10 +99,10 @@ void show_line(QPlainTextEdit& box, std::size_t line)
     box.ensureCursorVisible();
 }
 
-void setEcho(QLineEdit& field, const std::optional<std::string>& text)
+void set_echo(QLineEdit& field, const std::optional<std::string>& text)
 {
     if (text)
-        field.setText(decodeAnsi(*text));
+        field.setText(from_ansi(*text));
 }
 
 } // namespace
@@ -131,11 +131,11 @@ TForm1::TForm1(QWidget* parent)
     // Captions grow to fit the font at hand, which may be wider than the stored one.
     for (QLabel* label : {Label1, Label2, Label3})
         label->resize(label->size().expandedTo(label->sizeHint()));
-    move(storedPosition);
+    move(stored_position);
     // Keys typed right after start reach the first stop, not the scroll area.
     Button1->setFocus();
-    OpenDialog1 = new ScriptDialog(ScriptDialog::Purpose::Open, this);
-    SaveDialog1 = new ScriptDialog(ScriptDialog::Purpose::Save, this);
+    OpenDialog1 = new ScriptDialog(ScriptDialog::Purpose::open, this);
+    SaveDialog1 = new ScriptDialog(ScriptDialog::Purpose::save, this);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
@@ -156,7 +156,7 @@ void TForm1::showEvent(QShowEvent* event)
         return;
     fitted_size_ = size();
     fit_outer_size();
-    move(storedPosition);
+    move(stored_position);
 }
 
 // A window manager reports the frame some time after the window is shown,
@@ -180,7 +180,7 @@ void TForm1::fit_outer_size()
     if (!placed_ || size() != fitted_size_
         || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
-    const QSize fitted = storedOuterSize - (frameGeometry().size() - size());
+    const QSize fitted = stored_outer_size - (frameGeometry().size() - size());
     if (fitted != size()) {
         fitted_size_ = fitted;
         resize(fitted);
@@ -189,15 +189,15 @@ void TForm1::fit_outer_size()
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (droppedFile(event->mimeData()))
+    if (dropped_file(event->mimeData()))
         event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* event)
 {
-    if (const auto fileName = droppedFile(event->mimeData())) {
+    if (const auto file_name = dropped_file(event->mimeData())) {
         event->acceptProposedAction();
-        openScript(*fileName);
+        open_script(*file_name);
     }
 }
 
@@ -207,15 +207,15 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if (watched == Memo1->viewport()) {
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (droppedFile(drag->mimeData())) {
+            if (dropped_file(drag->mimeData())) {
                 drag->acceptProposedAction();
                 return true;
             }
         } else if (event->type() == QEvent::Drop) {
             auto* drop = static_cast<QDropEvent*>(event);
-            if (const auto fileName = droppedFile(drop->mimeData())) {
+            if (const auto file_name = dropped_file(drop->mimeData())) {
                 drop->acceptProposedAction();
-                openScript(*fileName);
+                open_script(*file_name);
                 return true;
             }
         }
@@ -226,55 +226,55 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 void TForm1::Button1Click()
 {
     if (OpenDialog1->execute(this))
-        openScript(OpenDialog1->fileName());
+        open_script(OpenDialog1->file_name());
 }
 
-void TForm1::openScript(const QString& fileName)
+void TForm1::open_script(const QString& file_name)
 {
     QString error;
     {
         const BusyCursor busy;
-        const ScriptRead read = read_script_file(QFile::encodeName(fileName).toStdString());
-        error = fileFailureMessage(read.failure, fileName);
+        const ScriptRead read = read_script_file(QFile::encodeName(file_name).toStdString());
+        error = file_message(read.failure, file_name);
         if (error.isEmpty()) {
             const std::string text = normalize_line_breaks(read.bytes);
             // Loading the text the box already holds keeps its cursor and undo history.
-            const AnsiEncoding current = boxText(*Memo1);
+            const AnsiEncoding current = box_text(*Memo1);
             if (current.unmappable || current.bytes != text)
-                setBoxText(*Memo1, text);
+                set_box_text(*Memo1, text);
             // The result usually belongs beside the script it came from.
-            SaveDialog1->set_start_folder(QFileInfo(fileName).absolutePath());
+            SaveDialog1->set_start_folder(QFileInfo(file_name).absolutePath());
         }
     }
     if (!error.isEmpty())
-        ErrorDisplay::show(error);
+        show_error(error);
 }
 
 void TForm1::Button2Click()
 {
-    const auto source = boxLines(*Memo1, Box::upper);
+    const auto source = box_bytes(*Memo1, Box::upper);
     if (!source)
         return;
-    const auto x = fieldText(*Edit1, *Label1);
-    const auto y = x ? fieldText(*Edit2, *Label2) : std::nullopt;
-    const auto z = y ? fieldText(*Edit3, *Label3) : std::nullopt;
+    const auto x = field_bytes(*Edit1, *Label1);
+    const auto y = x ? field_bytes(*Edit2, *Label2) : std::nullopt;
+    const auto z = y ? field_bytes(*Edit3, *Label3) : std::nullopt;
     if (!z)
         return;
 
     ShiftResult result;
     {
         const BusyCursor busy;
-        result = shift_positions(*source, {*x, *y, *z}, regionalDecimalSeparator());
-        setBoxText(*Memo2, result.text);
-        setEcho(*Edit5, result.echo_x);
-        setEcho(*Edit4, result.echo_y);
-        setEcho(*Edit6, result.echo_z);
+        result = shift_positions(*source, {*x, *y, *z}, decimal_separator());
+        set_box_text(*Memo2, result.text);
+        set_echo(*Edit5, result.echo_x);
+        set_echo(*Edit4, result.echo_y);
+        set_echo(*Edit6, result.echo_z);
         if (result.working_text)
-            set_working_text(decodeAnsi(*result.working_text));
+            set_working_text(from_ansi(*result.working_text));
     }
     if (result.failure) {
         show_line(*Memo1, result.failure->line);
-        ErrorDisplay::show(decodeAnsi(result.failure->message));
+        show_error(from_ansi(result.failure->message));
     }
 }
 
@@ -287,15 +287,15 @@ void TForm1::set_working_text(const QString& text)
 void TForm1::Button3Click()
 {
     // No name is asked for a text that cannot be saved.
-    const auto text = boxLines(*Memo2, Box::lower);
+    const auto text = box_bytes(*Memo2, Box::lower);
     if (!text || !SaveDialog1->execute(this))
         return;
     QString error;
     {
         const BusyCursor busy;
-        const QString fileName = SaveDialog1->fileName();
-        error = fileFailureMessage(write_script_file(QFile::encodeName(fileName).toStdString(), *text), fileName);
+        const QString file_name = SaveDialog1->file_name();
+        error = file_message(write_script_file(QFile::encodeName(file_name).toStdString(), *text), file_name);
     }
     if (!error.isEmpty())
-        ErrorDisplay::show(error);
+        show_error(error);
 }

@@ -55,7 +55,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void openScript(const QString& fileName);
+    void open_script(const QString& file_name);
     void fit_outer_size();
     void set_working_text(const QString& text);
 

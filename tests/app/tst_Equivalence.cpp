@@ -20,7 +20,7 @@ namespace {
 
 QByteArray example(const char* name)
 {
-    return QByteArray::fromStdString(test::fileContents(QStringLiteral(KELVADRIN_EXAMPLES_DIR "/") + name));
+    return QByteArray::fromStdString(test::file_contents(QStringLiteral(KELVADRIN_EXAMPLES_DIR "/") + name));
 }
 
 } // namespace
@@ -29,7 +29,7 @@ class TestEquivalence : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir folder;
+    QTemporaryDir folder_;
 
 private slots:
     void sameBytes_data()
@@ -41,7 +41,7 @@ private slots:
         QTest::newRow("NUL cuts") << QByteArray(
             "Object.absolutePosition 1/2/3\n\0Object.absolutePosition 4/5/6", 61);
         QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFObject.absolutePosition 1/2/3\r\n");
-        QTest::newRow("every byte") << QByteArray::fromStdString(test::byteRange(1))
+        QTest::newRow("every byte") << QByteArray::fromStdString(test::byte_range(1))
                 + "\nObject.absolutePosition 1,5/2/3";
         QTest::newRow("long line") << QByteArray(9000, 'x') + "\r\nObject.absolutePosition 1/2/3";
         QTest::newRow("notations") << QByteArray("\tobject.ABSOLUTEPOSITION  -1004.800/ 0,5/1E3  \r\n"
@@ -56,15 +56,15 @@ private slots:
     void sameBytes()
     {
         QFETCH(QByteArray, script);
-        const QString in = folder.filePath("in.con");
-        const QString saved = folder.filePath("saved.con");
-        test::putFile(in, script.toStdString());
+        const QString in = folder_.filePath("in.con");
+        const QString saved = folder_.filePath("saved.con");
+        test::put_file(in, script.toStdString());
 
         QLocale::setDefault(QLocale::c());
-        QStringList windowErrors;
-        ErrorDisplay::setSink([&](const QString&, const QString& text) { windowErrors << text; });
+        QStringList window_errors;
+        set_error_sink([&](const QString&, const QString& text) { window_errors << text; });
         QStringList answers{in, saved};
-        ScriptDialog::setAnswer(
+        ScriptDialog::set_answer(
             [&](const ScriptDialog&) { return std::optional<QString>(answers.takeFirst()); });
         {
             TForm1 form;
@@ -75,21 +75,21 @@ private slots:
             form.Button2Click();
             form.Button3Click();
         }
-        ErrorDisplay::setSink({});
-        ScriptDialog::setAnswer({});
+        set_error_sink({});
+        ScriptDialog::set_answer({});
 
         std::istringstream input;
         std::ostringstream output, errors;
         const int status = cli::run({"--by", "10/0.5/-24.12", in.toStdString()}, input, output, errors);
-        if (windowErrors.isEmpty()) {
+        if (window_errors.isEmpty()) {
             QCOMPARE(status, 0);
-            QCOMPARE(output.str(), test::fileContents(saved));
+            QCOMPARE(output.str(), test::file_contents(saved));
             QCOMPARE(errors.str(), std::string());
         } else {
             // The window still saves the copy; the tool writes nothing and names the line.
             QCOMPARE(status, 1);
             QCOMPARE(output.str(), std::string());
-            const QString message = windowErrors.constFirst().chopped(1);
+            const QString message = window_errors.constFirst().chopped(1);
             QVERIFY2(QString::fromStdString(errors.str()).endsWith(": " + message + "\n"),
                 qPrintable(QString::fromStdString(errors.str())));
         }

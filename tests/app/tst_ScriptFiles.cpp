@@ -18,16 +18,16 @@ using namespace kelvadrin;
 
 namespace {
 
-using test::fileContents;
+using test::file_contents;
 
-void put(const QString& fileName, const QByteArray& bytes)
+void put(const QString& file_name, const QByteArray& bytes)
 {
-    test::putFile(fileName, bytes.toStdString());
+    test::put_file(file_name, bytes.toStdString());
 }
 
-QByteArray everyByteButLineBreaks()
+QByteArray every_byte_but_line_breaks()
 {
-    return QByteArray::fromStdString(test::byteRange(1, false));
+    return QByteArray::fromStdString(test::byte_range(1, false));
 }
 
 } // namespace
@@ -36,26 +36,26 @@ class TestScriptFiles : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<QTemporaryDir> folder;
-    QStringList errors;
-    QList<std::optional<QString>> answers; // what the user picks in the next dialogs
-    QStringList asked; // the names the dialogs opened with
+    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<QTemporaryDir> folder_;
+    QStringList errors_;
+    QList<std::optional<QString>> answers_; // what the user picks in the next dialogs
+    QStringList asked_; // the names the dialogs opened with
 
-    QString path(const QString& name) const { return folder->filePath(name); }
-    QStringList files() const { return QDir(folder->path()).entryList(QDir::Files | QDir::Hidden); }
+    QString path(const QString& name) const { return folder_->filePath(name); }
+    QStringList files() const { return QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden); }
 
-    void setOffsets(const QString& x, const QString& y, const QString& z)
+    void set_offsets(const QString& x, const QString& y, const QString& z)
     {
-        form->Edit1->setText(x);
-        form->Edit2->setText(y);
-        form->Edit3->setText(z);
+        form_->Edit1->setText(x);
+        form_->Edit2->setText(y);
+        form_->Edit3->setText(z);
     }
 
-    void dropOnto(QWidget* target, const QString& fileName)
+    void drop_onto(QWidget* target, const QString& file_name)
     {
         QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(fileName)});
+        data.setUrls({QUrl::fromLocalFile(file_name)});
         const QPointF at(10, 10);
         QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
@@ -68,27 +68,27 @@ private:
 private slots:
     void init()
     {
-        folder = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder->isValid());
-        errors.clear();
-        answers.clear();
-        asked.clear();
-        ErrorDisplay::setSink([this](const QString&, const QString& text) { errors << text; });
-        ScriptDialog::setAnswer([this](const ScriptDialog& dialog) -> std::optional<QString> {
-            asked << dialog.fileName();
-            return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        errors_.clear();
+        answers_.clear();
+        asked_.clear();
+        set_error_sink([this](const QString&, const QString& text) { errors_ << text; });
+        ScriptDialog::set_answer([this](const ScriptDialog& dialog) -> std::optional<QString> {
+            asked_ << dialog.file_name();
+            return answers_.isEmpty() ? std::nullopt : answers_.takeFirst();
         });
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        setOffsets("0", "0", "0");
+        form_ = std::make_unique<TForm1>();
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        set_offsets("0", "0", "0");
     }
 
     void cleanup()
     {
-        form.reset();
-        ErrorDisplay::setSink({});
-        ScriptDialog::setAnswer({});
+        form_.reset();
+        set_error_sink({});
+        ScriptDialog::set_answer({});
     }
 
     void roundTrip_data()
@@ -104,7 +104,7 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << QByteArray();
         QTest::newRow("NUL cuts") << QByteArray("AB\0CD\nEF", 8) << QByteArray("AB\r\n");
         QTest::newRow("long line") << QByteArray(5000, 'x') << QByteArray(5000, 'x') + "\r\n";
-        QTest::newRow("every byte") << everyByteButLineBreaks() << everyByteButLineBreaks() + "\r\n";
+        QTest::newRow("every byte") << every_byte_but_line_breaks() << every_byte_but_line_breaks() + "\r\n";
         QTest::newRow("byte-order mark kept") << QByteArray("\xEF\xBB\xBFObject.absolutePosition 1/2/3\n")
                                               << QByteArray("\xEF\xBB\xBFObject.absolutePosition 1/2/3\r\n");
         QTest::newRow("position shifted") << QByteArray("rem x\nObject.absolutePosition 1.5/2/-3\n")
@@ -116,14 +116,14 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QByteArray, saved);
         put(path("in.con"), file);
-        setOffsets("1", "1", "1");
-        answers = {path("in.con"), path("out.con")};
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
-        QTest::mouseClick(form->Button2, Qt::LeftButton);
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
-        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
-        QCOMPARE(QByteArray::fromStdString(fileContents(path("out.con"))), saved);
-        QCOMPARE(fileContents(path("in.con")), file.toStdString());
+        set_offsets("1", "1", "1");
+        answers_ = {path("in.con"), path("out.con")};
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        QTest::mouseClick(form_->Button3, Qt::LeftButton);
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
+        QCOMPARE(QByteArray::fromStdString(file_contents(path("out.con"))), saved);
+        QCOMPARE(file_contents(path("in.con")), file.toStdString());
     }
 
     void failures_data()
@@ -150,60 +150,60 @@ private slots:
         QFETCH(QString, open);
         QFETCH(QString, save);
         QFETCH(QString, message);
-        QVERIFY(QDir(folder->path()).mkpath("folder"));
+        QVERIFY(QDir(folder_->path()).mkpath("folder"));
         const QString name = path(open.isEmpty() ? save : open);
-        answers = {name};
-        QTest::mouseClick(open.isEmpty() ? form->Button3 : form->Button1, Qt::LeftButton);
-        QCOMPARE(errors, QStringList{message.arg(name)});
-        QCOMPARE(boxText(*form->Memo1).bytes, std::string("Memo1\r\n"));
+        answers_ = {name};
+        QTest::mouseClick(open.isEmpty() ? form_->Button3 : form_->Button1, Qt::LeftButton);
+        QCOMPARE(errors_, QStringList{message.arg(name)});
+        QCOMPARE(box_text(*form_->Memo1).bytes, std::string("Memo1\r\n"));
         QCOMPARE(files(), QStringList());
     }
 
     void unsavableCharacterWritesNothing()
     {
-        form->Memo2->setPlainText(QString::fromUtf8("A\nB \u2603"));
-        answers = {path("out.con")};
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
-        QCOMPARE(errors,
+        form_->Memo2->setPlainText(QString::fromUtf8("A\nB \u2603"));
+        answers_ = {path("out.con")};
+        QTest::mouseClick(form_->Button3, Qt::LeftButton);
+        QCOMPARE(errors_,
             QStringList{QString::fromUtf8("Line 2 of the lower box holds the character '\u2603' "
                                           "(U+2603), which an 8-bit script cannot hold.")});
         QCOMPARE(files(), QStringList());
-        QVERIFY(asked.isEmpty());
+        QVERIFY(asked_.isEmpty());
     }
 
     void savingReplacesWithoutAsking()
     {
         put(path("out.con"), "old old old");
-        form->Memo2->setPlainText("typed after Start");
-        answers = {path("out.con"), path("out.con")};
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
-        QVERIFY(errors.isEmpty());
-        QCOMPARE(fileContents(path("out.con")), std::string("typed after Start"));
+        form_->Memo2->setPlainText("typed after Start");
+        answers_ = {path("out.con"), path("out.con")};
+        QTest::mouseClick(form_->Button3, Qt::LeftButton);
+        QTest::mouseClick(form_->Button3, Qt::LeftButton);
+        QVERIFY(errors_.isEmpty());
+        QCOMPARE(file_contents(path("out.con")), std::string("typed after Start"));
         QCOMPARE(files(), QStringList{"out.con"});
     }
 
     void cancellingChangesNothing()
     {
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
-        QCOMPARE(asked, (QStringList{"*.con", "*.con"}));
-        QCOMPARE(boxText(*form->Memo1).bytes, std::string("Memo1\r\n"));
-        QCOMPARE(form->OpenDialog1->fileName(), QString("*.con"));
-        QVERIFY(errors.isEmpty());
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QTest::mouseClick(form_->Button3, Qt::LeftButton);
+        QCOMPARE(asked_, (QStringList{"*.con", "*.con"}));
+        QCOMPARE(box_text(*form_->Memo1).bytes, std::string("Memo1\r\n"));
+        QCOMPARE(form_->OpenDialog1->file_name(), QString("*.con"));
+        QVERIFY(errors_.isEmpty());
         QCOMPARE(files(), QStringList());
     }
 
     void dialogsRememberTheirOwnNames()
     {
         put(path("a.con"), "A");
-        answers = {path("a.con"), std::nullopt, path("b.con")};
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
-        QCOMPARE(asked, (QStringList{"*.con", path("a.con"), "*.con"}));
-        QCOMPARE(form->OpenDialog1->fileName(), path("a.con"));
-        QCOMPARE(form->SaveDialog1->fileName(), path("b.con"));
+        answers_ = {path("a.con"), std::nullopt, path("b.con")};
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QTest::mouseClick(form_->Button3, Qt::LeftButton);
+        QCOMPARE(asked_, (QStringList{"*.con", path("a.con"), "*.con"}));
+        QCOMPARE(form_->OpenDialog1->file_name(), path("a.con"));
+        QCOMPARE(form_->SaveDialog1->file_name(), path("b.con"));
     }
 
     void dialogSettings_data()
@@ -216,7 +216,7 @@ private slots:
     void dialogSettings()
     {
         QFETCH(bool, open);
-        const ScriptDialog* dialog = open ? form->OpenDialog1 : form->SaveDialog1;
+        const ScriptDialog* dialog = open ? form_->OpenDialog1 : form_->SaveDialog1;
         QFileDialog shown;
         dialog->configure(shown);
         QCOMPARE(shown.acceptMode(), open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -225,83 +225,84 @@ private slots:
         QVERIFY(shown.testOption(QFileDialog::DontConfirmOverwrite));
         QVERIFY(!shown.testOption(QFileDialog::ReadOnly));
         QCOMPARE(shown.defaultSuffix(), QString());
-        QCOMPARE(dialog->fileName(), QString("*.con"));
+        QCOMPARE(dialog->file_name(), QString("*.con"));
     }
 
     void saveStartsInTheOpenedScriptsFolder()
     {
         for (const char* sub : {"maps/north", "maps/south", "saved"})
-            QVERIFY(QDir(folder->path()).mkpath(sub));
+            QVERIFY(QDir(folder_->path()).mkpath(sub));
         put(path("maps/north/outpost.con"), "A\n");
         put(path("maps/south/camp.con"), "B\n");
-        const auto saveFolder = [this] {
+        const auto save_folder = [this] {
             QFileDialog shown;
-            form->SaveDialog1->configure(shown);
+            form_->SaveDialog1->configure(shown);
             return shown.directory().absolutePath();
         };
-        answers = {path("maps/north/outpost.con")};
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
-        QCOMPARE(saveFolder(), path("maps/north"));
-        QCOMPARE(form->SaveDialog1->fileName(), QString("*.con"));
+        answers_ = {path("maps/north/outpost.con")};
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QCOMPARE(save_folder(), path("maps/north"));
+        QCOMPARE(form_->SaveDialog1->file_name(), QString("*.con"));
 
         // Once a name is saved under, the save dialog keeps to its folder.
-        answers = {path("saved/out.con"), path("maps/south/camp.con")};
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
-        QVERIFY(errors.isEmpty());
-        QCOMPARE(saveFolder(), path("saved"));
+        answers_ = {path("saved/out.con"), path("maps/south/camp.con")};
+        QTest::mouseClick(form_->Button3, Qt::LeftButton);
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QVERIFY(errors_.isEmpty());
+        QCOMPARE(save_folder(), path("saved"));
     }
 
     void openingTheSameTextKeepsTheCursor()
     {
         put(path("same.con"), "Memo1\n");
-        QTextCursor cursor = form->Memo1->textCursor();
+        QTextCursor cursor = form_->Memo1->textCursor();
         cursor.setPosition(3);
-        form->Memo1->setTextCursor(cursor);
-        answers = {path("same.con")};
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
-        QCOMPARE(form->Memo1->textCursor().position(), 3);
-        QVERIFY(errors.isEmpty());
+        form_->Memo1->setTextCursor(cursor);
+        answers_ = {path("same.con")};
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QCOMPARE(form_->Memo1->textCursor().position(), 3);
+        QVERIFY(errors_.isEmpty());
     }
 
     void openingLeavesTheRestAlone()
     {
         put(path("in.con"), "Object.absolutePosition 1/2/3");
-        answers = {path("in.con")};
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
-        QCOMPARE(boxText(*form->Memo1).bytes, std::string("Object.absolutePosition 1/2/3"));
-        QCOMPARE(boxText(*form->Memo2).bytes, std::string("Memo2\r\n"));
-        QCOMPARE(form->windowTitle(), QString("Kelvadrin"));
-        QCOMPARE(form->Edit5->text(), QString("Edit5"));
+        answers_ = {path("in.con")};
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QCOMPARE(box_text(*form_->Memo1).bytes, std::string("Object.absolutePosition 1/2/3"));
+        QCOMPARE(box_text(*form_->Memo2).bytes, std::string("Memo2\r\n"));
+        QCOMPARE(form_->windowTitle(), QString("Kelvadrin"));
+        QCOMPARE(form_->Edit5->text(), QString("Edit5"));
     }
 
     void droppingAFileOpensIt_data()
     {
-        QTest::addColumn<bool>("ontoBox");
+        QTest::addColumn<bool>("onto_box");
         QTest::newRow("window") << false;
         QTest::newRow("upper box") << true;
     }
 
     void droppingAFileOpensIt()
     {
-        QFETCH(bool, ontoBox);
+        QFETCH(bool, onto_box);
         put(path("dropped.con"), "dropped\n");
-        dropOnto(ontoBox ? form->Memo1->viewport() : static_cast<QWidget*>(form.get()), path("dropped.con"));
-        QCOMPARE(boxText(*form->Memo1).bytes, std::string("dropped\r\n"));
-        dropOnto(form.get(), path("gone.con"));
-        QCOMPARE(errors, QStringList{"Cannot open file " + path("gone.con") + "."});
+        drop_onto(
+            onto_box ? form_->Memo1->viewport() : static_cast<QWidget*>(form_.get()), path("dropped.con"));
+        QCOMPARE(box_text(*form_->Memo1).bytes, std::string("dropped\r\n"));
+        drop_onto(form_.get(), path("gone.con"));
+        QCOMPARE(errors_, QStringList{"Cannot open file " + path("gone.con") + "."});
     }
 
     void shortcuts()
     {
         put(path("in.con"), "Object.absolutePosition 1/2/3\n");
-        answers = {path("in.con"), path("out.con")};
-        QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
-        QTest::keyClick(form.get(), Qt::Key_F5);
-        QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(errors.isEmpty());
-        QCOMPARE(fileContents(path("out.con")), std::string("Object.absolutePosition 1/2/3\r\n"));
-        QCOMPARE(form->Button1->text(), QString("Öffnen"));
+        answers_ = {path("in.con"), path("out.con")};
+        QTest::keyClick(form_.get(), Qt::Key_O, Qt::ControlModifier);
+        QTest::keyClick(form_.get(), Qt::Key_F5);
+        QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(errors_.isEmpty());
+        QCOMPARE(file_contents(path("out.con")), std::string("Object.absolutePosition 1/2/3\r\n"));
+        QCOMPARE(form_->Button1->text(), QString("Öffnen"));
     }
 };
 

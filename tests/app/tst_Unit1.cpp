@@ -18,21 +18,21 @@ class TestUnit1 : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form;
-    QStringList errors;
-    QString errorCaption;
+    std::unique_ptr<TForm1> form_;
+    QStringList errors_;
+    QString error_caption_;
 
-    static std::string bytesOf(const QPlainTextEdit& box) { return boxText(box).bytes; }
+    static std::string bytes_of(const QPlainTextEdit& box) { return box_text(box).bytes; }
 
-    static QString focusName()
+    static QString focus_name()
     {
         const QWidget* focus = QApplication::focusWidget();
         return focus != nullptr ? focus->objectName() : QStringLiteral("(nothing)");
     }
 
-    void typeOffsets(const QString& x, const QString& y, const QString& z)
+    void type_offsets(const QString& x, const QString& y, const QString& z)
     {
-        for (auto [field, text] : {std::pair{form->Edit1, x}, {form->Edit2, y}, {form->Edit3, z}}) {
+        for (auto [field, text] : {std::pair{form_->Edit1, x}, {form_->Edit2, y}, {form_->Edit3, z}}) {
             field->selectAll();
             QTest::keyClicks(field, text);
         }
@@ -42,20 +42,20 @@ private slots:
     void init()
     {
         QLocale::setDefault(QLocale::c());
-        errors.clear();
-        ErrorDisplay::setSink([this](const QString& caption, const QString& text) {
-            errorCaption = caption;
-            errors << text;
+        errors_.clear();
+        set_error_sink([this](const QString& caption, const QString& text) {
+            error_caption_ = caption;
+            errors_ << text;
         });
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form_ = std::make_unique<TForm1>();
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     }
 
     void cleanup()
     {
-        form.reset();
-        ErrorDisplay::setSink({});
+        form_.reset();
+        set_error_sink({});
     }
 
     void controlsAsStored_data()
@@ -86,7 +86,7 @@ private slots:
         QFETCH(QRect, geometry);
         QFETCH(QString, text);
         QFETCH(bool, visible);
-        auto* control = form->findChild<QWidget*>(name);
+        auto* control = form_->findChild<QWidget*>(name);
         QVERIFY(control);
         QCOMPARE(control->isVisible(), visible);
         if (auto* label = qobject_cast<QLabel*>(control)) {
@@ -96,7 +96,7 @@ private slots:
             QCOMPARE(control->geometry(), geometry);
         }
         if (auto* box = qobject_cast<QPlainTextEdit*>(control)) {
-            QCOMPARE(decodeAnsi(bytesOf(*box)), text);
+            QCOMPARE(from_ansi(bytes_of(*box)), text);
             QCOMPARE(box->lineWrapMode(), QPlainTextEdit::NoWrap);
             QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
             QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -107,20 +107,20 @@ private slots:
 
     void windowAsStored()
     {
-        QCOMPARE(form->windowTitle(), QString("Kelvadrin"));
+        QCOMPARE(form_->windowTitle(), QString("Kelvadrin"));
         // A window manager reports the frame after the window is shown.
-        QTRY_COMPARE(form->frameGeometry(), QRect(395, 129, 576, 598));
-        QCOMPARE(form->font().family(), QString("MS Sans Serif"));
-        QCOMPARE(form->font().pointSize(), 8);
+        QTRY_COMPARE(form_->frameGeometry(), QRect(395, 129, 576, 598));
+        QCOMPARE(form_->font().family(), QString("MS Sans Serif"));
+        QCOMPARE(form_->font().pointSize(), 8);
     }
 
     void theUsersSizeStays()
     {
-        QTRY_COMPARE(form->frameGeometry().size(), QSize(576, 598));
-        form->resize(400, 300);
-        form->move(20, 30);
-        QTRY_COMPARE(form->frameGeometry().topLeft(), QPoint(20, 30));
-        QCOMPARE(form->size(), QSize(400, 300));
+        QTRY_COMPARE(form_->frameGeometry().size(), QSize(576, 598));
+        form_->resize(400, 300);
+        form_->move(20, 30);
+        QTRY_COMPARE(form_->frameGeometry().topLeft(), QPoint(20, 30));
+        QCOMPARE(form_->size(), QSize(400, 300));
     }
 
     void tabOrder()
@@ -128,12 +128,12 @@ private slots:
         const QStringList expected{"Button1", "Button2", "Edit1", "Edit2", "Edit3", "Memo1", "Edit4", "Edit5",
             "Edit6", "Memo2", "Button3"};
         QStringList order;
-        QWidget* w = form->Button1;
+        QWidget* w = form_->Button1;
         do {
             if (expected.contains(w->objectName()))
                 order << w->objectName();
             w = w->nextInFocusChain();
-        } while (w != form->Button1);
+        } while (w != form_->Button1);
         QCOMPARE(order, expected);
     }
 
@@ -149,73 +149,73 @@ private slots:
     {
         QFETCH(bool, forward);
         const QStringList cycle{"Button1", "Button2", "Edit1", "Edit2", "Edit3", "Memo1", "Memo2", "Button3"};
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        QTRY_COMPARE(focusName(), QString("Button1"));
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QTRY_COMPARE(focus_name(), QString("Button1"));
         QStringList expected;
         QStringList reached;
         for (qsizetype step = 1; step <= cycle.size(); ++step) {
             expected << cycle[(forward ? step : cycle.size() - step) % cycle.size()];
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
-            reached << focusName();
+            reached << focus_name();
         }
         QCOMPARE(reached, expected);
     }
 
     void boxKeys()
     {
-        form->Memo1->setFocus();
-        form->Memo1->moveCursor(QTextCursor::End);
-        QTest::keyClicks(form->Memo1, "A");
-        QTest::keyClick(form->Memo1, Qt::Key_Return);
-        QTest::keyClicks(form->Memo1, "B");
-        QCOMPARE(bytesOf(*form->Memo1), std::string("Memo1\r\nA\r\nB"));
-        QTest::keyClick(form->Memo1, Qt::Key_Tab);
-        QCOMPARE(bytesOf(*form->Memo1), std::string("Memo1\r\nA\r\nB"));
-        QVERIFY(!form->Memo1->hasFocus());
-        QVERIFY(form->Memo2->hasFocus()); // the hidden fields take no focus
+        form_->Memo1->setFocus();
+        form_->Memo1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form_->Memo1, "A");
+        QTest::keyClick(form_->Memo1, Qt::Key_Return);
+        QTest::keyClicks(form_->Memo1, "B");
+        QCOMPARE(bytes_of(*form_->Memo1), std::string("Memo1\r\nA\r\nB"));
+        QTest::keyClick(form_->Memo1, Qt::Key_Tab);
+        QCOMPARE(bytes_of(*form_->Memo1), std::string("Memo1\r\nA\r\nB"));
+        QVERIFY(!form_->Memo1->hasFocus());
+        QVERIFY(form_->Memo2->hasFocus()); // the hidden fields take no focus
     }
 
     void scrollBarsWhenSmaller()
     {
-        QVERIFY(!form->ScrollBox->horizontalScrollBar()->isVisible());
-        form->resize(300, 200);
-        QTRY_VERIFY(form->ScrollBox->horizontalScrollBar()->isVisible());
-        QVERIFY(form->ScrollBox->verticalScrollBar()->isVisible());
-        QCOMPARE(form->Memo2->geometry(), QRect(8, 352, 553, 177));
+        QVERIFY(!form_->ScrollBox->horizontalScrollBar()->isVisible());
+        form_->resize(300, 200);
+        QTRY_VERIFY(form_->ScrollBox->horizontalScrollBar()->isVisible());
+        QVERIFY(form_->ScrollBox->verticalScrollBar()->isVisible());
+        QCOMPARE(form_->Memo2->geometry(), QRect(8, 352, 553, 177));
     }
 
     void startRightAfterStartUp()
     {
-        QTest::mouseClick(form->Button2, Qt::LeftButton);
-        QCOMPARE(bytesOf(*form->Memo2), std::string("Memo1\r\n"));
-        QCOMPARE(form->windowTitle(), QString("Memo1"));
-        QVERIFY(errors.isEmpty());
+        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        QCOMPARE(bytes_of(*form_->Memo2), std::string("Memo1\r\n"));
+        QCOMPARE(form_->windowTitle(), QString("Memo1"));
+        QVERIFY(errors_.isEmpty());
     }
 
     void startWithInitialOffsetsShowsTheError()
     {
-        form->Memo1->setPlainText("Object.absolutePosition 1/2/3");
-        QTest::mouseClick(form->Button2, Qt::LeftButton);
-        QCOMPARE(errors, QStringList{"'Edit1' is not a valid floating point value."});
-        QCOMPARE(errorCaption, QApplication::applicationName());
-        QCOMPARE(bytesOf(*form->Memo2), std::string("Object.absolutePosition 1/2/3\r\n"));
-        QCOMPARE(form->windowTitle(), QString("1/2/3"));
-        QCOMPARE(form->Edit5->text(), QString("1"));
+        form_->Memo1->setPlainText("Object.absolutePosition 1/2/3");
+        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        QCOMPARE(errors_, QStringList{"'Edit1' is not a valid floating point value."});
+        QCOMPARE(error_caption_, QApplication::applicationName());
+        QCOMPARE(bytes_of(*form_->Memo2), std::string("Object.absolutePosition 1/2/3\r\n"));
+        QCOMPARE(form_->windowTitle(), QString("1/2/3"));
+        QCOMPARE(form_->Edit5->text(), QString("1"));
     }
 
     void startWithCommaSeparator()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        form->Memo1->setPlainText("Object.absolutePosition 1083.89/23.45/1524.12\nObject.rotation 0/90/0");
-        typeOffsets("10", "0,5", "-24,12");
-        QTest::mouseClick(form->Button2, Qt::LeftButton);
-        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
-        QCOMPARE(bytesOf(*form->Memo2),
+        form_->Memo1->setPlainText("Object.absolutePosition 1083.89/23.45/1524.12\nObject.rotation 0/90/0");
+        type_offsets("10", "0,5", "-24,12");
+        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
+        QCOMPARE(bytes_of(*form_->Memo2),
             std::string("Object.absolutePosition 1093.89/23.95/1500\r\nObject.rotation 0/90/0\r\n"));
-        QCOMPARE(form->Edit5->text(), QString("1083,89"));
-        QCOMPARE(form->Edit4->text(), QString("23,45"));
-        QCOMPARE(form->Edit6->text(), QString("1524,12"));
-        QCOMPARE(form->windowTitle(), QString("Object.rotation 0/90/0"));
+        QCOMPARE(form_->Edit5->text(), QString("1083,89"));
+        QCOMPARE(form_->Edit4->text(), QString("23,45"));
+        QCOMPARE(form_->Edit6->text(), QString("1524,12"));
+        QCOMPARE(form_->windowTitle(), QString("Object.rotation 0/90/0"));
     }
 
     void titleShowsTheStartOfALongLine_data()
@@ -236,19 +236,19 @@ private slots:
         QString line;
         for (qsizetype i = 0; i < length; ++i)
             line += QChar(static_cast<char16_t>(u'a' + i % 26));
-        form->Memo1->setPlainText("Object.absolutePosition 1/2/3\n" + line);
-        typeOffsets("0", "0", "0");
-        QTest::mouseClick(form->Button2, Qt::LeftButton);
-        QVERIFY(errors.isEmpty());
-        QCOMPARE(form->working_text(), line);
+        form_->Memo1->setPlainText("Object.absolutePosition 1/2/3\n" + line);
+        type_offsets("0", "0", "0");
+        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        QVERIFY(errors_.isEmpty());
+        QCOMPARE(form_->working_text(), line);
         const auto limit = static_cast<qsizetype>(title_length_limit);
-        QCOMPARE(form->windowTitle(), shortened ? line.first(limit) + QString::fromUtf8("…") : line);
+        QCOMPARE(form_->windowTitle(), shortened ? line.first(limit) + QString::fromUtf8("…") : line);
     }
 
     void failingLineIsShown_data()
     {
         QTest::addColumn<int>("failing");
-        QTest::addColumn<bool>("cursorAtEnd");
+        QTest::addColumn<bool>("cursor_at_end");
         QTest::newRow("below the view") << 45 << false;
         QTest::newRow("above the view") << 2 << true;
     }
@@ -256,30 +256,30 @@ private slots:
     void failingLineIsShown()
     {
         QFETCH(int, failing);
-        QFETCH(bool, cursorAtEnd);
+        QFETCH(bool, cursor_at_end);
         QStringList lines;
         for (int i = 0; i < 60; ++i)
             lines << QString("Object.absolutePosition %1/2/3").arg(i);
         lines[failing] = "Object.absolutePosition 1/2,5x/3";
-        form->Memo1->setPlainText(lines.join('\n'));
-        if (cursorAtEnd)
-            form->Memo1->moveCursor(QTextCursor::End);
-        typeOffsets("0", "0", "0");
-        QTest::mouseClick(form->Button2, Qt::LeftButton);
-        QCOMPARE(errors, QStringList{"'2,5x' is not a valid floating point value."});
-        const QTextCursor cursor = form->Memo1->textCursor();
+        form_->Memo1->setPlainText(lines.join('\n'));
+        if (cursor_at_end)
+            form_->Memo1->moveCursor(QTextCursor::End);
+        type_offsets("0", "0", "0");
+        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        QCOMPARE(errors_, QStringList{"'2,5x' is not a valid floating point value."});
+        const QTextCursor cursor = form_->Memo1->textCursor();
         QCOMPARE(cursor.blockNumber(), failing);
         QCOMPARE(cursor.positionInBlock(), 0);
         QVERIFY(!cursor.hasSelection());
-        QVERIFY(form->Memo1->viewport()->rect().contains(form->Memo1->cursorRect()));
+        QVERIFY(form_->Memo1->viewport()->rect().contains(form_->Memo1->cursorRect()));
     }
 
     void emptySourceEmptiesTheResult()
     {
-        form->Memo1->clear();
-        QTest::mouseClick(form->Button2, Qt::LeftButton);
-        QCOMPARE(bytesOf(*form->Memo2), std::string());
-        QCOMPARE(form->windowTitle(), QString("Kelvadrin"));
+        form_->Memo1->clear();
+        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        QCOMPARE(bytes_of(*form_->Memo2), std::string());
+        QCOMPARE(form_->windowTitle(), QString("Kelvadrin"));
     }
 
     void everyByteComesBackUnchanged()
@@ -290,21 +290,21 @@ private slots:
                 bytes += static_cast<char>(b);
         }
         const std::string text = bytes + "\r\nline two \xA0\x81\x8D\x8F\x90\x9D\r\n";
-        setBoxText(*form->Memo1, text);
-        QCOMPARE(bytesOf(*form->Memo1), text);
-        QTest::mouseClick(form->Button2, Qt::LeftButton);
-        QCOMPARE(bytesOf(*form->Memo2), text);
+        set_box_text(*form_->Memo1, text);
+        QCOMPARE(bytes_of(*form_->Memo1), text);
+        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        QCOMPARE(bytes_of(*form_->Memo2), text);
     }
 
     void characterOutsideTheTableStopsStart()
     {
-        form->Memo1->setPlainText(QString::fromUtf8("one\ntwo Ω\nthree"));
-        QTest::mouseClick(form->Button2, Qt::LeftButton);
-        QCOMPARE(errors,
+        form_->Memo1->setPlainText(QString::fromUtf8("one\ntwo Ω\nthree"));
+        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        QCOMPARE(errors_,
             QStringList{QString::fromUtf8("Line 2 of the upper box holds the character 'Ω' (U+03A9), "
                                           "which an 8-bit script cannot hold.")});
-        QCOMPARE(bytesOf(*form->Memo2), std::string("Memo2\r\n"));
-        QCOMPARE(form->windowTitle(), QString("Kelvadrin"));
+        QCOMPARE(bytes_of(*form_->Memo2), std::string("Memo2\r\n"));
+        QCOMPARE(form_->windowTitle(), QString("Kelvadrin"));
     }
 
     // The rule and its cases are the core's (tests/core/application_title_test);
@@ -312,7 +312,7 @@ private slots:
     void applicationTitle()
     {
         const QString path = QString::fromUtf8("/x/VERSCHIEBEN-ÖL");
-        QCOMPARE(applicationTitleFor(path), QString::fromUtf8("Verschieben-öl"));
+        QCOMPARE(application_title_for(path), QString::fromUtf8("Verschieben-öl"));
     }
 
     void fullStop_data()
@@ -337,8 +337,8 @@ private slots:
     {
         QFETCH(QString, message);
         QFETCH(QString, shown);
-        ErrorDisplay::show(message);
-        QCOMPARE(errors, QStringList{shown});
+        show_error(message);
+        QCOMPARE(errors_, QStringList{shown});
     }
 };
 
