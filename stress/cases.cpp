@@ -10,7 +10,7 @@
 namespace kelvadrin::stress {
 namespace {
 
-constexpr qint64 MB = 1'000'000;
+constexpr qint64 megabyte = 1'000'000;
 constexpr std::size_t piece = 1 << 20;
 
 bool put(QIODevice& out, std::string_view bytes)
@@ -74,22 +74,24 @@ bool put_position(
 }
 
 const Case all_cases[] = {
-    {"script-100MB", "realistic script of 100 MB", [](QIODevice& out) { return put_script(out, 100 * MB); }},
+    {"script-100MB", "realistic script of 100 MB",
+        [](QIODevice& out) { return put_script(out, 100 * megabyte); }},
     {"coordinate-20M-digits", "position line, third coordinate of 20 M digits",
-        [](QIODevice& out) { return put_position(out, "1.5/2.5/", "1234567890", 20 * MB, ""); }},
+        [](QIODevice& out) { return put_position(out, "1.5/2.5/", "1234567890", 20 * megabyte, ""); }},
     {"coordinate-20M-fraction", "position line, third coordinate 0. and 20 M digits",
-        [](QIODevice& out) { return put_position(out, "1.5/2.5/0.", "1234567890", 20 * MB, ""); }},
+        [](QIODevice& out) { return put_position(out, "1.5/2.5/0.", "1234567890", 20 * megabyte, ""); }},
     {"coordinate-20M-invalid", "position line, third coordinate of 20 M digits and a letter",
-        [](QIODevice& out) { return put_position(out, "1.5/2.5/", "1234567890", 20 * MB, "x"); }},
+        [](QIODevice& out) { return put_position(out, "1.5/2.5/", "1234567890", 20 * megabyte, "x"); }},
     {"plain-line-20MB", "one line of 20 MB, no break",
-        [](QIODevice& out) { return put_repeated(out, "x", 20 * MB); }},
-    {"random-50MB", "random bytes, 50 MB", [](QIODevice& out) { return put_random(out, 50 * MB, true); }},
+        [](QIODevice& out) { return put_repeated(out, "x", 20 * megabyte); }},
+    {"random-50MB", "random bytes, 50 MB",
+        [](QIODevice& out) { return put_random(out, 50 * megabyte, true); }},
     {"random-no-nul-50MB", "random bytes without NUL, 50 MB",
-        [](QIODevice& out) { return put_random(out, 50 * MB, false); }},
+        [](QIODevice& out) { return put_random(out, 50 * megabyte, false); }},
     {"empty-lines-crlf-10M", "10,000,000 empty lines (CR LF)",
-        [](QIODevice& out) { return put_repeated(out, "\r\n", 20 * MB); }},
+        [](QIODevice& out) { return put_repeated(out, "\r\n", 20 * megabyte); }},
     {"empty-lines-lf-10M", "10,000,000 empty lines (LF)",
-        [](QIODevice& out) { return put_repeated(out, "\n", 10 * MB); }},
+        [](QIODevice& out) { return put_repeated(out, "\n", 10 * megabyte); }},
     {"number-5000-digits", "coordinate of 5,000 integer digits",
         [](QIODevice& out) { return put_position(out, "", "9876543210", 5000, "/2/3"); }},
     {"number-5000-fraction", "coordinate of 0. and 5,000 digits",

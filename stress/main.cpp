@@ -29,11 +29,11 @@ namespace {
 
 constexpr int timeout_seconds = 120;
 constexpr std::size_t message_width = 80;
-constexpr double MB = 1e6;
+constexpr double megabyte = 1e6;
 // Reading, normalising and shifting each hold a copy or two; far beyond that
 // something grows out of proportion.
 constexpr double memory_factor = 8;
-constexpr double memory_slack = 64 * MB;
+constexpr double memory_slack = 64 * megabyte;
 
 const char* const child_option = "--case";
 
@@ -160,8 +160,8 @@ Row run_case(const Case& c, const QString& dir)
 std::string size_text(double bytes)
 {
     char text[32];
-    if (bytes >= MB)
-        std::snprintf(text, sizeof text, "%.1f MB", bytes / MB);
+    if (bytes >= megabyte)
+        std::snprintf(text, sizeof text, "%.1f MB", bytes / megabyte);
     else if (bytes >= 1e3)
         std::snprintf(text, sizeof text, "%.1f kB", bytes / 1e3);
     else
