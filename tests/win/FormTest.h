@@ -1,5 +1,5 @@
-// A form_ made afresh for each test, with the error box, the file dialogs and
-// the regional decimal separator_ answered by the test, and helpers that drive
+// A form made afresh for each test, with the error box, the file dialogs and
+// the regional decimal separator answered by the test, and helpers that drive
 // it with messages as the message loop would.
 #pragma once
 
@@ -58,7 +58,7 @@ protected:
     void TearDown() override
     {
         form_.reset();
-        // Closing the form_ ends the message loop; here it must not end the next test's.
+        // Closing the form ends the message loop; here it must not end the next test's.
         MSG quit;
         while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) { }
         set_error_sink({});
