@@ -55,16 +55,16 @@ class ShiftTool : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        put_file(folder / "a.con", script);
-        put_file(folder / "b.con", "Object.absolutePosition 1/2/3");
-        put_file(folder / "bad.con", "Object.create X\r\n" + bad_line + "\r\n");
-        fs::current_path(folder.path());
+        put_file(folder_ / "a.con", script);
+        put_file(folder_ / "b.con", "Object.absolutePosition 1/2/3");
+        put_file(folder_ / "bad.con", "Object.create X\r\n" + bad_line + "\r\n");
+        fs::current_path(folder_.path());
     }
     // Windows cannot remove a folder that is still the current one.
     void TearDown() override { fs::current_path(start); }
 
     const fs::path start = fs::current_path();
-    test::TempFolder folder;
+    test::TempFolder folder_;
 };
 
 struct UsageCase {
@@ -134,7 +134,7 @@ class ToStandardOutput : public ShiftTool, public ::testing::WithParamInterface<
 // Every way of naming the offsets, the input and the standard streams.
 TEST_P(ToStandardOutput, WritesTheShiftedScript)
 {
-    put_file(folder / "-o", script);
+    put_file(folder_ / "-o", script);
     const Outcome outcome = run_tool(GetParam().arguments, script);
     EXPECT_EQ(outcome.status, exit_done);
     EXPECT_EQ(outcome.out, GetParam().expected);
@@ -165,9 +165,9 @@ TEST_P(ToOutputFile, WritesTheFileOnly)
     EXPECT_EQ(outcome.status, exit_done);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, "");
-    EXPECT_EQ(file_contents(folder / GetParam().output), shifted);
+    EXPECT_EQ(file_contents(folder_ / GetParam().output), shifted);
     if (GetParam().output != "a.con") {
-        EXPECT_EQ(file_contents(folder / "a.con"), script);
+        EXPECT_EQ(file_contents(folder_ / "a.con"), script);
     }
 }
 
@@ -180,13 +180,13 @@ INSTANTIATE_TEST_SUITE_P(ShiftTool, ToOutputFile,
 
 TEST_F(ShiftTool, InPlaceReplacesEveryFile)
 {
-    const Outcome outcome = run_tool({"-i", "--by", offsets, (folder / "a.con").string(), "b.con"});
+    const Outcome outcome = run_tool({"-i", "--by", offsets, (folder_ / "a.con").string(), "b.con"});
     EXPECT_EQ(outcome.status, exit_done);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, "");
-    EXPECT_EQ(file_contents(folder / "a.con"), shifted);
-    EXPECT_EQ(file_contents(folder / "b.con"), "Object.absolutePosition 11/2.5/-21.12\r\n");
-    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"a.con", "b.con", "bad.con"}));
+    EXPECT_EQ(file_contents(folder_ / "a.con"), shifted);
+    EXPECT_EQ(file_contents(folder_ / "b.con"), "Object.absolutePosition 11/2.5/-21.12\r\n");
+    EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"a.con", "b.con", "bad.con"}));
 }
 
 struct FailureCase {
@@ -205,9 +205,9 @@ TEST_P(AllOrNothing, WritesNothingAndNamesEachFailure)
     EXPECT_EQ(outcome.status, exit_failed);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, lines(GetParam().reports));
-    EXPECT_EQ(file_contents(folder / "a.con"), script);
-    EXPECT_EQ(file_contents(folder / "b.con"), "Object.absolutePosition 1/2/3");
-    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"a.con", "b.con", "bad.con"}));
+    EXPECT_EQ(file_contents(folder_ / "a.con"), script);
+    EXPECT_EQ(file_contents(folder_ / "b.con"), "Object.absolutePosition 1/2/3");
+    EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"a.con", "b.con", "bad.con"}));
 }
 
 const std::string bad_report = "kelvadrin-shift: bad.con:2: '2x' is not a valid floating point value";
@@ -273,7 +273,7 @@ class LoadsAsTheWindowDoes : public ShiftTool, public ::testing::WithParamInterf
 // from a file and from standard input alike.
 TEST_P(LoadsAsTheWindowDoes, FromFileAndStandardInput)
 {
-    put_file(folder / "in.con", GetParam().input);
+    put_file(folder_ / "in.con", GetParam().input);
     for (const std::string name : {"-", "in.con"}) {
         const Outcome outcome = run_tool({"--by", offsets, name}, GetParam().input);
         EXPECT_EQ(outcome.status, exit_done) << name;
@@ -292,12 +292,12 @@ INSTANTIATE_TEST_SUITE_P(ShiftTool, LoadsAsTheWindowDoes,
 #if !defined(_WIN32)
 TEST_F(ShiftTool, InPlaceKeepsPermissions)
 {
-    fs::permissions(folder / "a.con", fs::perms::owner_read | fs::perms::owner_write);
-    fs::permissions(folder / "b.con", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(folder_ / "a.con", fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(folder_ / "b.con", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(run_tool({"--in-place", "--by", offsets, "a.con", "b.con"}).status, exit_done);
-    EXPECT_EQ(file_contents(folder / "a.con"), shifted);
-    EXPECT_EQ(fs::status(folder / "a.con").permissions(), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(fs::status(folder / "b.con").permissions(),
+    EXPECT_EQ(file_contents(folder_ / "a.con"), shifted);
+    EXPECT_EQ(fs::status(folder_ / "a.con").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(folder_ / "b.con").permissions(),
         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 #else
@@ -317,10 +317,10 @@ TEST_F(ShiftTool, ConsoleLinesEndWithCrLf)
 TEST_F(ShiftTool, NamesOutsideTheAnsiCodePage)
 {
     const std::string name = "\xCE\xA9mega-\xC3\xA4.con"; // "Ωmega-ä.con"
-    put_file(folder / fs::path(L"\u03A9mega-\u00E4.con"), script);
+    put_file(folder_ / fs::path(L"\u03A9mega-\u00E4.con"), script);
     const Outcome outcome = run_tool({"-i", "--by", offsets, name});
     EXPECT_EQ(outcome.status, exit_done) << outcome.err;
-    EXPECT_EQ(file_contents(folder / fs::path(L"\u03A9mega-\u00E4.con")), shifted);
+    EXPECT_EQ(file_contents(folder_ / fs::path(L"\u03A9mega-\u00E4.con")), shifted);
 }
 #endif
 

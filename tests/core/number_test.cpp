@@ -15,8 +15,8 @@
 namespace kelvadrin {
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
 
 // Rows whose digits fit 64 bits and whose power is at most 27 are computed with
 // a single rounding, so they must match the correctly rounded literal exactly.
@@ -320,9 +320,9 @@ TEST(WriteNumber, WritesGeneralFormat)
         {0.00009999999999999999, ',', "0,0001"},
         {999999999999999.9, ',', "1E15"},
         {99999.99999999999, ',', "100000"},
-        {kInf, ',', "INF"},
-        {-kInf, ',', "-INF"},
-        {kNaN, ',', "NAN"},
+        {infinity, ',', "INF"},
+        {-infinity, ',', "-INF"},
+        {not_a_number, ',', "NAN"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.expected);

@@ -27,22 +27,22 @@ using test::TempFolder;
 
 class ScriptFile : public ::testing::Test {
 protected:
-    TempFolder folder;
+    TempFolder folder_;
 };
 
 TEST_F(ScriptFile, ReadsEveryByte)
 {
-    put_file(folder / "all.con", test::byte_range(0));
-    const ScriptRead read = read_script_file(folder / "all.con");
+    put_file(folder_ / "all.con", test::byte_range(0));
+    const ScriptRead read = read_script_file(folder_ / "all.con");
     EXPECT_EQ(read.failure, FileFailure::none);
     EXPECT_EQ(read.bytes, test::byte_range(0));
 }
 
 TEST_F(ScriptFile, CannotOpenWhatIsNoFile)
 {
-    fs::create_directory(folder / "folder");
+    fs::create_directory(folder_ / "folder");
     for (const char* name : {"missing.con", "folder", "nowhere/x.con"}) {
-        const ScriptRead read = read_script_file(folder / name);
+        const ScriptRead read = read_script_file(folder_ / name);
         EXPECT_EQ(read.failure, FileFailure::cannot_open) << name;
         EXPECT_TRUE(read.bytes.empty()) << name;
     }
@@ -60,10 +60,10 @@ TEST(ScriptFileMessages, NameTheFile)
 // Others may read the file while it is read, but not write it.
 TEST_F(ScriptFile, FileIsNotWrittenByOthersWhileRead)
 {
-    put_file(folder / "held.con", std::string(3 << 20, 'a'));
+    put_file(folder_ / "held.con", std::string(3 << 20, 'a'));
     bool refused = false;
-    const ScriptRead read = read_script_file(folder / "held.con", [&](int, std::size_t) {
-        const HANDLE writer = CreateFileW((folder / "held.con").c_str(), GENERIC_WRITE,
+    const ScriptRead read = read_script_file(folder_ / "held.con", [&](int, std::size_t) {
+        const HANDLE writer = CreateFileW((folder_ / "held.con").c_str(), GENERIC_WRITE,
             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         refused = writer == INVALID_HANDLE_VALUE;
         if (!refused)
@@ -80,15 +80,15 @@ TEST_F(ScriptFile, FileRewrittenWhileReadIsReadAgain)
 {
     const std::string old_text(3 << 20, 'a');
     const std::string new_text(2 << 20, 'b');
-    put_file(folder / "moving.con", old_text);
+    put_file(folder_ / "moving.con", old_text);
     std::vector<int> attempts;
-    const ScriptRead read = read_script_file(folder / "moving.con", [&](int attempt, std::size_t piece) {
+    const ScriptRead read = read_script_file(folder_ / "moving.con", [&](int attempt, std::size_t piece) {
         attempts.push_back(attempt);
         if (attempt == 0 && piece == 0) {
-            std::ofstream file(folder / "moving.con", std::ios::binary | std::ios::in | std::ios::out);
+            std::ofstream file(folder_ / "moving.con", std::ios::binary | std::ios::in | std::ios::out);
             file.write(new_text.data(), static_cast<std::streamsize>(new_text.size()));
             file.close();
-            fs::resize_file(folder / "moving.con", new_text.size());
+            fs::resize_file(folder_ / "moving.con", new_text.size());
         }
     });
     EXPECT_EQ(read.failure, FileFailure::none);
@@ -110,10 +110,10 @@ TEST_P(Writes, ByteForByte)
 {
     const WriteCase& c = GetParam();
     if (c.existing)
-        put_file(folder / "out.con", std::string(10000, 'o'));
-    EXPECT_EQ(write_script_file(folder / "out.con", c.bytes), FileFailure::none);
-    EXPECT_TRUE(file_contents(folder / "out.con") == c.bytes);
-    EXPECT_EQ(folder.entries(), std::vector<std::string>{"out.con"});
+        put_file(folder_ / "out.con", std::string(10000, 'o'));
+    EXPECT_EQ(write_script_file(folder_ / "out.con", c.bytes), FileFailure::none);
+    EXPECT_TRUE(file_contents(folder_ / "out.con") == c.bytes);
+    EXPECT_EQ(folder_.entries(), std::vector<std::string>{"out.con"});
 }
 
 INSTANTIATE_TEST_SUITE_P(ScriptFile, Writes,
@@ -126,17 +126,17 @@ INSTANTIATE_TEST_SUITE_P(ScriptFile, Writes,
 TEST_F(ScriptFile, WritesPiecesJoined)
 {
     const std::vector<std::string_view> pieces{"A\r\n", "", "B\r\nC", "\r\n"};
-    EXPECT_EQ(write_script_file(folder / "out.con", pieces), FileFailure::none);
-    EXPECT_EQ(file_contents(folder / "out.con"), "A\r\nB\r\nC\r\n");
+    EXPECT_EQ(write_script_file(folder_ / "out.con", pieces), FileFailure::none);
+    EXPECT_EQ(file_contents(folder_ / "out.con"), "A\r\nB\r\nC\r\n");
 }
 
 TEST_F(ScriptFile, CannotCreateInAMissingFolderOrOverAFolder)
 {
-    fs::create_directory(folder / "folder");
+    fs::create_directory(folder_ / "folder");
     for (const char* name : {"nowhere/x.con", "folder"})
-        EXPECT_EQ(write_script_file(folder / name, "text"), FileFailure::cannot_create) << name;
-    EXPECT_TRUE(fs::is_directory(folder / "folder"));
-    EXPECT_EQ(folder.entries(), std::vector<std::string>{"folder"});
+        EXPECT_EQ(write_script_file(folder_ / name, "text"), FileFailure::cannot_create) << name;
+    EXPECT_TRUE(fs::is_directory(folder_ / "folder"));
+    EXPECT_EQ(folder_.entries(), std::vector<std::string>{"folder"});
 }
 
 // A write that fails, at once or after a piece, leaves the old file whole and
@@ -144,19 +144,19 @@ TEST_F(ScriptFile, CannotCreateInAMissingFolderOrOverAFolder)
 TEST_F(ScriptFile, FailedWriteKeepsTheOldFile)
 {
     for (const std::size_t fail_at : {0U, 1U}) {
-        put_file(folder / "keep.con", "old text\r\n");
+        put_file(folder_ / "keep.con", "old text\r\n");
         const std::string big(3 << 20, 'n');
         const auto failing = [&](std::size_t piece) { return piece != fail_at; };
-        EXPECT_EQ(write_script_file(folder / "keep.con", big, failing), FileFailure::stream_write);
-        EXPECT_EQ(file_contents(folder / "keep.con"), "old text\r\n");
-        EXPECT_EQ(folder.entries(), std::vector<std::string>{"keep.con"}) << "failing at " << fail_at;
+        EXPECT_EQ(write_script_file(folder_ / "keep.con", big, failing), FileFailure::stream_write);
+        EXPECT_EQ(file_contents(folder_ / "keep.con"), "old text\r\n");
+        EXPECT_EQ(folder_.entries(), std::vector<std::string>{"keep.con"}) << "failing at " << fail_at;
     }
 }
 
 // The replacing step fails: a folder has taken the target's name meanwhile.
 TEST_F(ScriptFile, FailedReplaceLeavesNoTemporaryFile)
 {
-    const fs::path target = folder / "out.con";
+    const fs::path target = folder_ / "out.con";
     const auto meddling = [&](std::size_t) {
         fs::create_directory(target);
         put_file(target / "inside", "x");
@@ -164,37 +164,37 @@ TEST_F(ScriptFile, FailedReplaceLeavesNoTemporaryFile)
     };
     EXPECT_EQ(write_script_file(target, "new text", meddling), FileFailure::stream_write);
     EXPECT_TRUE(fs::is_directory(target));
-    EXPECT_EQ(folder.entries(), std::vector<std::string>{"out.con"});
+    EXPECT_EQ(folder_.entries(), std::vector<std::string>{"out.con"});
 }
 
 #if defined(_WIN32)
 
 TEST_F(ScriptFile, NamesOutsideTheAnsiCodePage)
 {
-    const fs::path name = folder / L"\u03A9mega-\u00E4-\u4E2D.con";
+    const fs::path name = folder_ / L"\u03A9mega-\u00E4-\u4E2D.con";
     EXPECT_EQ(write_script_file(name, "A\r\n"), FileFailure::none);
     EXPECT_EQ(write_script_file(name, "B\r\n"), FileFailure::none);
     const ScriptRead read = read_script_file(name);
     EXPECT_EQ(read.failure, FileFailure::none);
     EXPECT_EQ(read.bytes, "B\r\n");
-    EXPECT_EQ(folder.entries().size(), 1U);
+    EXPECT_EQ(folder_.entries().size(), 1U);
 }
 
 TEST_F(ScriptFile, ReadOnlyTargetIsRefused)
 {
-    const fs::path target = folder / "locked.con";
+    const fs::path target = folder_ / "locked.con";
     put_file(target, "old");
     ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
     EXPECT_EQ(write_script_file(target, "new"), FileFailure::cannot_create);
     EXPECT_EQ(file_contents(target), "old");
     SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_EQ(folder.entries(), std::vector<std::string>{"locked.con"});
+    EXPECT_EQ(folder_.entries(), std::vector<std::string>{"locked.con"});
 }
 
 // Another program has the file open (here without sharing it).
 TEST_F(ScriptFile, TargetHeldOpenIsRefused)
 {
-    const fs::path target = folder / "held.con";
+    const fs::path target = folder_ / "held.con";
     put_file(target, "old");
     const HANDLE held = CreateFileW(
         target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -202,7 +202,7 @@ TEST_F(ScriptFile, TargetHeldOpenIsRefused)
     EXPECT_EQ(write_script_file(target, "new"), FileFailure::cannot_create);
     CloseHandle(held);
     EXPECT_EQ(file_contents(target), "old");
-    EXPECT_EQ(folder.entries(), std::vector<std::string>{"held.con"});
+    EXPECT_EQ(folder_.entries(), std::vector<std::string>{"held.con"});
 }
 
 TEST(ScriptFileDevices, AreWrittenDirectly)
@@ -249,26 +249,26 @@ void open_to_all(const TempFolder& folder, mode_t sub_mode, const fs::path& file
 // in place; a new file there still cannot be made.
 TEST_F(ScriptFile, FolderWithoutRoomForATemporaryFile)
 {
-    fs::create_directory(folder / "shared");
-    const fs::path target = folder / "shared/map.con";
+    fs::create_directory(folder_ / "shared");
+    const fs::path target = folder_ / "shared/map.con";
     put_file(target, "old text");
-    open_to_all(folder, 0555, target, 0666);
+    open_to_all(folder_, 0555, target, 0666);
     EXPECT_EQ(as_ordinary_user([&] { return write_script_file(target, "new"); }), FileFailure::none);
     EXPECT_EQ(file_contents(target), "new");
     EXPECT_EQ(mode_of(target), 0666U);
-    EXPECT_EQ(as_ordinary_user([&] { return write_script_file(folder / "shared/new.con", "new"); }),
+    EXPECT_EQ(as_ordinary_user([&] { return write_script_file(folder_ / "shared/new.con", "new"); }),
         FileFailure::cannot_create);
-    ::chmod((folder / "shared").c_str(), 0755);
-    EXPECT_EQ(fs::directory_iterator(folder / "shared")->path().filename(), "map.con");
+    ::chmod((folder_ / "shared").c_str(), 0755);
+    EXPECT_EQ(fs::directory_iterator(folder_ / "shared")->path().filename(), "map.con");
 }
 
 // The folder would allow a replace, but the file itself may not be written.
 TEST_F(ScriptFile, FileTheUserMayNotWriteIsRefused)
 {
-    fs::create_directory(folder / "shared");
-    const fs::path target = folder / "shared/locked.con";
+    fs::create_directory(folder_ / "shared");
+    const fs::path target = folder_ / "shared/locked.con";
     put_file(target, "old text");
-    open_to_all(folder, 0777, target, 0444);
+    open_to_all(folder_, 0777, target, 0444);
     EXPECT_EQ(as_ordinary_user([&] { return write_script_file(target, "new"); }), FileFailure::cannot_create);
     EXPECT_EQ(file_contents(target), "old text");
     EXPECT_EQ(mode_of(target), 0444U);
@@ -280,29 +280,29 @@ TEST_F(ScriptFile, KeepsModeBitsExactly)
     if (::geteuid() == 0)
         modes.push_back(0444); // only root may write it
     for (const mode_t mode : modes) {
-        put_file(folder / "target.con", "old");
-        ASSERT_EQ(::chmod((folder / "target.con").c_str(), mode), 0);
-        EXPECT_EQ(write_script_file(folder / "target.con", "new"), FileFailure::none);
-        EXPECT_EQ(file_contents(folder / "target.con"), "new");
-        EXPECT_EQ(mode_of(folder / "target.con"), mode) << std::oct << mode;
+        put_file(folder_ / "target.con", "old");
+        ASSERT_EQ(::chmod((folder_ / "target.con").c_str(), mode), 0);
+        EXPECT_EQ(write_script_file(folder_ / "target.con", "new"), FileFailure::none);
+        EXPECT_EQ(file_contents(folder_ / "target.con"), "new");
+        EXPECT_EQ(mode_of(folder_ / "target.con"), mode) << std::oct << mode;
     }
 }
 
 TEST_F(ScriptFile, NewFileGetsTheUsualMode)
 {
     const mode_t mask = ::umask(022);
-    EXPECT_EQ(write_script_file(folder / "new.con", "new"), FileFailure::none);
+    EXPECT_EQ(write_script_file(folder_ / "new.con", "new"), FileFailure::none);
     ::umask(mask);
-    EXPECT_EQ(mode_of(folder / "new.con"), 0644U);
+    EXPECT_EQ(mode_of(folder_ / "new.con"), 0644U);
 }
 
 TEST_F(ScriptFile, WritesThroughASymbolicLink)
 {
-    put_file(folder / "target.con", "old");
-    fs::create_symlink("target.con", folder / "link.con");
-    EXPECT_EQ(write_script_file(folder / "link.con", "new"), FileFailure::none);
-    EXPECT_TRUE(fs::is_symlink(folder / "link.con"));
-    EXPECT_EQ(file_contents(folder / "target.con"), "new");
+    put_file(folder_ / "target.con", "old");
+    fs::create_symlink("target.con", folder_ / "link.con");
+    EXPECT_EQ(write_script_file(folder_ / "link.con", "new"), FileFailure::none);
+    EXPECT_TRUE(fs::is_symlink(folder_ / "link.con"));
+    EXPECT_EQ(file_contents(folder_ / "target.con"), "new");
 }
 
 TEST(ScriptFileDevices, AreWrittenDirectly)
@@ -317,7 +317,7 @@ TEST(ScriptFileDevices, AreWrittenDirectly)
 // A small file system that fills up part-way: needs the right to mount.
 TEST_F(ScriptFile, FullDiskKeepsTheOldFile)
 {
-    const fs::path tiny = folder / "tiny";
+    const fs::path tiny = folder_ / "tiny";
     fs::create_directory(tiny);
     if (::mount("tmpfs", tiny.c_str(), "tmpfs", 0, "size=64k") != 0)
         GTEST_SKIP() << "cannot mount a small file system here";
