@@ -75,10 +75,9 @@ private:
 // emptied first when `truncate`.
 [[nodiscard]] File open_to_write(const std::filesystem::path& name, bool truncate) noexcept;
 
-// A new file of a name no other file has, in `folder`, starting with `prefix`;
-// its name goes to `name`. Not open when the folder takes no new file.
-[[nodiscard]] File create_new_in(
-    const std::filesystem::path& folder, const std::filesystem::path& prefix, std::filesystem::path& name);
+// A new file, not shared while it is open; `taken` tells whether it failed
+// because a file of that name exists.
+[[nodiscard]] File create_new(const std::filesystem::path& name, bool& taken) noexcept;
 
 // Gives `file` the owner (where allowed) and the permissions of `model`.
 [[nodiscard]] bool copy_permissions(File& file, const std::filesystem::path& model) noexcept;

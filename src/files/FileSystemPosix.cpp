@@ -2,8 +2,6 @@
 #include "FileSystem.h"
 
 #include <cerrno>
-#include <random>
-#include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -116,20 +114,12 @@ File open_to_write(const std::filesystem::path& name, bool truncate) noexcept
     return open_file(name, O_WRONLY | (truncate ? O_TRUNC : 0));
 }
 
-File create_new_in(
-    const std::filesystem::path& folder, const std::filesystem::path& prefix, std::filesystem::path& name)
+File create_new(const std::filesystem::path& name, bool& taken) noexcept
 {
-    std::random_device seed;
-    std::minstd_rand random(seed());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder / prefix;
-        name += std::to_string(random() % 1'000'000'000);
-        // 0666 as for any new file: the user's umask decides the rest.
-        File file = open_file(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (file.is_open() || errno != EEXIST)
-            return file;
-    }
-    return {};
+    // 0666 as for any new file: the user's umask decides the rest.
+    File file = open_file(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    taken = !file.is_open() && errno == EEXIST;
+    return file;
 }
 
 bool copy_permissions(File& file, const std::filesystem::path& model) noexcept

@@ -7,8 +7,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <random>
-#include <string>
 
 namespace kelvadrin::os {
 namespace {
@@ -120,19 +118,11 @@ File open_to_write(const std::filesystem::path& name, bool truncate) noexcept
     return file;
 }
 
-File create_new_in(
-    const std::filesystem::path& folder, const std::filesystem::path& prefix, std::filesystem::path& name)
+File create_new(const std::filesystem::path& name, bool& taken) noexcept
 {
-    std::random_device seed;
-    std::minstd_rand random(seed());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder / prefix;
-        name += std::to_wstring(random() % 1'000'000'000);
-        File file = open_file(name, GENERIC_WRITE, 0, CREATE_NEW);
-        if (file.is_open() || GetLastError() != ERROR_FILE_EXISTS)
-            return file;
-    }
-    return {};
+    File file = open_file(name, GENERIC_WRITE, 0, CREATE_NEW);
+    taken = !file.is_open() && GetLastError() == ERROR_FILE_EXISTS;
+    return file;
 }
 
 // ReplaceFileW carries the old file's attributes and security over.

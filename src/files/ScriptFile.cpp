@@ -4,6 +4,8 @@
 #include "messages.h"
 
 #include <algorithm>
+#include <random>
+#include <string>
 
 namespace kelvadrin {
 namespace {
@@ -68,6 +70,25 @@ FileFailure write_directly(const fs::path& name, std::span<const std::string_vie
         return FileFailure::cannot_create;
     const bool written = write_pieces(file, pieces, hook);
     return file.close() && written ? FileFailure::none : FileFailure::stream_write;
+}
+
+// A new file of a name no other file has, beside `target`: ".outpost.con.123456789"
+// beside "outpost.con". Not open when the folder takes no new file.
+os::File create_beside(const fs::path& target, fs::path& name)
+{
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::random_device seed;
+    std::minstd_rand random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = folder / ".";
+        name += target.filename();
+        name += "." + std::to_string(random() % 1'000'000'000);
+        bool taken = false;
+        os::File file = os::create_new(name, taken);
+        if (!taken)
+            return file;
+    }
+    return {};
 }
 
 // Rewrites an existing file where no file can be made beside it: not atomic,
@@ -151,13 +172,8 @@ FileFailure write_script_file(const fs::path& name, std::span<const std::string_
     // folder's rights; one that others hold open is left to them.
     if (existing && !os::open_to_write(target, false).is_open())
         return FileFailure::cannot_create;
-    // ".outpost.con.123456789" beside "outpost.con"
-    fs::path prefix = ".";
-    prefix += target.filename();
-    prefix += ".";
     fs::path temporary;
-    os::File file = os::create_new_in(
-        target.parent_path().empty() ? fs::path(".") : target.parent_path(), prefix, temporary);
+    os::File file = create_beside(target, temporary);
     if (!file.is_open())
         return existing ? write_in_place(target, pieces, hook) : FileFailure::cannot_create;
     return write_and_replace(std::move(file), temporary, target, existing, pieces, hook) ? FileFailure::none
