@@ -62,12 +62,9 @@ ShiftedScript merge(std::vector<ShiftResult>& results)
 
 } // namespace
 
-// By value: the memory of `bytes` is given back as the pieces are done.
-ShiftedScript shift_script(
-    std::string bytes, // NOLINT(performance-unnecessary-value-param)
-    const OffsetTexts& offsets, std::size_t piece_size)
+ShiftedScript shift_script(std::string_view bytes, const OffsetTexts& offsets, std::size_t piece_size)
 {
-    const std::string_view text = std::string_view(bytes).substr(0, bytes.find('\0'));
+    const std::string_view text = bytes.substr(0, bytes.find('\0'));
     const std::vector<std::string_view> pieces = cut_after_line_breaks(text, std::max<std::size_t>(piece_size, 1));
     std::vector<ShiftResult> results(pieces.size());
     std::vector<std::exception_ptr> errors(pieces.size());

@@ -25,8 +25,9 @@ struct ShiftedScript {
 // before their first NUL, every line break made CR LF, the position lines
 // shifted. The bytes are cut into pieces of about `piece_size` bytes after a
 // line break, and the pieces are shifted at once on up to one thread per
-// processor; each piece's memory in `bytes` is given back once it is shifted.
+// processor. The memory of each piece is given back to the system once it is
+// shifted, so the caller must not read `bytes` afterwards.
 [[nodiscard]] ShiftedScript shift_script(
-    std::string bytes, const OffsetTexts& offsets, std::size_t piece_size = std::size_t{1} << 20);
+    std::string_view bytes, const OffsetTexts& offsets, std::size_t piece_size = std::size_t{1} << 20);
 
 } // namespace kelvadrin::cli

@@ -86,26 +86,25 @@ struct Shifted {
 std::optional<ShiftedScript> shift_input(
     const std::string& name, const OffsetTexts& offsets, std::istream& in, std::ostream& err)
 {
-    std::string bytes;
+    std::optional<ShiftedScript> script;
     if (name == "-") {
-        std::optional<std::string> read = read_standard_input(in);
+        const std::optional<std::string> read = read_standard_input(in);
         if (!read) {
             report(err, name, stream_read_message);
             return std::nullopt;
         }
-        bytes = std::move(*read);
+        script = shift_script(*read, offsets);
     } else {
-        ScriptRead read = read_script_file(path_of(name));
+        const ScriptRead read = read_script_file(path_of(name));
         if (read.failure != FileFailure::none) {
             report_file(err, name, read.failure);
             return std::nullopt;
         }
-        bytes = std::move(read.bytes);
+        script = shift_script(read.bytes, offsets);
     }
-    ShiftedScript script = shift_script(std::move(bytes), offsets);
-    if (script.failure) {
-        report(err, name + ':' + std::to_string(script.failure->line + 1),
-            console_text_of_script(script.failure->message));
+    if (script->failure) {
+        report(err, name + ':' + std::to_string(script->failure->line + 1),
+            console_text_of_script(script->failure->message));
         return std::nullopt;
     }
     return script;

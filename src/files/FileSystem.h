@@ -39,9 +39,12 @@ public:
 
     // Up to `size` bytes; 0 at the end, -1 on an error.
     [[nodiscard]] std::int64_t read(char* data, std::size_t size) noexcept;
+    // The same from `offset` on, leaving the position alone where the system
+    // can; several threads may read at once.
+    [[nodiscard]] std::int64_t read_at(char* data, std::size_t size, std::uint64_t offset) noexcept;
     // All of the bytes, or false.
     [[nodiscard]] bool write(const char* data, std::size_t size) noexcept;
-    [[nodiscard]] bool rewind() noexcept;
+    [[nodiscard]] bool seek(std::uint64_t offset) noexcept;
     // Down to the disk, where the file is on one.
     [[nodiscard]] bool flush_to_disk() noexcept;
     // False when closing reports a failure (some file systems write only then).

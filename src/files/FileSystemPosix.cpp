@@ -73,9 +73,18 @@ bool File::write(const char* data, std::size_t size) noexcept
     return true;
 }
 
-bool File::rewind() noexcept
+std::int64_t File::read_at(char* data, std::size_t size, std::uint64_t offset) noexcept
 {
-    return ::lseek(descriptor(*this), 0, SEEK_SET) == 0;
+    for (;;) {
+        const ssize_t got = ::pread(descriptor(*this), data, size, static_cast<off_t>(offset));
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
+bool File::seek(std::uint64_t offset) noexcept
+{
+    return ::lseek(descriptor(*this), static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
 }
 
 bool File::flush_to_disk() noexcept

@@ -66,9 +66,24 @@ bool File::write(const char* data, std::size_t size) noexcept
     return true;
 }
 
-bool File::rewind() noexcept
+// Windows runs the reads of one synchronous handle one after the other, so
+// this only reads in the right place.
+std::int64_t File::read_at(char* data, std::size_t size, std::uint64_t offset) noexcept
 {
-    return SetFilePointerEx(native(*this), LARGE_INTEGER{}, nullptr, FILE_BEGIN) != 0;
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (!ReadFile(native(*this), data, static_cast<DWORD>(std::min(size, max_call)), &got, &at))
+        return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+    return got;
+}
+
+bool File::seek(std::uint64_t offset) noexcept
+{
+    LARGE_INTEGER to{};
+    to.QuadPart = static_cast<LONGLONG>(offset);
+    return SetFilePointerEx(native(*this), to, nullptr, FILE_BEGIN) != 0;
 }
 
 bool File::flush_to_disk() noexcept

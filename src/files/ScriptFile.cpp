@@ -4,6 +4,9 @@
 #include "messages.h"
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
+#include <vector>
 #include <random>
 #include <string>
 
@@ -14,21 +17,65 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t piece_size = std::size_t{1} << 20;
 
-// Reads to the end rather than trusting the size: the file may be a pipe, or grow.
-bool read_to_end(os::File& file, std::uint64_t expected, std::string& bytes, int attempt, const ReadHook& hook)
+// From this size on a file is read in parts at once, one per processor: most
+// of reading a large file is the system giving the memory its first pages,
+// which several processors do faster than one.
+constexpr std::uint64_t parallel_size = std::uint64_t{8} << 20;
+
+// Reads the first `size` bytes into `data`; false when a part failed or came
+// short (the file shrank meanwhile).
+bool read_in_parts(os::File& file, char* data, std::size_t size)
 {
-    bytes.clear();
+    const std::size_t parts = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<char> read(parts, 0);
+    const auto read_part = [&](std::size_t part) {
+        std::size_t at = size / parts * part;
+        const std::size_t end = part + 1 == parts ? size : size / parts * (part + 1);
+        while (at < end) {
+            const std::int64_t got = file.read_at(data + at, std::min(end - at, piece_size), at);
+            if (got <= 0)
+                return;
+            at += static_cast<std::size_t>(got);
+        }
+        read[part] = 1;
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t part = 1; part < parts; ++part) {
+        try {
+            threads.emplace_back(read_part, part);
+        } catch (const std::system_error&) {
+            read_part(part); // no thread to be had: this one reads it
+        }
+    }
+    read_part(0);
+    for (std::thread& thread : threads)
+        thread.join();
+    return std::all_of(read.begin(), read.end(), [](char done) { return done != 0; });
+}
+
+// Reads to the end rather than trusting the size: the file may be a pipe, or grow.
+bool read_to_end(os::File& file, std::uint64_t expected, FileBytes& bytes, int attempt, const ReadHook& hook)
+{
+    bytes.resize(0);
     bytes.reserve(static_cast<std::size_t>(expected) + 1);
-    for (std::size_t piece = 0;; ++piece) {
+    std::size_t piece = 0;
+    if (expected >= parallel_size) {
+        if (!read_in_parts(file, bytes.data(), static_cast<std::size_t>(expected)) || !file.seek(expected))
+            return false;
+        bytes.resize(static_cast<std::size_t>(expected));
+        if (hook)
+            hook(attempt, piece++);
+    }
+    for (;; ++piece) {
         // Within the room made for the expected size, so that the read that
-        // finds the end does not grow the text.
+        // finds the end does not grow the buffer.
         const std::size_t done = bytes.size();
-        const std::size_t room = bytes.capacity() > done ? std::min(piece_size, bytes.capacity() - done) : piece_size;
-        bytes.resize(done + room);
-        const std::int64_t got = file.read(bytes.data() + done, room);
-        bytes.resize(done + static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
+        if (bytes.capacity() == done)
+            bytes.reserve(2 * done + piece_size);
+        const std::int64_t got = file.read(bytes.data() + done, std::min(piece_size, bytes.capacity() - done));
         if (got <= 0)
             return got == 0;
+        bytes.resize(done + static_cast<std::size_t>(got));
         if (hook)
             hook(attempt, piece);
     }
@@ -82,7 +129,8 @@ os::File create_beside(const fs::path& target, fs::path& name)
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = folder / ".";
         name += target.filename();
-        name += "." + std::to_string(random() % 1'000'000'000);
+        name += ".";
+        name += std::to_string(random() % 1'000'000'000);
         bool taken = false;
         os::File file = os::create_new(name, taken);
         if (!taken)
@@ -118,6 +166,17 @@ bool write_and_replace(os::File file, const fs::path& temporary, const fs::path&
 
 } // namespace
 
+void FileBytes::reserve(std::size_t capacity)
+{
+    if (capacity <= capacity_)
+        return;
+    // Not std::make_unique, which would clear every byte.
+    std::unique_ptr<char[]> larger(new char[capacity]);
+    std::copy_n(data_.get(), size_, larger.get());
+    data_ = std::move(larger);
+    capacity_ = capacity;
+}
+
 std::string file_failure_message(FileFailure failure, std::string_view name)
 {
     switch (failure) {
@@ -147,12 +206,12 @@ ScriptRead read_script_file(const fs::path& name, const ReadHook& hook)
     constexpr int attempts = 5;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         if (!read_to_end(file, before.size, result.bytes, attempt, hook)) {
-            result.bytes.clear();
+            result.bytes.resize(0);
             result.failure = FileFailure::cannot_open;
             return result;
         }
         os::File::Stamp after;
-        if (!file.stamp(after) || after == before || !file.rewind())
+        if (!file.stamp(after) || after == before || !file.seek(0))
             break;
         before = after;
     }

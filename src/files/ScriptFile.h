@@ -3,9 +3,11 @@
 // share it on every system.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,8 +25,31 @@ enum class FileFailure {
 // encoding; the rest of the text is ASCII). Empty for FileFailure::none.
 [[nodiscard]] std::string file_failure_message(FileFailure failure, std::string_view name);
 
+// A file's bytes, in memory that is not cleared before the file is read into
+// it: for a large script, clearing would cost as much as a third of reading.
+class FileBytes {
+public:
+    [[nodiscard]] const char* data() const noexcept { return data_.get(); }
+    [[nodiscard]] char* data() noexcept { return data_.get(); }
+    [[nodiscard]] std::size_t size() const noexcept { return size_; }
+    [[nodiscard]] bool empty() const noexcept { return size_ == 0; }
+    [[nodiscard]] std::string_view view() const noexcept { return {data_.get(), size_}; }
+    operator std::string_view() const noexcept { return view(); } // NOLINT(google-explicit-constructor)
+
+    [[nodiscard]] std::size_t capacity() const noexcept { return capacity_; }
+    // Room for `capacity` bytes, the bytes held kept.
+    void reserve(std::size_t capacity);
+    // To at most the capacity; bytes past the old size are as the reader left them.
+    void resize(std::size_t size) noexcept { size_ = std::min(size, capacity_); }
+
+private:
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 struct ScriptRead {
-    std::string bytes;
+    FileBytes bytes;
     FileFailure failure = FileFailure::none;
 };
 

@@ -35,7 +35,19 @@ TEST_F(ScriptFile, ReadsEveryByte)
     put_file(folder_ / "all.con", test::byte_range(0));
     const ScriptRead read = read_script_file(folder_ / "all.con");
     EXPECT_EQ(read.failure, FileFailure::none);
-    EXPECT_EQ(read.bytes, test::byte_range(0));
+    EXPECT_EQ(read.bytes.view(), test::byte_range(0));
+}
+
+// Large files are read in parts at once; each part must land in its place.
+TEST_F(ScriptFile, ReadsALargeFileWhole)
+{
+    std::string large((9 << 20) + 5, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>(i * 7 % 251);
+    put_file(folder_ / "large.con", large);
+    const ScriptRead read = read_script_file(folder_ / "large.con");
+    EXPECT_EQ(read.failure, FileFailure::none);
+    EXPECT_TRUE(read.bytes.view() == large);
 }
 
 TEST_F(ScriptFile, CannotOpenWhatIsNoFile)
@@ -71,29 +83,32 @@ TEST_F(ScriptFile, FileIsNotWrittenByOthersWhileRead)
     });
     EXPECT_EQ(read.failure, FileFailure::none);
     EXPECT_TRUE(refused);
-    EXPECT_EQ(read.bytes, std::string(3 << 20, 'a'));
+    EXPECT_EQ(read.bytes.view(), std::string(3 << 20, 'a'));
 }
 #else
 // A file rewritten while it is read gives the text it holds afterwards, not
-// the start of one text and the end of the other.
+// the start of one text and the end of the other: read piece by piece, and
+// read in parts at once.
 TEST_F(ScriptFile, FileRewrittenWhileReadIsReadAgain)
 {
-    const std::string old_text(3 << 20, 'a');
-    const std::string new_text(2 << 20, 'b');
-    put_file(folder_ / "moving.con", old_text);
-    std::vector<int> attempts;
-    const ScriptRead read = read_script_file(folder_ / "moving.con", [&](int attempt, std::size_t piece) {
-        attempts.push_back(attempt);
-        if (attempt == 0 && piece == 0) {
-            std::ofstream file(folder_ / "moving.con", std::ios::binary | std::ios::in | std::ios::out);
-            file.write(new_text.data(), static_cast<std::streamsize>(new_text.size()));
-            file.close();
-            fs::resize_file(folder_ / "moving.con", new_text.size());
-        }
-    });
-    EXPECT_EQ(read.failure, FileFailure::none);
-    EXPECT_TRUE(read.bytes == new_text) << "read " << read.bytes.size() << " bytes";
-    EXPECT_EQ(attempts.back(), 1);
+    for (const std::size_t old_size : {std::size_t{3} << 20, std::size_t{9} << 20}) {
+        const std::string old_text(old_size, 'a');
+        const std::string new_text(2 << 20, 'b');
+        put_file(folder_ / "moving.con", old_text);
+        std::vector<int> attempts;
+        const ScriptRead read = read_script_file(folder_ / "moving.con", [&](int attempt, std::size_t piece) {
+            attempts.push_back(attempt);
+            if (attempt == 0 && piece == 0) {
+                std::ofstream file(folder_ / "moving.con", std::ios::binary | std::ios::in | std::ios::out);
+                file.write(new_text.data(), static_cast<std::streamsize>(new_text.size()));
+                file.close();
+                fs::resize_file(folder_ / "moving.con", new_text.size());
+            }
+        });
+        EXPECT_EQ(read.failure, FileFailure::none);
+        EXPECT_TRUE(read.bytes.view() == new_text) << "read " << read.bytes.size() << " of " << old_size;
+        EXPECT_EQ(attempts.back(), 1);
+    }
 }
 #endif
 
@@ -176,7 +191,7 @@ TEST_F(ScriptFile, NamesOutsideTheAnsiCodePage)
     EXPECT_EQ(write_script_file(name, "B\r\n"), FileFailure::none);
     const ScriptRead read = read_script_file(name);
     EXPECT_EQ(read.failure, FileFailure::none);
-    EXPECT_EQ(read.bytes, "B\r\n");
+    EXPECT_EQ(read.bytes.view(), "B\r\n");
     EXPECT_EQ(folder_.entries().size(), 1U);
 }
 
