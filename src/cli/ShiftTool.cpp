@@ -88,14 +88,14 @@ std::optional<ShiftedScript> shift_input(
 {
     std::optional<ShiftedScript> script;
     if (name == "-") {
-        const std::optional<std::string> read = read_standard_input(in);
+        std::optional<std::string> read = read_standard_input(in);
         if (!read) {
             report(err, name, stream_read_message);
             return std::nullopt;
         }
         script = shift_script(*read, offsets);
     } else {
-        const ScriptRead read = read_script_file(path_of(name));
+        ScriptRead read = read_script_file(path_of(name)); // its memory goes back as it is shifted
         if (read.failure != FileFailure::none) {
             report_file(err, name, read.failure);
             return std::nullopt;
