@@ -1,14 +1,14 @@
 #include "ScriptFile.h"
 
 #include "FileSystem.h"
+#include "Parallel.h"
 #include "messages.h"
 
 #include <algorithm>
-#include <system_error>
-#include <thread>
-#include <vector>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace kelvadrin {
 namespace {
@@ -22,35 +22,26 @@ constexpr std::size_t piece_size = std::size_t{1} << 20;
 // which several processors do faster than one.
 constexpr std::uint64_t parallel_size = std::uint64_t{8} << 20;
 
-// Reads the first `size` bytes into `data`; false when a part failed or came
-// short (the file shrank meanwhile).
+// Reads the first `size` bytes into `data`, a part per processor; false when
+// a part failed. A part that comes short (the file shrank meanwhile) leaves
+// the rest of it unread: the changed size sends the read round again.
 bool read_in_parts(os::File& file, char* data, std::size_t size)
 {
     const std::size_t parts = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-    std::vector<char> read(parts, 0);
-    const auto read_part = [&](std::size_t part) {
+    std::vector<char> failed(parts, 0);
+    run_shared(parts, [&](std::size_t part) {
         std::size_t at = size / parts * part;
         const std::size_t end = part + 1 == parts ? size : size / parts * (part + 1);
         while (at < end) {
             const std::int64_t got = file.read_at(data + at, std::min(end - at, piece_size), at);
-            if (got <= 0)
+            if (got <= 0) {
+                failed[part] = got < 0 ? 1 : 0;
                 return;
+            }
             at += static_cast<std::size_t>(got);
         }
-        read[part] = 1;
-    };
-    std::vector<std::thread> threads;
-    for (std::size_t part = 1; part < parts; ++part) {
-        try {
-            threads.emplace_back(read_part, part);
-        } catch (const std::system_error&) {
-            read_part(part); // no thread to be had: this one reads it
-        }
-    }
-    read_part(0);
-    for (std::thread& thread : threads)
-        thread.join();
-    return std::all_of(read.begin(), read.end(), [](char done) { return done != 0; });
+    });
+    return std::none_of(failed.begin(), failed.end(), [](char part_failed) { return part_failed != 0; });
 }
 
 // Reads to the end rather than trusting the size: the file may be a pipe, or grow.
@@ -109,13 +100,16 @@ bool write_pieces(os::File& file, std::span<const std::string_view> pieces, cons
     return true;
 }
 
-// Devices and pipes cannot be replaced; they get the bytes directly.
-FileFailure write_directly(const fs::path& name, std::span<const std::string_view> pieces, const WriteHook& hook)
+// Writes over the file itself: devices and pipes, which cannot be replaced,
+// and a file where no file can be made beside it, which is not atomic but the
+// only way to save into such a folder. Only a file is flushed to a disk.
+FileFailure write_over(const fs::path& name, std::span<const std::string_view> pieces, const WriteHook& hook,
+    bool on_disk)
 {
     os::File file = os::open_to_write(name, true);
     if (!file.is_open())
         return FileFailure::cannot_create;
-    const bool written = write_pieces(file, pieces, hook);
+    const bool written = write_pieces(file, pieces, hook) && (!on_disk || file.flush_to_disk());
     return file.close() && written ? FileFailure::none : FileFailure::stream_write;
 }
 
@@ -137,17 +131,6 @@ os::File create_beside(const fs::path& target, fs::path& name)
             return file;
     }
     return {};
-}
-
-// Rewrites an existing file where no file can be made beside it: not atomic,
-// but the only way to save into such a folder.
-FileFailure write_in_place(const fs::path& name, std::span<const std::string_view> pieces, const WriteHook& hook)
-{
-    os::File file = os::open_to_write(name, true);
-    if (!file.is_open())
-        return FileFailure::cannot_create;
-    const bool written = write_pieces(file, pieces, hook) && file.flush_to_disk();
-    return file.close() && written ? FileFailure::none : FileFailure::stream_write;
 }
 
 // Writes the temporary file, flushed and closed, and puts it in the target's
@@ -225,7 +208,7 @@ FileFailure write_script_file(const fs::path& name, std::span<const std::string_
     if (kind == os::Kind::folder)
         return FileFailure::cannot_create;
     if (kind == os::Kind::other)
-        return write_directly(target, pieces, hook);
+        return write_over(target, pieces, hook, false);
     const bool existing = kind == os::Kind::regular;
     // A file the user may not write is refused, never replaced through the
     // folder's rights; one that others hold open is left to them.
@@ -234,7 +217,7 @@ FileFailure write_script_file(const fs::path& name, std::span<const std::string_
     fs::path temporary;
     os::File file = create_beside(target, temporary);
     if (!file.is_open())
-        return existing ? write_in_place(target, pieces, hook) : FileFailure::cannot_create;
+        return existing ? write_over(target, pieces, hook, true) : FileFailure::cannot_create;
     return write_and_replace(std::move(file), temporary, target, existing, pieces, hook) ? FileFailure::none
                                                                                          : FileFailure::stream_write;
 }

@@ -1,4 +1,5 @@
-// Running independent parts of work on all processors.
+// Running independent parts of work on all processors: reading a large file,
+// shifting a large script.
 #pragma once
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace kelvadrin::cli {
+namespace kelvadrin {
 
 // Runs work(0) .. work(count - 1) on up to one thread per processor, this one
 // included, each taking the next part no other has taken: processors do not
@@ -39,4 +40,4 @@ template <typename Work> void run_shared(std::size_t count, const Work& work)
         thread.join();
 }
 
-} // namespace kelvadrin::cli
+} // namespace kelvadrin
