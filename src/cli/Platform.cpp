@@ -2,6 +2,10 @@
 #include "Platform.h"
 
 #if defined(_WIN32)
+#include "CodePages.h"
+#endif
+
+#if defined(_WIN32)
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -23,29 +27,6 @@ namespace kelvadrin::cli {
 #if defined(_WIN32)
 namespace {
 
-std::wstring wide(std::string_view text, UINT code_page)
-{
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    std::wstring result(static_cast<std::size_t>(MultiByteToWideChar(code_page, 0, text.data(), size, nullptr, 0)), L'\0');
-    MultiByteToWideChar(code_page, 0, text.data(), size, result.data(), static_cast<int>(result.size()));
-    return result;
-}
-
-std::string narrow(std::wstring_view text, UINT code_page)
-{
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    std::string result(
-        static_cast<std::size_t>(WideCharToMultiByte(code_page, 0, text.data(), size, nullptr, 0, nullptr, nullptr)),
-        '\0');
-    WideCharToMultiByte(
-        code_page, 0, text.data(), size, result.data(), static_cast<int>(result.size()), nullptr, nullptr);
-    return result;
-}
-
 // The console's code page; the system's ANSI one when there is no console.
 UINT console_code_page()
 {
@@ -64,7 +45,7 @@ std::vector<std::string> command_line(int, char*[])
     int count = 0;
     if (wchar_t** given = CommandLineToArgvW(GetCommandLineW(), &count)) {
         for (int i = 1; i < count; ++i)
-            arguments.push_back(narrow(given[i], CP_UTF8));
+            arguments.push_back(os::narrow(given[i], CP_UTF8));
         LocalFree(given);
     }
     return arguments;
@@ -72,17 +53,17 @@ std::vector<std::string> command_line(int, char*[])
 
 std::filesystem::path path_of(const std::string& argument)
 {
-    return std::filesystem::path(wide(argument, CP_UTF8));
+    return std::filesystem::path(os::widen(argument, CP_UTF8));
 }
 
 std::string console_text(std::string_view argument)
 {
-    return narrow(wide(argument, CP_UTF8), console_code_page());
+    return os::narrow(os::widen(argument, CP_UTF8), console_code_page());
 }
 
 std::string console_text_of_script(std::string_view bytes)
 {
-    return narrow(wide(bytes, CP_ACP), console_code_page());
+    return os::narrow(os::widen(bytes, CP_ACP), console_code_page());
 }
 
 void release_memory(const char*, const char*) noexcept { }

@@ -1,5 +1,7 @@
 #include "AnsiText.h"
 
+#include "CodePages.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -14,17 +16,6 @@ int length_of(std::size_t size)
     if (size > INT_MAX)
         throw std::length_error("text too long to convert");
     return static_cast<int>(size);
-}
-
-std::wstring widen(UINT code_page, std::string_view bytes)
-{
-    if (bytes.empty())
-        return {};
-    const int size = length_of(bytes.size());
-    std::wstring text(
-        static_cast<std::size_t>(MultiByteToWideChar(code_page, 0, bytes.data(), size, nullptr, 0)), L'\0');
-    MultiByteToWideChar(code_page, 0, bytes.data(), size, text.data(), length_of(text.size()));
-    return text;
 }
 
 // The first character whose round trip differs; one that the code page lacks
@@ -46,7 +37,7 @@ UnmappableCharacter first_unmappable(std::wstring_view text, std::wstring_view r
 
 std::wstring from_ansi(std::string_view bytes)
 {
-    return widen(CP_ACP, bytes);
+    return os::widen(bytes, CP_ACP);
 }
 
 AnsiEncoding to_ansi(std::wstring_view text)
@@ -73,20 +64,12 @@ AnsiEncoding to_ansi(std::wstring_view text)
 
 std::wstring from_utf8(std::string_view text)
 {
-    return widen(CP_UTF8, text);
+    return os::widen(text, CP_UTF8);
 }
 
 std::string to_utf8(std::wstring_view text)
 {
-    if (text.empty())
-        return {};
-    const int size = length_of(text.size());
-    std::string bytes(static_cast<std::size_t>(
-                          WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr)),
-        '\0');
-    WideCharToMultiByte(
-        CP_UTF8, 0, text.data(), size, bytes.data(), length_of(bytes.size()), nullptr, nullptr);
-    return bytes;
+    return os::narrow(text, CP_UTF8);
 }
 
 } // namespace kelvadrin::win
