@@ -29,14 +29,14 @@ std::uint64_t byte_mask(const char* p, char c) noexcept
     return mask;
 }
 
-// The 64 bytes at `p`, or the last bytes of `text` padded with bytes that
-// are no line break.
-const char* block_at(std::string_view text, std::size_t at, char (&padded)[64]) noexcept
+// The 64 bytes at `block`, or the last bytes before `end` padded with bytes
+// that are no line break.
+const char* block_at(const char* block, const char* end, char (&padded)[64]) noexcept
 {
-    if (text.size() - at >= 64)
-        return text.data() + at;
+    if (end - block >= 64)
+        return block;
     std::memset(padded, 0, sizeof padded);
-    std::memcpy(padded, text.data() + at, text.size() - at);
+    std::memcpy(padded, block, static_cast<std::size_t>(end - block));
     return padded;
 }
 
@@ -45,7 +45,7 @@ const char* block_at(std::string_view text, std::size_t at, char (&padded)[64]) 
 std::uint64_t lone_breaks(std::string_view text, std::size_t at) noexcept
 {
     char padded[64];
-    const char* const bytes = block_at(text, at, padded);
+    const char* const bytes = block_at(text.data() + at, text.data() + text.size(), padded);
     const std::uint64_t crs = byte_mask(bytes, '\r');
     const std::uint64_t lfs = byte_mask(bytes, '\n');
     const bool cr_before = at > 0 && text[at - 1] == '\r';
@@ -57,14 +57,8 @@ std::uint64_t lone_breaks(std::string_view text, std::size_t at) noexcept
 
 std::uint64_t LineReader::break_mask(const char* block, const char* end, bool cr_before) noexcept
 {
-    const char* bytes = block;
     char padded[64];
-    if (end - block < 64) {
-        // The last bytes, padded with bytes that are no line break.
-        std::memset(padded, 0, sizeof padded);
-        std::memcpy(padded, block, static_cast<std::size_t>(end - block));
-        bytes = padded;
-    }
+    const char* const bytes = block_at(block, end, padded);
     const std::uint64_t crs = byte_mask(bytes, '\r');
     return byte_mask(bytes, '\n') & (crs << 1 | std::uint64_t{cr_before});
 }
