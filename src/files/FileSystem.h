@@ -85,7 +85,8 @@ private:
 // Gives `file` the owner (where allowed) and the permissions of `model`.
 [[nodiscard]] bool copy_permissions(File& file, const std::filesystem::path& model) noexcept;
 
-// Puts `source` in the place of `target`, in one step.
+// Puts `source` in the place of `target`, in one step, and makes that last
+// through a power cut before it returns true.
 [[nodiscard]] bool replace(const std::filesystem::path& source, const std::filesystem::path& target) noexcept;
 
 void remove(const std::filesystem::path& name) noexcept;
