@@ -81,9 +81,9 @@ std::optional<QString> dropped_file(const QMimeData* data)
     return data->urls().constFirst().toLocalFile();
 }
 
-QString file_message(FileFailure failure, const QString& file_name)
+QString file_message(FileFailure failure, const QString& file_name, std::size_t line = 0)
 {
-    return QString::fromStdString(file_failure_message(failure, file_name.toStdString()));
+    return QString::fromStdString(file_failure_message(failure, file_name.toStdString(), line));
 }
 
 // Puts the box's cursor at the start of a line and scrolls the line into view.
@@ -235,7 +235,7 @@ void TForm1::open_script(const QString& file_name)
     {
         const BusyCursor busy;
         const ScriptRead read = read_script_file(QFile::encodeName(file_name).toStdString());
-        error = file_message(read.failure, file_name);
+        error = file_message(read.failure, file_name, read.nul_line);
         if (error.isEmpty()) {
             const std::string text = normalize_line_breaks(read.bytes);
             // Loading the text the box already holds keeps its cursor and undo history.

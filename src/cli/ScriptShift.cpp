@@ -62,10 +62,10 @@ ShiftedScript merge(std::vector<ShiftResult>& results)
 
 } // namespace
 
-ShiftedScript shift_script(std::string_view bytes, const OffsetTexts& offsets, std::size_t piece_size)
+ShiftedScript shift_script(FileBytes bytes, const OffsetTexts& offsets, std::size_t piece_size)
 {
-    const std::string_view text = bytes.substr(0, bytes.find('\0'));
-    const std::vector<std::string_view> pieces = cut_after_line_breaks(text, std::max<std::size_t>(piece_size, 1));
+    const std::vector<std::string_view> pieces
+        = cut_after_line_breaks(bytes.view(), std::max<std::size_t>(piece_size, 1));
     std::vector<ShiftResult> results(pieces.size());
     std::vector<std::exception_ptr> errors(pieces.size());
     run_shared(pieces.size(), [&](std::size_t i) {

@@ -2,6 +2,7 @@
 // and "Start", in pieces shared among the processors.
 #pragma once
 
+#include "ScriptFile.h"
 #include "shift.h"
 
 #include <cstddef>
@@ -21,13 +22,13 @@ struct ShiftedScript {
 };
 
 // What the window holds after opening a file of these bytes and pressing
-// "Start" with `offsets` typed with "." as the decimal point: the bytes cut
-// before their first NUL, every line break made CR LF, the position lines
-// shifted. The bytes are cut into pieces of about `piece_size` bytes after a
-// line break, and the pieces are shifted at once on up to one thread per
-// processor. The memory of each piece is given back to the system once it is
-// shifted, so the caller must not read `bytes` afterwards.
+// "Start" with `offsets` typed with "." as the decimal point: every line
+// break made CR LF, the position lines shifted. The bytes hold no NUL (the
+// file library refuses such files). They are cut into pieces of about
+// `piece_size` bytes after a line break, and the pieces are shifted at once on
+// up to one thread per processor; the memory of each piece is given back to
+// the system once it is shifted, which is why the bytes are taken whole.
 [[nodiscard]] ShiftedScript shift_script(
-    std::string_view bytes, const OffsetTexts& offsets, std::size_t piece_size = std::size_t{1} << 20);
+    FileBytes bytes, const OffsetTexts& offsets, std::size_t piece_size = std::size_t{1} << 20);
 
 } // namespace kelvadrin::cli

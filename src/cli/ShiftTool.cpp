@@ -4,6 +4,7 @@
 #include "Platform.h"
 #include "ScriptFile.h"
 #include "ScriptShift.h"
+#include "lines.h"
 #include "messages.h"
 
 #include <algorithm>
@@ -16,8 +17,10 @@ namespace kelvadrin::cli {
 namespace {
 
 constexpr std::string_view program_name = "kelvadrin-shift";
-constexpr std::string_view usage_line = "usage: kelvadrin-shift --by DX/DY/DZ [--output FILE | --in-place] [FILE...]";
-constexpr std::string_view help_text = R"(usage: kelvadrin-shift --by DX/DY/DZ [--output FILE | --in-place] [FILE...]
+constexpr std::string_view usage_line
+    = "usage: kelvadrin-shift --by DX/DY/DZ [--output FILE | --in-place] [FILE...]";
+constexpr std::string_view help_text
+    = R"(usage: kelvadrin-shift --by DX/DY/DZ [--output FILE | --in-place] [FILE...]
 
 Moves every object an object script places: each "Object.absolutePosition X/Y/Z"
 line gets DX, DY and DZ added, exactly as the Kelvadrin window does it. With no
@@ -51,9 +54,9 @@ void report(std::ostream& err, const std::string& name, std::string_view message
     err << program_name << ": " << console_text(name) << ": " << message << line_end;
 }
 
-void report_file(std::ostream& err, const std::string& name, FileFailure failure)
+void report_file(std::ostream& err, const std::string& name, FileFailure failure, std::size_t line = 0)
 {
-    report(err, name, console_text(file_failure_message(failure, name)));
+    report(err, name, console_text(file_failure_message(failure, name, line)));
 }
 
 void report_shifted(std::ostream& err, const std::string& name, std::size_t lines)
@@ -62,13 +65,14 @@ void report_shifted(std::ostream& err, const std::string& name, std::size_t line
         << (lines == 1 ? " position line" : " position lines") << " shifted" << line_end;
 }
 
-std::optional<std::string> read_standard_input(std::istream& in)
+std::optional<FileBytes> read_standard_input(std::istream& in)
 {
-    std::string bytes;
+    FileBytes bytes;
     constexpr std::size_t block = std::size_t{1} << 20;
     while (in) {
         const std::size_t done = bytes.size();
-        bytes.resize(done + block);
+        if (bytes.capacity() - done < block)
+            bytes.reserve(2 * bytes.capacity() + block);
         in.read(bytes.data() + done, static_cast<std::streamsize>(block));
         bytes.resize(done + static_cast<std::size_t>(in.gcount()));
     }
@@ -80,34 +84,49 @@ std::optional<std::string> read_standard_input(std::istream& in)
 struct Shifted {
     std::string name;
     ShiftedScript script;
+    std::optional<FileIdentity> read_as; // for a file
 };
 
-// The input, read whole and shifted, or nothing once its failure is reported.
-std::optional<ShiftedScript> shift_input(
-    const std::string& name, const OffsetTexts& offsets, std::istream& in, std::ostream& err)
+// The input's bytes, or nothing once its failure is reported.
+std::optional<FileBytes> read_input(
+    const std::string& name, std::optional<FileIdentity>& read_as, std::istream& in, std::ostream& err)
 {
-    std::optional<ShiftedScript> script;
-    if (name == "-") {
-        std::optional<std::string> read = read_standard_input(in);
-        if (!read) {
-            report(err, name, stream_read_message);
-            return std::nullopt;
-        }
-        script = shift_script(*read, offsets);
-    } else {
-        ScriptRead read = read_script_file(path_of(name)); // its memory goes back as it is shifted
+    if (name != "-") {
+        ScriptRead read = read_script_file(path_of(name));
         if (read.failure != FileFailure::none) {
-            report_file(err, name, read.failure);
+            report_file(err, name, read.failure, read.nul_line);
             return std::nullopt;
         }
-        script = shift_script(read.bytes, offsets);
+        read_as = read.identity;
+        return std::move(read.bytes);
     }
-    if (script->failure) {
-        report(err, name + ':' + std::to_string(script->failure->line + 1),
-            console_text_of_script(script->failure->message));
+    std::optional<FileBytes> bytes = read_standard_input(in);
+    if (!bytes) {
+        report(err, name, stream_read_message);
         return std::nullopt;
     }
-    return script;
+    if (const std::size_t line = line_of_first_nul(*bytes); line != 0) {
+        report_file(err, name, FileFailure::not_text, line);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// The input, read whole and shifted, or nothing once its failure is reported.
+std::optional<Shifted> shift_input(
+    const std::string& name, const OffsetTexts& offsets, std::istream& in, std::ostream& err)
+{
+    Shifted shifted{name, {}, std::nullopt};
+    std::optional<FileBytes> bytes = read_input(name, shifted.read_as, in, err);
+    if (!bytes)
+        return std::nullopt;
+    shifted.script = shift_script(std::move(*bytes), offsets);
+    if (shifted.script.failure) {
+        report(err, name + ':' + std::to_string(shifted.script.failure->line + 1),
+            console_text_of_script(shifted.script.failure->message));
+        return std::nullopt;
+    }
+    return shifted;
 }
 
 std::vector<std::string_view> views_of(const std::vector<std::string>& pieces)
@@ -129,31 +148,74 @@ int write_standard_output(const Shifted& shifted, std::ostream& out, std::ostrea
     return exit_done;
 }
 
-int write_file(const std::string& target, const Shifted& shifted, std::ostream& err, bool verbose)
+bool same_file(const std::optional<FileIdentity>& a, const std::optional<FileIdentity>& b)
 {
-    const FileFailure failure = write_script_file(path_of(target), views_of(shifted.script.pieces));
-    if (failure != FileFailure::none) {
-        report_file(err, target, failure);
+    return a && b && a->device == b->device && a->file == b->file;
+}
+
+// Names the files that took their new text and those that did not, when
+// putting one in place failed after others.
+void report_half_done(std::ostream& err, const std::vector<std::string>& targets, std::size_t replaced)
+{
+    std::string text = "replaced:";
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (i == replaced)
+            text += "; not replaced:";
+        text += (i == 0 || i == replaced ? " " : ", ") + console_text(targets[i]);
+    }
+    err << program_name << ": " << text << line_end;
+}
+
+// Every file written beside its target first, and all replaced only then.
+int write_files(const std::vector<std::string>& targets, const std::vector<Shifted>& done, std::ostream& err,
+    bool verbose)
+{
+    std::vector<ScriptSave> saves;
+    for (std::size_t i = 0; i < done.size(); ++i) {
+        // Saved over its own input, the file must still be the one read.
+        const std::optional<FileIdentity> now = file_identity(path_of(targets[i]));
+        saves.push_back({path_of(targets[i]), views_of(done[i].script.pieces),
+            same_file(now, done[i].read_as) ? done[i].read_as : std::nullopt});
+    }
+    const SaveOutcome outcome = write_script_files(saves);
+    if (outcome.failure != FileFailure::none) {
+        report_file(err, targets[outcome.failed], outcome.failure);
+        if (outcome.replaced > 0)
+            report_half_done(err, targets, outcome.replaced);
         return exit_failed;
     }
-    if (verbose)
-        report_shifted(err, shifted.name, shifted.script.shifted_lines);
+    for (std::size_t i = 0; verbose && i < done.size(); ++i)
+        report_shifted(err, done[i].name, done[i].script.shifted_lines);
     return exit_done;
 }
 
-int write_results(const Options& options, const std::vector<Shifted>& done, std::ostream& out, std::ostream& err)
+// Two names of one file would replace it twice, each time from the old text.
+bool names_one_file_twice(const std::vector<Shifted>& done, std::ostream& err)
+{
+    for (std::size_t i = 0; i < done.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (same_file(done[i].read_as, done[j].read_as)) {
+                report(err, done[i].name, "the same file as " + console_text(done[j].name));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+int write_results(
+    const Options& options, const std::vector<Shifted>& done, std::ostream& out, std::ostream& err)
 {
     if (!options.in_place && options.output.empty())
         return write_standard_output(done.front(), out, err, options.verbose);
     if (!options.in_place)
-        return write_file(options.output, done.front(), err, options.verbose);
-    // Each file is replaced atomically, but not all of them at once: when one
-    // fails, those before it stay replaced. The rest are still written, so
-    // afterwards exactly the files reported are unshifted.
-    int status = exit_done;
+        return write_files({options.output}, done, err, options.verbose);
+    if (names_one_file_twice(done, err))
+        return exit_failed;
+    std::vector<std::string> targets;
     for (const Shifted& shifted : done)
-        status = std::max(status, write_file(shifted.name, shifted, err, options.verbose));
-    return status;
+        targets.push_back(shifted.name);
+    return write_files(targets, done, err, options.verbose);
 }
 
 // Every input is read and shifted in memory before anything is written.
@@ -163,12 +225,12 @@ int shift_scripts(const Options& options, std::istream& in, std::ostream& out, s
     std::vector<Shifted> done;
     bool failed = false;
     for (const std::string& name : options.inputs) {
-        std::optional<ShiftedScript> script = shift_input(name, offsets, in, err);
-        failed = failed || !script;
+        std::optional<Shifted> shifted = shift_input(name, offsets, in, err);
+        failed = failed || !shifted;
         if (failed)
             done.clear(); // nothing will be written; keep going only to report
         else
-            done.push_back({name, std::move(*script)});
+            done.push_back(std::move(*shifted));
     }
     return failed ? exit_failed : write_results(options, done, out, err);
 }

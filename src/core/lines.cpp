@@ -72,6 +72,19 @@ std::size_t count_lines(std::string_view text) noexcept
     return count;
 }
 
+std::size_t line_of_first_nul(std::string_view bytes) noexcept
+{
+    const std::size_t nul = bytes.find('\0');
+    if (nul == std::string_view::npos)
+        return 0;
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < nul; ++i) {
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && bytes[i + 1] != '\n')) // bytes[nul] ends the search
+            ++line;
+    }
+    return line;
+}
+
 std::string copy_lines(std::string_view text)
 {
     std::string copy;

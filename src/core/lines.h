@@ -67,6 +67,11 @@ private:
 // Each counted line followed by CR LF, the last one included.
 [[nodiscard]] std::string copy_lines(std::string_view text);
 
+// The line, counted from 1, that holds the first NUL byte of `bytes`, with
+// line breaks counted as loading makes them (CR LF, a lone CR, a lone LF);
+// 0 when there is none.
+[[nodiscard]] std::size_t line_of_first_nul(std::string_view bytes) noexcept;
+
 // A loaded file's bytes as a box holds them: cut before the first NUL, and
 // every line break made CR LF (a lone CR and a lone LF each become CR LF).
 [[nodiscard]] std::string normalize_line_breaks(std::string_view bytes);

@@ -24,6 +24,17 @@ std::string cannot_create_message(std::string_view name)
     return "Cannot create file " + std::string(name);
 }
 
+std::string not_text_message(std::string_view name, std::size_t line)
+{
+    return cannot_open_message(name) + ": line " + std::to_string(line)
+        + " holds a NUL byte, which no text script holds";
+}
+
+std::string changed_message(std::string_view name)
+{
+    return std::string(name) + " was changed by another program since it was read; nothing was written";
+}
+
 std::string unmappable_message(std::string_view where, char32_t character)
 {
     constexpr char hex_digits[] = "0123456789ABCDEF";

@@ -19,6 +19,15 @@ inline constexpr std::string_view memo_capacity_message = "Text exceeds memo cap
 [[nodiscard]] std::string cannot_open_message(std::string_view name);
 [[nodiscard]] std::string cannot_create_message(std::string_view name);
 
+// "Cannot open file NAME: line 2 holds a NUL byte, which no text script
+// holds": a file that is no script (a UTF-16 text, a picture, a damaged file),
+// refused rather than loaded cut or changed.
+[[nodiscard]] std::string not_text_message(std::string_view name, std::size_t line);
+
+// "NAME was changed by another program since it was read; nothing was
+// written": a save that would have lost somebody else's change.
+[[nodiscard]] std::string changed_message(std::string_view name);
+
 // "'1,5x' is not a valid floating point value": the whole text as read,
 // blanks included.
 [[nodiscard]] std::string invalid_number_message(std::string_view text);

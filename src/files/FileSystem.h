@@ -3,17 +3,26 @@
 // (FileSystemPosix.cpp, FileSystemWin32.cpp).
 #pragma once
 
+#include "FileIdentity.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 namespace kelvadrin::os {
 
-enum class Kind { missing, regular, folder, other }; // other: a device or a pipe
+// other: a device or a pipe; loop: symbolic links that never reach a file.
+enum class Kind { missing, regular, folder, other, loop };
 
 // Follows symbolic links.
 [[nodiscard]] Kind kind_of(const std::filesystem::path& name) noexcept;
+
+// A name the system gives to a device wherever it stands ("COM1.con" on
+// Windows), so that a file of that name cannot be made. NUL is not one: it
+// is where output is thrown away on purpose.
+[[nodiscard]] bool is_device_name(const std::filesystem::path& name) noexcept;
 
 // An open file, closed when it goes.
 class File {
@@ -47,17 +56,15 @@ public:
     [[nodiscard]] bool seek(std::uint64_t offset) noexcept;
     // Down to the disk, where the file is on one.
     [[nodiscard]] bool flush_to_disk() noexcept;
+    // Room on the disk for `size` bytes, taken now, so that writing them
+    // cannot run out of space; false where the disk has not got it.
+    [[nodiscard]] bool reserve(std::uint64_t size) noexcept;
+    // Cuts the file, or lengthens it, to `size` bytes.
+    [[nodiscard]] bool set_size(std::uint64_t size) noexcept;
     // False when closing reports a failure (some file systems write only then).
     bool close() noexcept;
 
-    // What changes when the file is written to: its size and time.
-    struct Stamp {
-        std::uint64_t size = 0;
-        std::int64_t modified = 0;
-        bool folder = false;
-        bool operator==(const Stamp&) const = default;
-    };
-    [[nodiscard]] bool stamp(Stamp& stamp) const noexcept;
+    [[nodiscard]] std::optional<FileIdentity> identity() const noexcept;
 
     // Only for this seam's implementations; -1 is no file.
     explicit File(std::intptr_t handle) noexcept
@@ -70,6 +77,8 @@ private:
     std::intptr_t handle_ = -1;
 };
 
+[[nodiscard]] std::optional<FileIdentity> identity_of(const std::filesystem::path& name) noexcept;
+
 // Others may read the file meanwhile, but not write it (where the system can
 // keep them from it).
 [[nodiscard]] File open_to_read(const std::filesystem::path& name) noexcept;
@@ -78,17 +87,37 @@ private:
 // emptied first when `truncate`.
 [[nodiscard]] File open_to_write(const std::filesystem::path& name, bool truncate) noexcept;
 
-// A new file, not shared while it is open; `taken` tells whether it failed
-// because a file of that name exists.
-[[nodiscard]] File create_new(const std::filesystem::path& name, bool& taken) noexcept;
+// Why a new file was not made. Only `denied` means the folder takes no new
+// file; the rest (no space, a file system that is read-only, ...) is `failed`.
+enum class Creation { made, taken, denied, too_long, failed };
 
-// Gives `file` the owner (where allowed) and the permissions of `model`.
-[[nodiscard]] bool copy_permissions(File& file, const std::filesystem::path& model) noexcept;
+// A new file, not shared while it is open, hidden where the system hides
+// files by an attribute (it is a save's temporary file).
+[[nodiscard]] File create_new(const std::filesystem::path& name, Creation& creation) noexcept;
+
+// A new file in `folder` that has no name until name_unnamed gives it one,
+// so nothing is left of it if the program ends first. Not open where the
+// system or the file system has no such files: `creation` is then `failed`
+// for them, and `denied` or another reason as for create_new.
+[[nodiscard]] File create_unnamed(const std::filesystem::path& folder, Creation& creation) noexcept;
+[[nodiscard]] bool name_unnamed(const File& file, const std::filesystem::path& name) noexcept;
+
+// Gives `file` what `model` has besides its text: the owner (the group alone
+// where the owner cannot be given), the permissions, and where the system
+// keeps them apart, the extended attributes and access control lists. False
+// when that cannot be done without opening the file wider than `model`.
+[[nodiscard]] bool copy_attributes(File& file, const std::filesystem::path& model) noexcept;
 
 // Puts `source` in the place of `target`, in one step, and makes that last
 // through a power cut before it returns true.
 [[nodiscard]] bool replace(const std::filesystem::path& source, const std::filesystem::path& target) noexcept;
 
 void remove(const std::filesystem::path& name) noexcept;
+
+// The file of that name is removed should the program be ended from
+// outside (an interrupt, a termination, the console closed), until
+// keep_on_interrupt. For a save's temporary files.
+void remove_on_interrupt(const std::filesystem::path& name) noexcept;
+void keep_on_interrupt(const std::filesystem::path& name) noexcept;
 
 } // namespace kelvadrin::os

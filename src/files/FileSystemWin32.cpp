@@ -9,8 +9,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
+#include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace kelvadrin::os {
 namespace {
@@ -41,19 +44,65 @@ int length_of(std::size_t size)
 // Chunks that one ReadFile or WriteFile call takes.
 constexpr std::size_t max_call = std::size_t{1} << 30;
 
+// Opened only to ask about the file: any program may hold it meanwhile.
+File open_to_ask(const std::filesystem::path& name) noexcept
+{
+    return adopt(CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+wchar_t upper(wchar_t c) noexcept
+{
+    return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+}
+
+// Temporary files to remove should the console end the program; the
+// console's handler runs on a thread of its own.
+std::mutex interrupt_mutex;
+std::vector<std::wstring>* interrupt_names = nullptr;
+
+BOOL WINAPI remove_and_end(DWORD) noexcept
+{
+    const std::lock_guard lock(interrupt_mutex);
+    if (interrupt_names != nullptr) {
+        for (const std::wstring& name : *interrupt_names)
+            DeleteFileW(name.c_str());
+    }
+    return FALSE; // and on to the system's handler, which ends the program
+}
+
 } // namespace
 
 Kind kind_of(const std::filesystem::path& name) noexcept
 {
     // Devices such as NUL or COM1 are told by their type once open.
-    const File any = adopt(CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const File any = open_to_ask(name);
+    if (!any.is_open() && GetLastError() == ERROR_CANT_RESOLVE_FILENAME)
+        return Kind::loop;
     if (any.is_open() && GetFileType(native(any)) != FILE_TYPE_DISK)
         return Kind::other;
     const DWORD attributes = GetFileAttributesW(name.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return Kind::missing;
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Kind::folder : Kind::regular;
+}
+
+bool is_device_name(const std::filesystem::path& name) noexcept
+{
+    // The system's device names stand for the device with any extension
+    // ("aux.con"), in any case, and with blanks before the dot.
+    std::wstring stem = name.filename().native();
+    stem = stem.substr(0, stem.find(L'.'));
+    while (!stem.empty() && stem.back() == L' ')
+        stem.pop_back();
+    std::transform(stem.begin(), stem.end(), stem.begin(), upper);
+    if (stem == L"CON" || stem == L"PRN" || stem == L"AUX" || stem == L"CONIN$" || stem == L"CONOUT$")
+        return true;
+    // COM1 to COM9 and LPT1 to LPT9, and with the superscript digits 1, 2, 3.
+    return stem.size() == 4 && (stem.starts_with(L"COM") || stem.starts_with(L"LPT"))
+        && ((stem[3] >= L'1' && stem[3] <= L'9') || stem[3] == L'\u00B9' || stem[3] == L'\u00B2'
+            || stem[3] == L'\u00B3');
 }
 
 std::int64_t File::read(char* data, std::size_t size) noexcept
@@ -111,17 +160,43 @@ bool File::close() noexcept
     return closed != 0;
 }
 
-bool File::stamp(Stamp& stamp) const noexcept
+bool File::reserve(std::uint64_t size) noexcept
+{
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
+    if (SetFileInformationByHandle(native(*this), FileAllocationInfo, &allocation, sizeof allocation))
+        return true;
+    // Where the allocation cannot be set apart, the file is made that long.
+    LARGE_INTEGER current{};
+    return GetFileSizeEx(native(*this), &current)
+        && (static_cast<std::uint64_t>(current.QuadPart) >= size || set_size(size));
+}
+
+bool File::set_size(std::uint64_t size) noexcept
+{
+    return seek(size) && SetEndOfFile(native(*this));
+}
+
+std::optional<FileIdentity> File::identity() const noexcept
 {
     BY_HANDLE_FILE_INFORMATION information{};
     if (!GetFileInformationByHandle(native(*this), &information))
-        return false;
-    stamp.size = (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
-    stamp.modified = static_cast<std::int64_t>(
-        (std::uint64_t{information.ftLastWriteTime.dwHighDateTime} << 32)
-        | information.ftLastWriteTime.dwLowDateTime);
-    stamp.folder = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    return true;
+        return std::nullopt;
+    FileIdentity identity;
+    identity.device = information.dwVolumeSerialNumber;
+    identity.file = (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
+    identity.size = (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
+    identity.modified
+        = static_cast<std::int64_t>((std::uint64_t{information.ftLastWriteTime.dwHighDateTime} << 32)
+            | information.ftLastWriteTime.dwLowDateTime);
+    identity.folder = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return identity;
+}
+
+std::optional<FileIdentity> identity_of(const std::filesystem::path& name) noexcept
+{
+    const File file = open_to_ask(name);
+    return file.is_open() ? file.identity() : std::nullopt;
 }
 
 File open_to_read(const std::filesystem::path& name) noexcept
@@ -137,22 +212,52 @@ File open_to_write(const std::filesystem::path& name, bool truncate) noexcept
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
         return {};
     // TRUNCATE_EXISTING fails on devices, which have nothing to empty.
-    File file = open_file(name, GENERIC_WRITE, 0, OPEN_EXISTING);
+    File file = open_file(name, GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, OPEN_EXISTING);
     if (truncate && file.is_open() && GetFileType(native(file)) == FILE_TYPE_DISK
         && !SetEndOfFile(native(file)))
         return {};
     return file;
 }
 
-File create_new(const std::filesystem::path& name, bool& taken) noexcept
+File create_new(const std::filesystem::path& name, Creation& creation) noexcept
 {
-    File file = open_file(name, GENERIC_WRITE, 0, CREATE_NEW);
-    taken = !file.is_open() && GetLastError() == ERROR_FILE_EXISTS;
+    File file = adopt(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, nullptr));
+    if (file.is_open()) {
+        creation = Creation::made;
+        return file;
+    }
+    switch (GetLastError()) {
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        creation = Creation::taken;
+        break;
+    case ERROR_ACCESS_DENIED:
+        creation = Creation::denied;
+        break;
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_INVALID_NAME:
+        creation = Creation::too_long;
+        break;
+    default:
+        creation = Creation::failed;
+    }
     return file;
 }
 
+File create_unnamed(const std::filesystem::path&, Creation& creation) noexcept
+{
+    creation = Creation::failed;
+    return {};
+}
+
+bool name_unnamed(const File&, const std::filesystem::path&) noexcept
+{
+    return false;
+}
+
 // ReplaceFileW carries the old file's attributes and security over.
-bool copy_permissions(File&, const std::filesystem::path&) noexcept
+bool copy_attributes(File&, const std::filesystem::path&) noexcept
 {
     return true;
 }
@@ -162,17 +267,42 @@ bool replace(const std::filesystem::path& source, const std::filesystem::path& t
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return false;
+    // The temporary file is hidden; the text it carries takes the old file's
+    // attributes, or none for a new file.
+    SetFileAttributesW(
+        source.c_str(), attributes != INVALID_FILE_ATTRIBUTES ? attributes : FILE_ATTRIBUTE_NORMAL);
     if (attributes != INVALID_FILE_ATTRIBUTES
-        && ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-            nullptr))
+        && ReplaceFileW(
+            target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
         return true;
     // A new file, or a file system that cannot replace in one step.
-    return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+        != 0;
 }
 
 void remove(const std::filesystem::path& name) noexcept
 {
     DeleteFileW(name.c_str());
+}
+
+void remove_on_interrupt(const std::filesystem::path& name) noexcept
+{
+    const std::lock_guard lock(interrupt_mutex);
+    try {
+        if (interrupt_names == nullptr) {
+            interrupt_names = new std::vector<std::wstring>; // lives as long as the handler
+            SetConsoleCtrlHandler(remove_and_end, TRUE);
+        }
+        interrupt_names->push_back(name.native());
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+void keep_on_interrupt(const std::filesystem::path& name) noexcept
+{
+    const std::lock_guard lock(interrupt_mutex);
+    if (interrupt_names != nullptr)
+        std::erase(*interrupt_names, name.native());
 }
 
 std::wstring widen(std::string_view bytes, unsigned code_page)
@@ -194,7 +324,8 @@ std::string narrow(std::wstring_view text, unsigned code_page)
     std::string bytes(static_cast<std::size_t>(
                           WideCharToMultiByte(code_page, 0, text.data(), size, nullptr, 0, nullptr, nullptr)),
         '\0');
-    WideCharToMultiByte(code_page, 0, text.data(), size, bytes.data(), length_of(bytes.size()), nullptr, nullptr);
+    WideCharToMultiByte(
+        code_page, 0, text.data(), size, bytes.data(), length_of(bytes.size()), nullptr, nullptr);
     return bytes;
 }
 

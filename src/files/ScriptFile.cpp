@@ -2,9 +2,11 @@
 
 #include "FileSystem.h"
 #include "Parallel.h"
+#include "lines.h"
 #include "messages.h"
 
 #include <algorithm>
+#include <numeric>
 #include <random>
 #include <string>
 #include <thread>
@@ -22,38 +24,48 @@ constexpr std::size_t piece_size = std::size_t{1} << 20;
 // which several processors do faster than one.
 constexpr std::uint64_t parallel_size = std::uint64_t{8} << 20;
 
-// Reads the first `size` bytes into `data`, a part per processor; false when
-// a part failed. A part that comes short (the file shrank meanwhile) leaves
-// the rest of it unread: the changed size sends the read round again.
-bool read_in_parts(os::File& file, char* data, std::size_t size)
+enum class Attempt { read, changed, failed };
+
+// Reads the first `size` bytes into `data`, a part per processor. A part
+// that comes short means the file shrank meanwhile: the bytes after it were
+// never read, so the read counts as changed.
+Attempt read_in_parts(os::File& file, char* data, std::size_t size)
 {
     const std::size_t parts = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-    std::vector<char> failed(parts, 0);
+    std::vector<Attempt> outcome(parts, Attempt::read);
     run_shared(parts, [&](std::size_t part) {
         std::size_t at = size / parts * part;
         const std::size_t end = part + 1 == parts ? size : size / parts * (part + 1);
         while (at < end) {
             const std::int64_t got = file.read_at(data + at, std::min(end - at, piece_size), at);
             if (got <= 0) {
-                failed[part] = got < 0 ? 1 : 0;
+                outcome[part] = got < 0 ? Attempt::failed : Attempt::changed;
                 return;
             }
             at += static_cast<std::size_t>(got);
         }
     });
-    return std::none_of(failed.begin(), failed.end(), [](char part_failed) { return part_failed != 0; });
+    for (const Attempt part : {Attempt::failed, Attempt::changed}) {
+        if (std::find(outcome.begin(), outcome.end(), part) != outcome.end())
+            return part;
+    }
+    return Attempt::read;
 }
 
-// Reads to the end rather than trusting the size: the file may be a pipe, or grow.
-bool read_to_end(os::File& file, std::uint64_t expected, FileBytes& bytes, int attempt, const ReadHook& hook)
+// Reads to the end rather than trusting the size: the file may be a pipe, or
+// grow. Changed when the file is not as it was before the read.
+Attempt read_once(os::File& file, FileIdentity& before, FileBytes& bytes, int attempt, const ReadHook& hook)
 {
     bytes.resize(0);
-    bytes.reserve(static_cast<std::size_t>(expected) + 1);
+    bytes.reserve(static_cast<std::size_t>(before.size) + 1);
     std::size_t piece = 0;
-    if (expected >= parallel_size) {
-        if (!read_in_parts(file, bytes.data(), static_cast<std::size_t>(expected)) || !file.seek(expected))
-            return false;
-        bytes.resize(static_cast<std::size_t>(expected));
+    if (before.size >= parallel_size) {
+        const Attempt parts = read_in_parts(file, bytes.data(), static_cast<std::size_t>(before.size));
+        if (parts != Attempt::read)
+            return parts;
+        if (!file.seek(before.size))
+            return Attempt::failed;
+        bytes.resize(static_cast<std::size_t>(before.size));
         if (hook)
             hook(attempt, piece++);
     }
@@ -63,36 +75,229 @@ bool read_to_end(os::File& file, std::uint64_t expected, FileBytes& bytes, int a
         const std::size_t done = bytes.size();
         if (bytes.capacity() == done)
             bytes.reserve(2 * done + piece_size);
-        const std::int64_t got = file.read(bytes.data() + done, std::min(piece_size, bytes.capacity() - done));
-        if (got <= 0)
-            return got == 0;
+        const std::int64_t got
+            = file.read(bytes.data() + done, std::min(piece_size, bytes.capacity() - done));
+        if (got < 0)
+            return Attempt::failed;
+        if (got == 0)
+            break;
         bytes.resize(done + static_cast<std::size_t>(got));
         if (hook)
             hook(attempt, piece);
     }
+    const std::optional<FileIdentity> after = file.identity();
+    if (!after)
+        return Attempt::failed;
+    const bool changed = *after != before || bytes.size() != before.size;
+    before = *after;
+    return changed ? Attempt::changed : Attempt::read;
 }
 
-// The file a name stands for once its symbolic links are followed.
-fs::path link_target(fs::path name)
+// The file a name stands for once its symbolic links are followed; nothing
+// for links that lead round in a circle, or on and on.
+std::optional<fs::path> link_target(fs::path name)
 {
     std::error_code error;
-    for (int hops = 0; hops < 40 && fs::is_symlink(name, error); ++hops) {
+    for (int hops = 0; hops < 40; ++hops) {
+        if (!fs::is_symlink(name, error))
+            return name;
         const fs::path link = fs::read_symlink(name, error);
         if (error)
-            break;
+            return std::nullopt;
         name = link.is_absolute() ? link : name.parent_path() / link;
     }
+    return std::nullopt;
+}
+
+bool passes(const SaveHook& hook, SaveStep step, std::size_t piece = 0)
+{
+    return !hook || hook(step, piece);
+}
+
+std::uint64_t total_size(const std::vector<std::string_view>& pieces)
+{
+    return std::accumulate(pieces.begin(), pieces.end(), std::uint64_t{0},
+        [](std::uint64_t sum, std::string_view piece) { return sum + piece.size(); });
+}
+
+// `name` cut to at most `size` code units, never inside a character.
+template <class Char> std::basic_string<Char> cut_name(std::basic_string<Char> name, std::size_t size)
+{
+    if (name.size() <= size)
+        return name;
+    // A UTF-8 continuation byte, or the second half of a UTF-16 pair.
+    const auto inside = [](Char c) {
+        if constexpr (sizeof(Char) == 1)
+            return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+        else
+            return c >= 0xDC00 && c <= 0xDFFF;
+    };
+    while (size > 0 && inside(name[size]))
+        --size;
+    name.resize(size);
     return name;
 }
 
-bool write_pieces(os::File& file, std::span<const std::string_view> pieces, const WriteHook& hook)
+// ".outpost.con.kelvadrin-1f2e3d4c" beside "outpost.con": what it is, should
+// it ever be left behind; shorter when the target's own name is long.
+fs::path temporary_name(const fs::path& target, std::size_t target_name_size)
 {
-    std::size_t count = 0;
-    for (std::string_view piece : pieces) {
+    static thread_local std::mt19937 random{std::random_device{}()};
+    constexpr char hex[] = "0123456789abcdef";
+    std::string tail = ".kelvadrin-";
+    for (auto bits = static_cast<std::uint32_t>(random()), i = 0U; i < 8; ++i, bits >>= 4)
+        tail += hex[bits & 0xF];
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    fs::path name = folder / ".";
+    name += cut_name(target.filename().native(), target_name_size);
+    name += tail;
+    return name;
+}
+
+// A new named file beside `target`, with its name in `name`.
+os::File create_named(const fs::path& target, fs::path& name, os::Creation& creation)
+{
+    std::size_t target_name_size = target.filename().native().size();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = temporary_name(target, target_name_size);
+        os::File file = os::create_new(name, creation);
+        // Not every system says that a name is too long (wine: "not found"),
+        // so any failure but a refusal is tried again with a shorter one.
+        const bool shorter = target_name_size > 0
+            && (creation == os::Creation::too_long || creation == os::Creation::failed);
+        if (shorter)
+            target_name_size = target_name_size > 32 ? 32 : 0;
+        else if (creation != os::Creation::taken)
+            return file;
+    }
+    return {};
+}
+
+// One file's save: prepared (its new text written and flushed beside it, or
+// room made for it), then put in place. A temporary file not put in place is
+// removed when this goes.
+class PendingSave {
+public:
+    PendingSave(const ScriptSave& save, const SaveHook& hook, std::size_t& piece)
+        : save_(save)
+        , hook_(hook)
+        , piece_(piece)
+    {
+    }
+    PendingSave(PendingSave&&) = delete;
+    ~PendingSave() { drop_temporary(); }
+
+    // `stay_unnamed`: the temporary file may stay open without a name until
+    // it is put in place; a large batch names them, as each needs a handle.
+    FileFailure prepare(bool stay_unnamed);
+    // Whether the file is still the one that was read.
+    FileFailure check();
+    FileFailure put_in_place();
+
+private:
+    enum class Way { replace, in_place, direct };
+
+    FileFailure make_temporary(bool existing);
+    FileFailure make_room_in_place();
+    bool write_pieces(os::File& file);
+    bool give_name();
+    void drop_temporary() noexcept;
+
+    const ScriptSave& save_;
+    const SaveHook& hook_;
+    std::size_t& piece_;
+    fs::path target_;
+    Way way_ = Way::replace;
+    bool existing_ = false;
+    os::File file_; // the unnamed temporary file, or the file rewritten in place
+    fs::path temporary_; // the temporary file's name, once it has one
+};
+
+FileFailure PendingSave::prepare(bool stay_unnamed)
+{
+    const std::optional<fs::path> target = link_target(save_.name);
+    if (!target || os::is_device_name(*target))
+        return FileFailure::cannot_create;
+    target_ = *target;
+    switch (os::kind_of(target_)) {
+    case os::Kind::folder:
+    case os::Kind::loop:
+        return FileFailure::cannot_create;
+    case os::Kind::other:
+        way_ = Way::direct;
+        return FileFailure::none;
+    case os::Kind::regular:
+        existing_ = true;
+        break;
+    case os::Kind::missing:
+        break;
+    }
+    // A file the user may not write is refused, never replaced through the
+    // folder's rights; one that others hold open is left to them.
+    if (existing_ && !os::open_to_write(target_, false).is_open())
+        return FileFailure::cannot_create;
+    if (const FileFailure changed = check(); changed != FileFailure::none)
+        return changed;
+    if (const FileFailure made = make_temporary(existing_); made != FileFailure::none)
+        return made;
+    if (way_ == Way::in_place)
+        return make_room_in_place();
+    // The attributes before the text, so the text is never more open than the old file.
+    if (existing_ && !(passes(hook_, SaveStep::attributes) && os::copy_attributes(file_, target_)))
+        return FileFailure::cannot_create;
+    if (!write_pieces(file_) || !passes(hook_, SaveStep::flush) || !file_.flush_to_disk())
+        return FileFailure::stream_write;
+    // An unnamed file stays open, its only handle, until it is put in place.
+    // A named one is closed now: Windows replaces only closed files.
+    if (temporary_.empty() && stay_unnamed)
+        return FileFailure::none;
+    if (temporary_.empty() && !give_name())
+        return FileFailure::stream_write;
+    return file_.close() ? FileFailure::none : FileFailure::stream_write;
+}
+
+// Without a name where the system allows it, so that a kill leaves nothing.
+// Only a folder that takes no new file lets an existing file be rewritten in
+// place: no space, no inode, a read-only file system fail the save.
+FileFailure PendingSave::make_temporary(bool existing)
+{
+    const fs::path folder = target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
+    os::Creation creation = os::Creation::failed;
+    if (passes(hook_, SaveStep::unnamed_file))
+        file_ = os::create_unnamed(folder, creation);
+    if (!file_.is_open() && creation != os::Creation::denied) {
+        if (!passes(hook_, SaveStep::named_file))
+            return FileFailure::cannot_create;
+        file_ = create_named(target_, temporary_, creation);
+        if (file_.is_open())
+            os::remove_on_interrupt(temporary_);
+        else
+            temporary_.clear();
+    }
+    if (file_.is_open())
+        return FileFailure::none;
+    if (creation != os::Creation::denied || !existing)
+        return FileFailure::cannot_create;
+    way_ = Way::in_place;
+    return FileFailure::none;
+}
+
+// The file is held open from here on, and its room for the new text taken.
+FileFailure PendingSave::make_room_in_place()
+{
+    file_ = os::open_to_write(target_, false);
+    if (!file_.is_open())
+        return FileFailure::cannot_create;
+    return file_.reserve(total_size(save_.pieces)) ? FileFailure::none : FileFailure::stream_write;
+}
+
+bool PendingSave::write_pieces(os::File& file)
+{
+    for (std::string_view piece : save_.pieces) {
         // In pieces, so that tests can fail a write in the middle.
         while (!piece.empty()) {
             const std::string_view part = piece.substr(0, piece_size);
-            if ((hook && !hook(count++)) || !file.write(part.data(), part.size()))
+            if (!passes(hook_, SaveStep::write, piece_++) || !file.write(part.data(), part.size()))
                 return false;
             piece.remove_prefix(part.size());
         }
@@ -100,52 +305,73 @@ bool write_pieces(os::File& file, std::span<const std::string_view> pieces, cons
     return true;
 }
 
-// Writes over the file itself: devices and pipes, which cannot be replaced,
-// and a file where no file can be made beside it, which is not atomic but the
-// only way to save into such a folder. Only a file is flushed to a disk.
-FileFailure write_over(const fs::path& name, std::span<const std::string_view> pieces, const WriteHook& hook,
-    bool on_disk)
+bool PendingSave::give_name()
 {
-    os::File file = os::open_to_write(name, true);
-    if (!file.is_open())
-        return FileFailure::cannot_create;
-    const bool written = write_pieces(file, pieces, hook) && (!on_disk || file.flush_to_disk());
-    return file.close() && written ? FileFailure::none : FileFailure::stream_write;
-}
-
-// A new file of a name no other file has, beside `target`: ".outpost.con.123456789"
-// beside "outpost.con". Not open when the folder takes no new file.
-os::File create_beside(const fs::path& target, fs::path& name)
-{
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::random_device seed;
-    std::minstd_rand random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder / ".";
-        name += target.filename();
-        name += ".";
-        name += std::to_string(random() % 1'000'000'000);
-        bool taken = false;
-        os::File file = os::create_new(name, taken);
-        if (!taken)
-            return file;
+        temporary_ = temporary_name(target_, attempt < 50 ? target_.filename().native().size() : 0);
+        os::remove_on_interrupt(temporary_);
+        if (os::name_unnamed(file_, temporary_))
+            return true;
+        os::keep_on_interrupt(temporary_);
     }
-    return {};
-}
-
-// Writes the temporary file, flushed and closed, and puts it in the target's
-// place; the temporary file goes on any failure.
-bool write_and_replace(os::File file, const fs::path& temporary, const fs::path& target, bool existing,
-    std::span<const std::string_view> pieces, const WriteHook& hook)
-{
-    // The permissions before the text, so the text is never more open than the old file.
-    const bool written = (!existing || os::copy_permissions(file, target)) && write_pieces(file, pieces, hook)
-        && file.flush_to_disk();
-    if (file.close() && written && os::replace(temporary, target))
-        return true;
-    os::remove(temporary);
+    temporary_.clear();
     return false;
 }
+
+FileFailure PendingSave::check()
+{
+    if (way_ == Way::direct)
+        return FileFailure::none;
+    if (!passes(hook_, SaveStep::check))
+        return FileFailure::changed;
+    if (!save_.read_as)
+        return FileFailure::none;
+    const std::optional<FileIdentity> now
+        = file_.is_open() && way_ == Way::in_place ? file_.identity() : os::identity_of(target_);
+    return now == save_.read_as ? FileFailure::none : FileFailure::changed;
+}
+
+FileFailure PendingSave::put_in_place()
+{
+    if (const FileFailure changed = check(); changed != FileFailure::none)
+        return changed;
+    switch (way_) {
+    case Way::direct: {
+        os::File device = os::open_to_write(target_, true);
+        if (!device.is_open())
+            return FileFailure::cannot_create;
+        const bool written = write_pieces(device);
+        return device.close() && written ? FileFailure::none : FileFailure::stream_write;
+    }
+    case Way::in_place: {
+        const bool written = file_.seek(0) && write_pieces(file_) && file_.set_size(total_size(save_.pieces))
+            && file_.flush_to_disk();
+        return file_.close() && written ? FileFailure::none : FileFailure::stream_write;
+    }
+    case Way::replace:
+        break;
+    }
+    if (temporary_.empty() && (!give_name() || !file_.close()))
+        return FileFailure::stream_write;
+    if (!passes(hook_, SaveStep::replace) || !os::replace(temporary_, target_))
+        return FileFailure::stream_write;
+    os::keep_on_interrupt(temporary_);
+    temporary_.clear();
+    return FileFailure::none;
+}
+
+void PendingSave::drop_temporary() noexcept
+{
+    file_.close();
+    if (temporary_.empty())
+        return;
+    os::remove(temporary_);
+    os::keep_on_interrupt(temporary_);
+}
+
+// Unnamed temporary files each hold a handle until they are put in place;
+// beyond this many they get their names at once.
+constexpr std::size_t max_unnamed = 256;
 
 } // namespace
 
@@ -160,17 +386,21 @@ void FileBytes::reserve(std::size_t capacity)
     capacity_ = capacity;
 }
 
-std::string file_failure_message(FileFailure failure, std::string_view name)
+std::string file_failure_message(FileFailure failure, std::string_view name, std::size_t line)
 {
     switch (failure) {
     case FileFailure::none:
         break;
     case FileFailure::cannot_open:
         return cannot_open_message(name);
+    case FileFailure::not_text:
+        return not_text_message(name, line);
     case FileFailure::cannot_create:
         return cannot_create_message(name);
     case FileFailure::stream_write:
         return std::string(stream_write_message);
+    case FileFailure::changed:
+        return changed_message(name);
     }
     return {};
 }
@@ -178,48 +408,60 @@ std::string file_failure_message(FileFailure failure, std::string_view name)
 ScriptRead read_script_file(const fs::path& name, const ReadHook& hook)
 {
     ScriptRead result;
+    result.failure = FileFailure::cannot_open;
     os::File file = os::open_to_read(name);
-    os::File::Stamp before;
-    if (!file.is_open() || !file.stamp(before) || before.folder) {
-        result.failure = FileFailure::cannot_open;
+    std::optional<FileIdentity> before = file.is_open() ? file.identity() : std::nullopt;
+    if (!before || before->folder)
         return result;
-    }
     // A file rewritten while we read it is read again, so the text is the old
     // one or the new one rather than a mix of both.
     constexpr int attempts = 5;
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        if (!read_to_end(file, before.size, result.bytes, attempt, hook)) {
-            result.bytes.resize(0);
-            result.failure = FileFailure::cannot_open;
-            return result;
-        }
-        os::File::Stamp after;
-        if (!file.stamp(after) || after == before || !file.seek(0))
+        const Attempt outcome = read_once(file, *before, result.bytes, attempt, hook);
+        if (outcome == Attempt::failed)
             break;
-        before = after;
+        if (outcome == Attempt::read) {
+            result.identity = *before;
+            result.nul_line = line_of_first_nul(result.bytes);
+            result.failure = result.nul_line == 0 ? FileFailure::none : FileFailure::not_text;
+            if (result.failure == FileFailure::none)
+                return result;
+            break;
+        }
+        if (!file.seek(0))
+            break;
     }
+    result.bytes.resize(0);
     return result;
 }
 
-FileFailure write_script_file(const fs::path& name, std::span<const std::string_view> pieces, const WriteHook& hook)
+std::optional<FileIdentity> file_identity(const fs::path& name) noexcept
 {
-    const fs::path target = link_target(name);
-    const os::Kind kind = os::kind_of(target);
-    if (kind == os::Kind::folder)
-        return FileFailure::cannot_create;
-    if (kind == os::Kind::other)
-        return write_over(target, pieces, hook, false);
-    const bool existing = kind == os::Kind::regular;
-    // A file the user may not write is refused, never replaced through the
-    // folder's rights; one that others hold open is left to them.
-    if (existing && !os::open_to_write(target, false).is_open())
-        return FileFailure::cannot_create;
-    fs::path temporary;
-    os::File file = create_beside(target, temporary);
-    if (!file.is_open())
-        return existing ? write_over(target, pieces, hook, true) : FileFailure::cannot_create;
-    return write_and_replace(std::move(file), temporary, target, existing, pieces, hook) ? FileFailure::none
-                                                                                         : FileFailure::stream_write;
+    return os::identity_of(name);
+}
+
+SaveOutcome write_script_files(std::span<const ScriptSave> saves, const SaveHook& hook)
+{
+    std::size_t piece = 0;
+    std::vector<std::unique_ptr<PendingSave>> pending;
+    pending.reserve(saves.size());
+    for (std::size_t i = 0; i < saves.size(); ++i) {
+        pending.push_back(std::make_unique<PendingSave>(saves[i], hook, piece));
+        if (const FileFailure failure = pending.back()->prepare(i < max_unnamed);
+            failure != FileFailure::none)
+            return {failure, i, 0};
+    }
+    // Every file checked before the first is replaced, so that a batch is
+    // not left half done for a change found on the way.
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (const FileFailure failure = pending[i]->check(); failure != FileFailure::none)
+            return {failure, i, 0};
+    }
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (const FileFailure failure = pending[i]->put_in_place(); failure != FileFailure::none)
+            return {failure, i, i};
+    }
+    return {FileFailure::none, 0, saves.size()};
 }
 
 } // namespace kelvadrin

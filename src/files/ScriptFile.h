@@ -3,32 +3,48 @@
 // share it on every system.
 #pragma once
 
+#include "FileIdentity.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvadrin {
 
 enum class FileFailure {
     none,
     cannot_open, // "Cannot open file NAME"
+    not_text, // "Cannot open file NAME: line N holds a NUL byte, ..."
     cannot_create, // "Cannot create file NAME"
     stream_write, // "Stream write error"
+    changed, // "NAME was changed by another program ..."
 };
 
 // The failure's message, with `name` as the caller shows it (in the caller's
-// encoding; the rest of the text is ASCII). Empty for FileFailure::none.
-[[nodiscard]] std::string file_failure_message(FileFailure failure, std::string_view name);
+// encoding; the rest of the text is ASCII) and, for not_text, the line that
+// holds the NUL byte (counted from 1). Empty for FileFailure::none.
+[[nodiscard]] std::string file_failure_message(
+    FileFailure failure, std::string_view name, std::size_t line = 0);
 
 // A file's bytes, in memory that is not cleared before the file is read into
 // it: for a large script, clearing would cost as much as a third of reading.
 class FileBytes {
 public:
+    FileBytes() noexcept = default;
+    explicit FileBytes(std::string_view bytes)
+    {
+        reserve(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), data_.get());
+        size_ = bytes.size();
+    }
+
     [[nodiscard]] const char* data() const noexcept { return data_.get(); }
     [[nodiscard]] char* data() noexcept { return data_.get(); }
     [[nodiscard]] std::size_t size() const noexcept { return size_; }
@@ -51,39 +67,84 @@ private:
 struct ScriptRead {
     FileBytes bytes;
     FileFailure failure = FileFailure::none;
+    // For not_text: the line, counted from 1, that holds the first NUL byte.
+    std::size_t nul_line = 0;
+    // The file as it was read, for a later save over it to check.
+    FileIdentity identity;
 };
+
+[[nodiscard]] inline std::string read_failure_message(const ScriptRead& read, std::string_view name)
+{
+    return file_failure_message(read.failure, name, read.nul_line);
+}
 
 // Called after each piece a read takes from the file (counting the attempts
 // from 0); tests change the file here.
 using ReadHook = std::function<void(int attempt, std::size_t piece)>;
 
-// The file's bytes, from the first to the last, unchanged. A file that changes
-// while it is read is read again, so the text is one the file held. Fails with
-// cannot_open when the file does not exist, is a folder or cannot be read.
+// The file's bytes, from the first to the last, unchanged, every one of them
+// read from the file: a file that changes while it is read is read again, and
+// one that is still changing after a few attempts fails with cannot_open, so
+// the text is one the file held. Fails with cannot_open when the file does
+// not exist, is a folder or cannot be read, and with not_text when it holds a
+// NUL byte, which no text script holds: a UTF-16 text, a picture, a damaged
+// file would otherwise be taken for a script and saved cut or changed.
 [[nodiscard]] ScriptRead read_script_file(const std::filesystem::path& name, const ReadHook& hook = {});
 
-// Called before each piece is written (counting from 0); returning false makes
-// that write fail. Tests break the file system here.
-using WriteHook = std::function<bool(std::size_t piece)>;
+// Where the file is now, if it is there: for a caller that remembers a file it
+// has written.
+[[nodiscard]] std::optional<FileIdentity> file_identity(const std::filesystem::path& name) noexcept;
 
-// Replaces `name` with the pieces, joined, byte for byte. A regular file (or a
-// new one) is replaced atomically: the text goes into a temporary file beside
-// it, flushed to the disk, which then takes the name; the old file's
-// permissions are kept, a symbolic link is written through to its target, and
-// on any failure the old file stays as it was and no temporary file is left.
-// Where no temporary file can be made beside an existing file that may be
-// written (a folder where one may not create files), the file itself is
-// rewritten, which is not atomic. Devices and pipes are written directly.
-// Fails with cannot_create when the file cannot be written at all (a missing
-// folder, a folder's name, a file the user may not write) and with
-// stream_write when the writing or the replacing fails.
-[[nodiscard]] FileFailure write_script_file(const std::filesystem::path& name,
-    std::span<const std::string_view> pieces, const WriteHook& hook = {});
+// The steps of a save, for a hook to fail one; `piece` counts the pieces
+// written over the whole save. Failing unnamed_file stands for a system or
+// file system that has no files without a name.
+enum class SaveStep { unnamed_file, named_file, attributes, write, flush, check, replace };
+using SaveHook = std::function<bool(SaveStep step, std::size_t piece)>;
+
+struct ScriptSave {
+    std::filesystem::path name;
+    // Joined, the new text.
+    std::vector<std::string_view> pieces;
+    // The file as it was read: if the file at `name` is no longer that one,
+    // somebody else changed it, and the save fails with `changed` rather than
+    // lose their change. Nothing to check for a file that was not read.
+    std::optional<FileIdentity> read_as;
+};
+
+struct SaveOutcome {
+    FileFailure failure = FileFailure::none;
+    std::size_t failed = 0; // which save failed
+    // How many saves, from the first, took their place: all of them on
+    // success, none on most failures; others only when putting one in place
+    // failed after the ones before it had taken theirs.
+    std::size_t replaced = 0;
+};
+
+// Replaces each file with its text, all or nothing: every new text is
+// written and flushed to the disk beside its file first, and the files are
+// replaced only once all are written. On a failure before that, no file is
+// touched and nothing is left. A regular file (or a new one) is replaced
+// atomically: a power cut or a kill leaves the old text or the new one; the
+// old file's owner (or group), permissions, extended attributes and access
+// lists are kept, and a symbolic link is written through to its target. Only
+// in a folder that takes no new file is an existing file rewritten in place,
+// which is not atomic; its room on the disk is reserved first, so a full disk
+// fails before a byte is overwritten. Devices and pipes are written directly.
+// Fails with cannot_create when a file cannot be written at all (a missing
+// folder, a folder's name, a file the user may not write, a link that leads
+// nowhere, a device's name, no room for a new file) and with stream_write
+// when writing or replacing fails.
+[[nodiscard]] SaveOutcome write_script_files(std::span<const ScriptSave> saves, const SaveHook& hook = {});
+
+[[nodiscard]] inline FileFailure write_script_file(const ScriptSave& save, const SaveHook& hook = {})
+{
+    return write_script_files(std::span<const ScriptSave>(&save, 1), hook).failure;
+}
 
 [[nodiscard]] inline FileFailure write_script_file(
-    const std::filesystem::path& name, std::string_view bytes, const WriteHook& hook = {})
+    const std::filesystem::path& name, std::string_view bytes, const SaveHook& hook = {})
 {
-    return write_script_file(name, std::span<const std::string_view>(&bytes, 1), hook);
+    return write_script_file(ScriptSave{name, {bytes}, std::nullopt}, hook);
 }
 
 } // namespace kelvadrin

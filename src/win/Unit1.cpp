@@ -65,9 +65,9 @@ void set_echo(HWND field, const std::optional<std::string>& text)
         set_box_text(field, *text);
 }
 
-std::wstring file_message(FileFailure failure, const std::filesystem::path& name)
+std::wstring file_message(FileFailure failure, const std::filesystem::path& name, std::size_t line = 0)
 {
-    return from_utf8(file_failure_message(failure, to_utf8(name.wstring())));
+    return from_utf8(file_failure_message(failure, to_utf8(name.wstring()), line));
 }
 
 } // namespace
@@ -313,7 +313,7 @@ void TForm1::open_script(const std::filesystem::path& name)
         const WaitCursor wait;
         const ScriptRead read = read_script_file(name);
         if (read.failure != FileFailure::none) {
-            error = file_message(read.failure, name);
+            error = file_message(read.failure, name, read.nul_line);
         } else {
             opened_folder_ = name.parent_path().wstring();
             const std::string text = normalize_line_breaks(read.bytes);

@@ -102,7 +102,6 @@ private slots:
         QTest::newRow("no final break") << QByteArray("A") << QByteArray("A\r\n");
         QTest::newRow("empty last line") << QByteArray("A\r\n\r\n") << QByteArray("A\r\n\r\n");
         QTest::newRow("empty file") << QByteArray() << QByteArray();
-        QTest::newRow("NUL cuts") << QByteArray("AB\0CD\nEF", 8) << QByteArray("AB\r\n");
         QTest::newRow("long line") << QByteArray(5000, 'x') << QByteArray(5000, 'x') + "\r\n";
         QTest::newRow("every byte") << every_byte_but_line_breaks() << every_byte_but_line_breaks() + "\r\n";
         QTest::newRow("byte-order mark kept") << QByteArray("\xEF\xBB\xBFObject.absolutePosition 1/2/3\n")
@@ -157,6 +156,17 @@ private slots:
         QCOMPARE(errors_, QStringList{message.arg(name)});
         QCOMPARE(box_text(*form_->Memo1).bytes, std::string("Memo1\r\n"));
         QCOMPARE(files(), QStringList());
+    }
+
+    // A file with a NUL byte is no script; loaded, it would be cut or changed.
+    void fileWithANulIsRefused()
+    {
+        put(path("utf16.con"), QByteArray("A\nB\0C\nD", 7));
+        answers_ = {path("utf16.con")};
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QCOMPARE(errors_,
+            QStringList{"Cannot open file " + path("utf16.con") + ": line 2 holds a NUL byte, which no text script holds."});
+        QCOMPARE(box_text(*form_->Memo1).bytes, std::string("Memo1\r\n"));
     }
 
     void unsavableCharacterWritesNothing()

@@ -45,7 +45,7 @@ TEST_P(ShiftScript, PiecesGiveTheWholeText)
     const ShiftResult whole = shift_positions(normalize_line_breaks(bytes), offsets, '.');
     for (const std::size_t piece_size : {1U, 2U, 3U, 7U, 16U, 64U, 1U << 20}) {
         SCOPED_TRACE(piece_size);
-        const ShiftedScript cut = shift_script(bytes, offsets, piece_size);
+        const ShiftedScript cut = shift_script(FileBytes(bytes), offsets, piece_size);
         ASSERT_EQ(cut.failure.has_value(), whole.failure.has_value());
         if (whole.failure) {
             EXPECT_EQ(cut.failure->line, whole.failure->line);
@@ -69,8 +69,6 @@ INSTANTIATE_TEST_SUITE_P(ScriptShift, ShiftScript,
         PieceCase{"mixed", "A\nObject.absolutePosition 1/2/3\r\rB\r\n\nObject.absolutePosition 4/5/6\n\r"},
         PieceCase{"lf_cr", "A\n\rB\n\r"}, PieceCase{"only_line_breaks", "\r\n\n\r\r\n\r\n"},
         PieceCase{"one_long_line", std::string(100, 'x')}, PieceCase{"empty", ""},
-        PieceCase{"nul", crlf_script + std::string(1, '\0') + "\nObject.absolutePosition 1/2/x"},
-        PieceCase{"nul_first", std::string(1, '\0') + crlf_script},
         PieceCase{"fails_in_the_last_line", with_breaks(crlf_script, "\n") + "\nObject.absolutePosition 1/2/x"},
         PieceCase{"fails_twice", "Object.absolutePosition 1/y/3\r" + crlf_script + "\nObject.absolutePosition 1/2/x"},
         PieceCase{"overflow", crlf_script + "\nObject.absolutePosition 1E400/0/0\r" + crlf_script}),

@@ -1,10 +1,14 @@
 // The command-line tool, run in-process on string streams and temporary files.
+#include "CaseName.h"
 #include "Platform.h"
 #include "ShiftTool.h"
 #include "TempFolder.h"
-#include "CaseName.h"
 
 #include <gtest/gtest.h>
+
+#if !defined(_WIN32)
+#include "OrdinaryUser.h"
+#endif
 
 #include <sstream>
 #include <string>
@@ -94,8 +98,10 @@ INSTANTIATE_TEST_SUITE_P(ShiftTool, UsageErrors,
             "--by needs three offsets joined by '/', like 10/0.5/-24.12, not '1/2'"},
         UsageCase{"four_offsets", {"--by=1/2/3/4"},
             "--by needs three offsets joined by '/', like 10/0.5/-24.12, not '1/2/3/4'"},
-        UsageCase{"not_a_number", {"--by", "1/2/x", "missing.con"}, "--by: 'x' is not a valid floating point value"},
-        UsageCase{"comma_as_decimal_point", {"--by", "1,5/2/3"}, "--by: '1,5' is not a valid floating point value"},
+        UsageCase{"not_a_number", {"--by", "1/2/x", "missing.con"},
+            "--by: 'x' is not a valid floating point value"},
+        UsageCase{
+            "comma_as_decimal_point", {"--by", "1,5/2/3"}, "--by: '1,5' is not a valid floating point value"},
         UsageCase{"empty_offset", {"--by", "1//3"}, "--by: '' is not a valid floating point value"},
         UsageCase{"output_with_two_inputs", {"--by", offsets, "-o", "out.con", "missing.con", "b.con"},
             "--output takes a single input"},
@@ -103,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(ShiftTool, UsageErrors,
             "--output and --in-place cannot be used together"},
         UsageCase{"two_inputs_to_standard_output", {"--by", offsets, "missing.con", "b.con"},
             "several input files need --in-place"},
-        UsageCase{"in_place_on_standard_input", {"--by", offsets, "-i"}, "--in-place needs files, not standard input"},
+        UsageCase{"in_place_on_standard_input", {"--by", offsets, "-i"},
+            "--in-place needs files, not standard input"},
         UsageCase{"unknown_option", {"--by", offsets, "--fast", "missing.con"}, "unknown option '--fast'"},
         UsageCase{"grouped_flags", {"--by", offsets, "-iv", "missing.con"}, "unknown option '-iv'"},
         UsageCase{"flag_with_a_value", {"--by", offsets, "--in-place=yes", "missing.con"},
@@ -114,7 +121,8 @@ TEST_F(ShiftTool, HelpAndVersion)
 {
     const Outcome help = run_tool({"--by", "1/2", "--help", "--fast"});
     EXPECT_EQ(help.status, exit_done);
-    EXPECT_NE(help.out.find("kelvadrin-shift --by 10/0.5/-24.12 -o moved.con outpost.con" + std::string(line_end)),
+    EXPECT_NE(
+        help.out.find("kelvadrin-shift --by 10/0.5/-24.12 -o moved.con outpost.con" + std::string(line_end)),
         std::string::npos);
     EXPECT_EQ(help.err, "");
     const Outcome version = run_tool({"--version"});
@@ -213,14 +221,15 @@ TEST_P(AllOrNothing, WritesNothingAndNamesEachFailure)
 const std::string bad_report = "kelvadrin-shift: bad.con:2: '2x' is not a valid floating point value";
 
 INSTANTIATE_TEST_SUITE_P(ShiftTool, AllOrNothing,
-    ::testing::Values(
-        FailureCase{"in_place_the_middle_file_fails", {"-i", "--by", offsets, "a.con", "bad.con", "b.con"}, {bad_report}},
+    ::testing::Values(FailureCase{"in_place_the_middle_file_fails",
+                          {"-i", "--by", offsets, "a.con", "bad.con", "b.con"}, {bad_report}},
         FailureCase{"in_place_two_fail", {"-i", "--by", offsets, "bad.con", "a.con", "missing.con"},
             {bad_report, "kelvadrin-shift: missing.con: Cannot open file missing.con"}},
         FailureCase{"to_a_file", {"--by", offsets, "-o", "a.con", "bad.con"}, {bad_report}},
         FailureCase{"to_standard_output", {"--by", offsets, "bad.con"}, {bad_report}},
         FailureCase{"an_offset_too_large_for_a_double", {"-i", "--by", "1E400/0/0", "b.con", "a.con"},
-            {"kelvadrin-shift: b.con:1: Floating point overflow", "kelvadrin-shift: a.con:2: Floating point overflow"}},
+            {"kelvadrin-shift: b.con:1: Floating point overflow",
+                "kelvadrin-shift: a.con:2: Floating point overflow"}},
         FailureCase{"a_folder", {"--by", offsets, "."}, {"kelvadrin-shift: .: Cannot open file ."}},
         FailureCase{"a_file_in_a_missing_folder", {"--by", offsets, "-o", "nowhere/out.con", "a.con"},
             {"kelvadrin-shift: nowhere/out.con: Cannot create file nowhere/out.con"}}),
@@ -254,7 +263,8 @@ TEST_F(ShiftTool, VerboseCountsPositionLines)
     const Outcome in_place = run_tool({"-v", "-i", "--by", offsets, "a.con", "b.con"});
     EXPECT_EQ(in_place.status, exit_done);
     EXPECT_EQ(in_place.err,
-        lines({"kelvadrin-shift: a.con: 2 position lines shifted", "kelvadrin-shift: b.con: 1 position line shifted"}));
+        lines({"kelvadrin-shift: a.con: 2 position lines shifted",
+            "kelvadrin-shift: b.con: 1 position line shifted"}));
     const Outcome piped = run_tool({"--verbose", "--by", offsets}, "no positions");
     EXPECT_EQ(piped.out, "no positions\r\n");
     EXPECT_EQ(piped.err, lines({"kelvadrin-shift: -: 0 position lines shifted"}));
@@ -282,18 +292,73 @@ TEST_P(LoadsAsTheWindowDoes, FromFileAndStandardInput)
 }
 
 INSTANTIATE_TEST_SUITE_P(ShiftTool, LoadsAsTheWindowDoes,
-    ::testing::Values(LoadCase{"lf", "A\nObject.absolutePosition 1/2/3\n", "A\r\nObject.absolutePosition 11/2.5/-21.12\r\n"},
+    ::testing::Values(LoadCase{"lf", "A\nObject.absolutePosition 1/2/3\n",
+                          "A\r\nObject.absolutePosition 11/2.5/-21.12\r\n"},
         LoadCase{"lone_cr_and_cr_cr_lf", "A\rB\r\r\nC", "A\r\nB\r\n\r\nC\r\n"},
-        LoadCase{"nul", std::string("Object.absolutePosition 1/2/3\r\nB\0C\r\nD", 38),
-            "Object.absolutePosition 11/2.5/-21.12\r\nB\r\n"},
-        LoadCase{"nul_first", std::string("\0A\r\n", 4), ""}),
+        LoadCase{"byte_order_mark_kept",
+            "\xEF\xBB\xBF"
+            "A\n",
+            "\xEF\xBB\xBF"
+            "A\r\n"}),
     test::CaseName());
 
+// A NUL byte marks what is no script (UTF-16, a picture): nothing is written.
+TEST_F(ShiftTool, InputWithANulIsRefused)
+{
+    const std::string utf16("\xFF\xFEO\0b\0\r\0\n\0", 10);
+    put_file(folder_ / "utf16.con", utf16);
+    const Outcome in_place = run_tool({"-i", "--by", offsets, "a.con", "utf16.con"});
+    EXPECT_EQ(in_place.status, exit_failed);
+    EXPECT_EQ(in_place.err,
+        lines(
+            {"kelvadrin-shift: utf16.con: Cannot open file utf16.con: line 1 holds a NUL byte, which no text "
+             "script holds"}));
+    EXPECT_EQ(file_contents(folder_ / "a.con"), script);
+    EXPECT_EQ(file_contents(folder_ / "utf16.con"), utf16);
+    const Outcome piped = run_tool({"--by", offsets}, std::string("A\nB\0", 4));
+    EXPECT_EQ(piped.status, exit_failed);
+    EXPECT_EQ(piped.out, "");
+    EXPECT_EQ(piped.err,
+        lines(
+            {"kelvadrin-shift: -: Cannot open file -: line 2 holds a NUL byte, which no text script holds"}));
+}
+
+// Replaced twice from the same old text, it would be shifted once and look done.
+TEST_F(ShiftTool, OneFileNamedTwiceIsRefused)
+{
+    const Outcome outcome = run_tool({"-i", "--by", offsets, "a.con", "b.con", "./a.con"});
+    EXPECT_EQ(outcome.status, exit_failed);
+    EXPECT_EQ(outcome.err, lines({"kelvadrin-shift: ./a.con: the same file as a.con"}));
+    EXPECT_EQ(file_contents(folder_ / "a.con"), script);
+    EXPECT_EQ(file_contents(folder_ / "b.con"), "Object.absolutePosition 1/2/3");
+}
+
 #if !defined(_WIN32)
+// A file that may not be written stops the batch before any file is replaced,
+// so running it again once the file is fixed shifts each file once.
+TEST_F(ShiftTool, InPlaceBatchIsAllOrNothing)
+{
+    fs::permissions(folder_.path(), fs::perms::all);
+    for (const char* name : {"a.con", "b.con"})
+        fs::permissions(folder_ / name, fs::perms::all);
+    fs::permissions(
+        folder_ / "b.con", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const int status = test::as_ordinary_user([] {
+        std::istringstream in;
+        std::ostringstream out, err;
+        return run({"-i", "--by", offsets, "a.con", "b.con"}, in, out, err);
+    });
+    EXPECT_EQ(status, exit_failed);
+    EXPECT_EQ(file_contents(folder_ / "a.con"), script);
+    EXPECT_EQ(file_contents(folder_ / "b.con"), "Object.absolutePosition 1/2/3");
+    EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"a.con", "b.con", "bad.con"}));
+}
+
 TEST_F(ShiftTool, InPlaceKeepsPermissions)
 {
     fs::permissions(folder_ / "a.con", fs::perms::owner_read | fs::perms::owner_write);
-    fs::permissions(folder_ / "b.con", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(folder_ / "b.con",
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(run_tool({"--in-place", "--by", offsets, "a.con", "b.con"}).status, exit_done);
     EXPECT_EQ(file_contents(folder_ / "a.con"), shifted);
     EXPECT_EQ(fs::status(folder_ / "a.con").permissions(), fs::perms::owner_read | fs::perms::owner_write);

@@ -32,6 +32,27 @@ TEST(Lines, CountsAndCopies)
     }
 }
 
+TEST(Lines, LineOfTheFirstNul)
+{
+    using namespace std::string_literals;
+    struct Case {
+        std::string bytes;
+        std::size_t line;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"A\r\nB\r\n", 0},
+        {"\0"s, 1},
+        {"A\0B\0"s, 1},
+        {"A\r\nB\0"s, 2},
+        {"A\rB\nC\r\n\0"s, 4}, // a lone CR and a lone LF each end a line
+        {"A\r\0"s, 2}, // the CR before the NUL is a lone one
+        {"A\n\r\n\0"s, 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(line_of_first_nul(c.bytes), c.line) << testing::PrintToString(c.bytes);
+}
+
 TEST(Lines, NormalizesLineBreaks)
 {
     struct Case {
@@ -79,7 +100,8 @@ std::string normalized_by_hand(std::string_view bytes)
 TEST(Lines, NormalisationAcrossBlocks)
 {
     using namespace std::string_literals;
-    std::vector<std::string> texts{""s, "A\r\nB\r\n"s, "AB"s, "A\nB"s, "\nA"s, "A\r"s, "A\r\r\nB"s, "A\r\n\nB"s, "A\n\rB"s};
+    std::vector<std::string> texts{
+        ""s, "A\r\nB\r\n"s, "AB"s, "A\nB"s, "\nA"s, "A\r"s, "A\r\r\nB"s, "A\r\n\nB"s, "A\n\rB"s};
     for (const std::size_t at : {62U, 63U, 64U, 65U, 127U, 128U})
         for (const std::string& breaks : {"\r\n"s, "\r"s, "\n"s, "\n\r"s, "\r\r\n"s})
             texts.push_back(std::string(at, 'x') + breaks + std::string(70, 'y') + "\n");

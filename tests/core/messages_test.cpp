@@ -11,6 +11,14 @@ TEST(Messages, InvalidNumberKeepsTheTextAsRead)
     EXPECT_EQ(invalid_number_message(""), "'' is not a valid floating point value");
 }
 
+TEST(Messages, FileRefusalsNameTheFile)
+{
+    EXPECT_EQ(not_text_message("s.con", 2),
+        "Cannot open file s.con: line 2 holds a NUL byte, which no text script holds");
+    EXPECT_EQ(changed_message("s.con"),
+        "s.con was changed by another program since it was read; nothing was written");
+}
+
 TEST(Messages, FullStopFollowsLettersDigitsAndHighCharacters)
 {
     for (const char32_t c : {U'a', U'Z', U'0', U'9', U'/', U':', U'~', U'\u00E9', U'\u20AC'})

@@ -47,7 +47,6 @@ TEST_F(Files, OpenStartSave)
         {"no final break", "A", "A\r\n"},
         {"empty last line", "A\r\n\r\n", "A\r\n\r\n"},
         {"empty file", "", ""},
-        {"NUL cuts", std::string("AB\0CD\nEF", 8), "AB\r\n"},
         {"every byte", every_byte_but_line_breaks(), every_byte_but_line_breaks() + "\r\n"},
         {"byte-order mark kept", "\xEF\xBB\xBFObject.absolutePosition 1/2/3\n",
             "\xEF\xBB\xBFObject.absolutePosition 1/2/3\r\n"},
@@ -104,6 +103,17 @@ TEST_F(Files, Failures)
         EXPECT_EQ(bytes_of(form_->Memo1), "Memo1\r\n");
         EXPECT_EQ(folder_.entries(), std::vector<std::string>{"folder_"});
     }
+}
+
+// A file with a NUL byte is no script; loaded, it would be cut or changed.
+TEST_F(Files, FileWithANulIsRefused)
+{
+    put_file(folder_ / "utf16.con", std::string("A\nB\0C\nD", 7));
+    answers_ = {path(L"utf16.con")};
+    click(form_->Button1);
+    EXPECT_EQ(errors_,
+        std::vector{L"Cannot open file " + path(L"utf16.con") + L": line 2 holds a NUL byte, which no text script holds."});
+    EXPECT_EQ(bytes_of(form_->Memo1), "Memo1\r\n");
 }
 
 TEST_F(Files, UnsavableCharacterWritesNothing)

@@ -1,0 +1,81 @@
+// A save that fails at any step, or not at all: the target afterwards holds
+// its old bytes or the new ones (the new ones exactly when the save says it is
+// done), and nothing else is left in its folder. Input: a byte choosing the
+// step that fails (none for values past the last), a byte choosing which
+// write fails, a byte whose low bit says whether files without a name may be
+// used, then the old text and the new one, split at the first LF; the new one
+// is written in pieces of up to a byte's worth.
+#include "check.h"
+
+#include "ScriptFile.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using namespace kelvadrin;
+using kelvadrin::fuzz::check;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& folder()
+{
+    static const fs::path made = [] {
+        std::string name = (fs::temp_directory_path() / "kelvadrin-save-fuzz-XXXXXX").string();
+        if (::mkdtemp(name.data()) == nullptr)
+            std::abort();
+        return fs::path(name);
+    }();
+    return made;
+}
+
+std::string contents(const fs::path& name)
+{
+    std::ifstream file(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 4)
+        return 0;
+    constexpr SaveStep steps[] = {SaveStep::unnamed_file, SaveStep::named_file, SaveStep::attributes,
+        SaveStep::write, SaveStep::flush, SaveStep::check, SaveStep::replace};
+    const std::size_t failing_step = data[0] % 8;
+    const std::size_t failing_piece = data[1] % 4;
+    const bool unnamed = (data[2] & 1U) != 0;
+    const std::size_t piece_size = std::size_t{data[3]} + 1;
+    const std::string_view rest = fuzz::as_text(data + 4, size - 4);
+    const std::string_view old_text = rest.substr(0, rest.find('\n'));
+    const std::string_view new_text = rest.substr(std::min(rest.size(), old_text.size() + 1));
+
+    const fs::path target = folder() / "map.con";
+    std::ofstream(target, std::ios::binary | std::ios::trunc).write(old_text.data(),
+        static_cast<std::streamsize>(old_text.size()));
+    ScriptSave save{target, {}, file_identity(target)};
+    for (std::size_t at = 0; at < new_text.size(); at += piece_size)
+        save.pieces.push_back(new_text.substr(at, piece_size));
+
+    const auto hook = [&](SaveStep step, std::size_t piece) {
+        if (step == SaveStep::unnamed_file && !unnamed)
+            return false;
+        return failing_step >= std::size(steps) || step != steps[failing_step]
+            || (step == SaveStep::write && piece != failing_piece);
+    };
+    const FileFailure failure = write_script_file(save, hook);
+    const std::string now = contents(target);
+    check(now == (failure == FileFailure::none ? new_text : old_text), "old bytes or new ones", now);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder()))
+        names.push_back(entry.path().filename().string());
+    check(names == std::vector<std::string>{"map.con"}, "nothing left beside the file",
+        names.empty() ? "" : names.back());
+    return 0;
+}
