@@ -108,9 +108,11 @@ enum class Creation { made, taken, denied, too_long, failed };
 // when that cannot be done without opening the file wider than `model`.
 [[nodiscard]] bool copy_attributes(File& file, const std::filesystem::path& model) noexcept;
 
-// Puts `source` in the place of `target`, in one step, and makes that last
-// through a power cut before it returns true.
+// Puts `source` in the place of `target`, in one step. The new name lasts
+// through a power cut once the folder is flushed (flush_folder); a system
+// that writes names through at once flushes nothing there.
 [[nodiscard]] bool replace(const std::filesystem::path& source, const std::filesystem::path& target) noexcept;
+[[nodiscard]] bool flush_folder(const std::filesystem::path& folder) noexcept;
 
 void remove(const std::filesystem::path& name) noexcept;
 

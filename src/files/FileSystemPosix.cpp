@@ -344,11 +344,11 @@ bool copy_attributes(File& file, const std::filesystem::path& model) noexcept
 
 bool replace(const std::filesystem::path& source, const std::filesystem::path& target) noexcept
 {
-    if (::rename(source.c_str(), target.c_str()) != 0)
-        return false;
-    // The new name is on the disk only once the folder is: without this, a
-    // power cut soon after a save can bring the old file back.
-    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    return ::rename(source.c_str(), target.c_str()) == 0;
+}
+
+bool flush_folder(const std::filesystem::path& folder) noexcept
+{
     const File directory = open_file(folder, O_RDONLY | O_DIRECTORY);
     // A file system that cannot flush a folder (EINVAL) has nothing to flush.
     return directory.is_open() && (::fsync(descriptor(directory)) == 0 || errno == EINVAL);

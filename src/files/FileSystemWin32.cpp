@@ -280,6 +280,12 @@ bool replace(const std::filesystem::path& source, const std::filesystem::path& t
         != 0;
 }
 
+// MOVEFILE_WRITE_THROUGH and ReplaceFileW write the new name through.
+bool flush_folder(const std::filesystem::path&) noexcept
+{
+    return true;
+}
+
 void remove(const std::filesystem::path& name) noexcept
 {
     DeleteFileW(name.c_str());

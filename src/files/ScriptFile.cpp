@@ -193,6 +193,9 @@ public:
     // Whether the file is still the one that was read.
     FileFailure check();
     FileFailure put_in_place();
+    // Where the name goes, to be flushed once a batch is in place.
+    [[nodiscard]] fs::path folder() const;
+    [[nodiscard]] bool replaces() const noexcept { return way_ == Way::replace; }
 
 private:
     enum class Way { replace, in_place, direct };
@@ -261,10 +264,9 @@ FileFailure PendingSave::prepare(bool stay_unnamed)
 // place: no space, no inode, a read-only file system fail the save.
 FileFailure PendingSave::make_temporary(bool existing)
 {
-    const fs::path folder = target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
     os::Creation creation = os::Creation::failed;
     if (passes(hook_, SaveStep::unnamed_file))
-        file_ = os::create_unnamed(folder, creation);
+        file_ = os::create_unnamed(folder(), creation);
     if (!file_.is_open() && creation != os::Creation::denied) {
         if (!passes(hook_, SaveStep::named_file))
             return FileFailure::cannot_create;
@@ -358,6 +360,11 @@ FileFailure PendingSave::put_in_place()
     os::keep_on_interrupt(temporary_);
     temporary_.clear();
     return FileFailure::none;
+}
+
+fs::path PendingSave::folder() const
+{
+    return target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
 }
 
 void PendingSave::drop_temporary() noexcept
@@ -460,6 +467,16 @@ SaveOutcome write_script_files(std::span<const ScriptSave> saves, const SaveHook
     for (std::size_t i = 0; i < pending.size(); ++i) {
         if (const FileFailure failure = pending[i]->put_in_place(); failure != FileFailure::none)
             return {failure, i, i};
+    }
+    // Each folder once: its new names last through a power cut from here on.
+    std::vector<fs::path> flushed;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const fs::path folder = pending[i]->folder();
+        if (!pending[i]->replaces() || std::find(flushed.begin(), flushed.end(), folder) != flushed.end())
+            continue;
+        if (!os::flush_folder(folder))
+            return {FileFailure::stream_write, i, saves.size()};
+        flushed.push_back(folder);
     }
     return {FileFailure::none, 0, saves.size()};
 }

@@ -116,7 +116,8 @@ struct SaveOutcome {
     std::size_t failed = 0; // which save failed
     // How many saves, from the first, took their place: all of them on
     // success, none on most failures; others only when putting one in place
-    // failed after the ones before it had taken theirs.
+    // failed after the ones before it had taken theirs, or when flushing the
+    // folders failed once all had.
     std::size_t replaced = 0;
 };
 
