@@ -52,14 +52,16 @@ bool names_a_file(const cli::ParsedOptions& parsed)
     return options.in_place || !options.output.empty() || options.inputs != std::vector<std::string>{"-"};
 }
 
-// A shift to standard output must give the window's text for the same bytes.
+// A shift to standard output must give the window's text for the same bytes;
+// bytes with a NUL are no script and fail.
 void check_shift(const cli::Options& options, const Call& call, int status, const std::string& out)
 {
     const std::string text = normalize_line_breaks(call.in);
     const auto& o = options.offsets;
     const ShiftResult expected = shift_positions(text, {o[0], o[1], o[2]}, '.');
-    check((status == cli::exit_failed) == expected.failure.has_value(), "fails exactly when the core fails",
-        out);
+    const bool not_text = call.in.find('\0') != std::string::npos;
+    check((status == cli::exit_failed) == (not_text || expected.failure.has_value()),
+        "fails exactly when the core fails or the input is no text", out);
     if (status == cli::exit_done)
         check(out == expected.text, "standard output is the core's text", out);
     else
