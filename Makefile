@@ -1,14 +1,16 @@
 # The two commands a new user needs: `make run` and `make test`.
-.PHONY: run test build deps windows screenshot bench fuzz stress tidy clean
+.PHONY: run test build deps windows package screenshot screenshot-windows bench fuzz stress tidy clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 run: deps build
 	@scripts/run-window
 
-# The tests run on the optimised build, under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and then the Windows build's under wine.
+# The tests run on the optimised build (the Debian package's checks too), under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and then the Windows build's
+# under wine (the zip's checks too).
 test: deps build
+	@scripts/install-deps --package
 	ctest --preset dev -j $(JOBS)
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
@@ -31,10 +33,27 @@ windows:
 	cmake --build --preset windows -j $(JOBS)
 	ctest --preset windows -j $(JOBS)
 
+# The Windows zip in build-windows, the Debian package in build-release.
+package:
+	@scripts/install-deps --package
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
+	cpack --preset windows
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	cpack --preset release
+
 screenshot:
 	@scripts/install-deps --display
 	$(MAKE) build
 	scripts/screenshot docs/window.png
+
+screenshot-windows:
+	@scripts/install-deps --windows
+	@scripts/install-deps --display
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS) --target Kelvadrin
+	scripts/screenshot-windows docs/window-windows.png
 
 bench:
 	@scripts/install-deps
