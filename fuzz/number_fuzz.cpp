@@ -2,7 +2,8 @@
 // itself, "," for anything else); the rest is the text.
 #include "check.h"
 
-#include "number.h"
+#include "number_read.h"
+#include "number_write.h"
 
 using namespace kelvadrin;
 using kelvadrin::fuzz::check;

@@ -4,7 +4,8 @@
 #include "check.h"
 
 #include "lines.h"
-#include "number.h"
+#include "number_read.h"
+#include "number_write.h"
 #include "shift.h"
 
 #include <algorithm>

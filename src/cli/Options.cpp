@@ -1,7 +1,7 @@
 #include "Options.h"
 
 #include "messages.h"
-#include "number.h"
+#include "number_read.h"
 
 #include <algorithm>
 #include <optional>

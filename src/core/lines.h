@@ -35,13 +35,14 @@ public:
         if (next_ == end_)
             return false;
         while (breaks_ == 0) {
-            const bool cr_last = block_[63 < end_ - block_ ? 63 : end_ - block_ - 1] == '\r';
-            block_ += 64;
-            if (block_ >= end_) {
+            // The pointer never leaves the text, not even to compare.
+            if (end_ - block_ <= 64) {
                 line = {next_, static_cast<std::size_t>(end_ - next_)};
                 next_ = end_;
                 return true;
             }
+            const bool cr_last = block_[63] == '\r';
+            block_ += 64;
             breaks_ = break_mask(block_, end_, cr_last);
         }
         const char* const lf = block_ + std::countr_zero(breaks_);
@@ -61,8 +62,6 @@ private:
     const char* block_;
     std::uint64_t breaks_ = 0;
 };
-
-[[nodiscard]] std::size_t count_lines(std::string_view text) noexcept;
 
 // Each counted line followed by CR LF, the last one included.
 [[nodiscard]] std::string copy_lines(std::string_view text);

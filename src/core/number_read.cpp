@@ -1,6 +1,8 @@
 // Reading numbers: the digits into 80-bit extended precision, scaled by the
 // power of ten.
-#include "number.h"
+#include "number_read.h"
+
+#include "number_digits.h"
 
 #include <algorithm>
 #include <cassert>
@@ -30,12 +32,6 @@ constexpr std::uint64_t exact_limit = (std::numeric_limits<std::uint64_t>::max()
 // Well below the extended maximum (~1.19e4932), so value * 10 + digit cannot
 // overflow; later digits only move the power.
 constexpr Extended full_limit = 1e4900L;
-
-// 10 or more when `c` is not a decimal digit.
-inline unsigned digit_of(char c) noexcept
-{
-    return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
-}
 
 // The digits of the number with the power of ten they are to be scaled by.
 // While the digits fit 64 bits they are kept as an integer: extended holds
@@ -139,8 +135,6 @@ Extended scale(Extended value, std::int64_t power) noexcept
     return value / power_of_ten(static_cast<unsigned>(k));
 }
 
-
-constexpr std::uint64_t each_byte = 0x0101010101010101;
 
 // The eight bytes from `p` as one word, the first byte lowest, whatever the
 // machine's order; where the buffer ends sooner, zeros (no digits) stand for
@@ -250,27 +244,7 @@ NumberRead read_with(std::string_view text, const char* load_end, IsSeparator is
     return {negative ? -value : value, true};
 }
 
-// The precision control of the x87 control word: 0b11 is 64 bits.
-constexpr unsigned short precision_bits = 0x0300;
-
 } // namespace
-
-// Out of line, so that no extended arithmetic is moved across the change.
-ExtendedPrecision::ExtendedPrecision() noexcept
-{
-    __asm__ __volatile__("fnstcw %0" : "=m"(saved_));
-    const auto full = static_cast<unsigned short>(saved_ | precision_bits);
-    if (full != saved_)
-        __asm__ __volatile__("fldcw %0" : : "m"(full) : "memory");
-}
-
-ExtendedPrecision::~ExtendedPrecision()
-{
-    unsigned short current = 0;
-    __asm__ __volatile__("fnstcw %0" : "=m"(current));
-    if (current != saved_)
-        __asm__ __volatile__("fldcw %0" : : "m"(saved_) : "memory");
-}
 
 NumberRead read_number(std::string_view text, char separator) noexcept
 {

@@ -1,7 +1,8 @@
 // Writing numbers: 18 exact significant digits, rounded half-up to 15, in
 // fixed or scientific notation.
-#include "number.h"
 #include "number_write.h"
+
+#include "number_digits.h"
 
 #include <algorithm>
 #include <array>
@@ -13,12 +14,6 @@
 
 namespace kelvadrin {
 namespace {
-
-// 10 or more when `c` is not a decimal digit.
-inline unsigned digit_of(char c) noexcept
-{
-    return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
-}
 
 // A positive magnitude to 18 significant digits, exactly and correctly rounded
 // (ties to even): magnitude ~ n * 10^(exponent - 17), 10^17 <= n < 10^18.
@@ -174,8 +169,6 @@ char* write_scientific(char* p, const Decimal& d, char separator) noexcept
     }
     return std::to_chars(p, p + 4, exponent).ptr;
 }
-
-constexpr std::uint64_t each_byte = 0x0101010101010101;
 
 // The eight decimal digits of `value` (below 10^8), one per byte, the first
 // in the lowest byte: split in halves, the halves in pairs, the pairs in

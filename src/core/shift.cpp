@@ -2,7 +2,7 @@
 
 #include "lines.h"
 #include "messages.h"
-#include "number.h"
+#include "number_read.h"
 #include "number_write.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-#include "number.h"
+#include "number_read.h"
+#include "number_write.h"
 
 #include <gtest/gtest.h>
 

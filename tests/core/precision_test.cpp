@@ -1,6 +1,7 @@
 // The extended arithmetic gives the same bytes whatever precision the
 // calling thread's x87 unit was left at (Windows threads may run at 53 bits).
-#include "number.h"
+#include "extended.h"
+#include "number_read.h"
 #include "shift.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +13,13 @@
 namespace kelvadrin {
 namespace {
 
-// The precision control of the x87 control word: 0b10 is 53 bits.
-void set_double_precision() noexcept
+// The precision control of the x87 control word: 0b10 is 53 bits. Returns
+// the word so set.
+unsigned short set_double_precision() noexcept
 {
-    unsigned short word = 0;
-    __asm__ __volatile__("fnstcw %0" : "=m"(word));
-    word = static_cast<unsigned short>((word & ~0x0300U) | 0x0200U);
+    auto word = static_cast<unsigned short>((x87_control_word() & ~0x0300U) | 0x0200U);
     __asm__ __volatile__("fldcw %0" : : "m"(word));
+    return word;
 }
 
 // Long coordinates and offsets, whose sums lose their last bits when each
@@ -48,12 +49,15 @@ TEST(ExtendedPrecision, ShiftIsTheSameOnAThreadAtDoublePrecision)
     const OffsetTexts offsets{"0,1", "1234,56789012345678", "-0,333333333333333333"};
     const ShiftResult expected = shift_positions(script, offsets, ',');
     ShiftResult reduced;
+    unsigned short set = 0, after = 0;
     std::thread([&] {
-        set_double_precision();
+        set = set_double_precision();
         reduced = shift_positions(script, offsets, ',');
+        after = x87_control_word();
     }).join();
     EXPECT_FALSE(expected.failure);
     EXPECT_TRUE(reduced.text == expected.text);
+    EXPECT_EQ(after, set) << "the thread's precision is given back";
 }
 
 TEST(ExtendedPrecision, ReadingIsTheSameOnAThreadAtDoublePrecision)
@@ -62,11 +66,14 @@ TEST(ExtendedPrecision, ReadingIsTheSameOnAThreadAtDoublePrecision)
     for (const char* text : texts) {
         const Extended expected = read_number(text, ',').value;
         Extended reduced = 0;
+        unsigned short set = 0, after = 0;
         std::thread([&] {
-            set_double_precision();
+            set = set_double_precision();
             reduced = read_number(text, ',').value;
+            after = x87_control_word();
         }).join();
         EXPECT_EQ(reduced, expected) << text;
+        EXPECT_EQ(after, set) << text;
     }
 }
 
