@@ -1,5 +1,4 @@
 // The file system seam on Windows: wide names throughout.
-#include "CodePages.h"
 #include "FileSystem.h"
 
 #ifndef NOMINMAX
@@ -32,13 +31,6 @@ File open_file(const std::filesystem::path& name, DWORD access, DWORD share, DWO
 {
     return adopt(
         CreateFileW(name.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
-int length_of(std::size_t size)
-{
-    if (size > INT_MAX)
-        throw std::length_error("text too long to convert");
-    return static_cast<int>(size);
 }
 
 // Chunks that one ReadFile or WriteFile call takes.
@@ -309,30 +301,6 @@ void keep_on_interrupt(const std::filesystem::path& name) noexcept
     const std::lock_guard lock(interrupt_mutex);
     if (interrupt_names != nullptr)
         std::erase(*interrupt_names, name.native());
-}
-
-std::wstring widen(std::string_view bytes, unsigned code_page)
-{
-    if (bytes.empty())
-        return {};
-    const int size = length_of(bytes.size());
-    std::wstring text(
-        static_cast<std::size_t>(MultiByteToWideChar(code_page, 0, bytes.data(), size, nullptr, 0)), L'\0');
-    MultiByteToWideChar(code_page, 0, bytes.data(), size, text.data(), length_of(text.size()));
-    return text;
-}
-
-std::string narrow(std::wstring_view text, unsigned code_page)
-{
-    if (text.empty())
-        return {};
-    const int size = length_of(text.size());
-    std::string bytes(static_cast<std::size_t>(
-                          WideCharToMultiByte(code_page, 0, text.data(), size, nullptr, 0, nullptr, nullptr)),
-        '\0');
-    WideCharToMultiByte(
-        code_page, 0, text.data(), size, bytes.data(), length_of(bytes.size()), nullptr, nullptr);
-    return bytes;
 }
 
 } // namespace kelvadrin::os
