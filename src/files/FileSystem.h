@@ -114,6 +114,12 @@ enum class Creation { made, taken, denied, too_long, failed };
 [[nodiscard]] bool replace(const std::filesystem::path& source, const std::filesystem::path& target) noexcept;
 [[nodiscard]] bool flush_folder(const std::filesystem::path& folder) noexcept;
 
+// The existing file held, for as long as the handle lives, against other
+// saves that ask the same (an advisory lock): two programs saving one file
+// at once check it and replace it one after the other. An empty handle where
+// the file is missing or the system has no such locks.
+[[nodiscard]] File hold_against_other_saves(const std::filesystem::path& name) noexcept;
+
 void remove(const std::filesystem::path& name) noexcept;
 
 // The file of that name is removed should the program be ended from

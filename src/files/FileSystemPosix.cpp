@@ -11,6 +11,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__linux__)
@@ -352,6 +353,18 @@ bool flush_folder(const std::filesystem::path& folder) noexcept
     const File directory = open_file(folder, O_RDONLY | O_DIRECTORY);
     // A file system that cannot flush a folder (EINVAL) has nothing to flush.
     return directory.is_open() && (::fsync(descriptor(directory)) == 0 || errno == EINVAL);
+}
+
+File hold_against_other_saves(const std::filesystem::path& name) noexcept
+{
+    File file = open_file(name, O_RDONLY);
+    if (!file.is_open())
+        return file;
+    while (::flock(descriptor(file), LOCK_EX) != 0) {
+        if (errno != EINTR)
+            return {};
+    }
+    return file;
 }
 
 void remove(const std::filesystem::path& name) noexcept

@@ -278,6 +278,13 @@ bool flush_folder(const std::filesystem::path&) noexcept
     return true;
 }
 
+// Not held: a lock on Windows would keep every other program from reading
+// the file meanwhile.
+File hold_against_other_saves(const std::filesystem::path&) noexcept
+{
+    return {};
+}
+
 void remove(const std::filesystem::path& name) noexcept
 {
     DeleteFileW(name.c_str());

@@ -335,6 +335,9 @@ FileFailure PendingSave::check()
 
 FileFailure PendingSave::put_in_place()
 {
+    // From the check to the replace, so another save of the file waits and
+    // then finds it changed, rather than both finding it as they read it.
+    const os::File held = way_ == Way::direct ? os::File() : os::hold_against_other_saves(target_);
     if (const FileFailure changed = check(); changed != FileFailure::none)
         return changed;
     switch (way_) {

@@ -17,6 +17,7 @@
 #include <csignal>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -684,6 +685,29 @@ INSTANTIATE_TEST_SUITE_P(ScriptFile, AnotherUsersFile,
     ::testing::Values(OwnerCase{"saver_in_the_group", 0664, true, 100, 0664},
         OwnerCase{"saver_outside_the_group", 0676, false, 0, 0666}),
     test::CaseName());
+
+// Two programs saving one file at once: from its check to its replace, each
+// holds the file against the other, so the second finds it changed.
+TEST_F(ScriptFile, SaveHoldsTheFileFromCheckToReplace)
+{
+    put_file(folder_ / "map.con", "old");
+    bool held = false;
+    const auto other_save_tries = [&](SaveStep step, std::size_t) {
+        if (step == SaveStep::replace) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                const int fd = ::open((folder_ / "map.con").c_str(), O_RDONLY);
+                ::_exit(::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK ? 0 : 1);
+            }
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            held = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        return true;
+    };
+    EXPECT_EQ(write_script_file(folder_ / "map.con", "new", other_save_tries), FileFailure::none);
+    EXPECT_TRUE(held);
+}
 
 // Ended from outside mid-save, the program leaves the old file and nothing
 // else: a named temporary file is removed on the way out, an unnamed one
