@@ -45,6 +45,7 @@ class Shifter {
 public:
     explicit Shifter(const ShiftPlan& plan) noexcept
         : plan_(plan)
+        , offsets_{plan.offsets()[0].read, plan.offsets()[1].read, plan.offsets()[2].read}
     {
     }
 
@@ -76,10 +77,9 @@ public:
                 return Outcome::outside;
         }
         for (const std::size_t axis : axes) {
-            const ShiftPlan::Given& offset = plan_.offsets()[axis];
-            if (!offset.read.ok)
-                return fail(invalid_number_message(offset.text));
-            if (!store_double(static_cast<Extended>(values_[axis]) + offset.read.value, values_[axis]))
+            if (!offsets_[axis].ok)
+                return fail(invalid_number_message(plan_.offsets()[axis].text));
+            if (!store_double(static_cast<Extended>(values_[axis]) + offsets_[axis].value, values_[axis]))
                 return fail(std::string(overflow_message));
         }
         return Outcome::shifted;
@@ -111,6 +111,9 @@ private:
     }
 
     const ShiftPlan& plan_;
+    // Copied from the plan, so that the compiler need not load them again
+    // after each write to the text.
+    std::array<NumberRead, 3> offsets_;
     std::array<double, 3> values_{};
     std::array<std::optional<double>, 3> echoes_;
     std::string message_;
