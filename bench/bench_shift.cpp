@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <vector>
 
 using namespace kelvadrin;
@@ -62,17 +64,28 @@ double seconds_since(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The median time of each mode on one script, the modes taking turns in each
-// round so that a busy spell of the machine does not fall on one of them. An
-// LF script is made CR LF first, into memory kept from run to run, as the
-// tool does with each piece.
-std::vector<double> time_modes(const std::string& script, bool lf)
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct ModeTime {
+    double seconds; // the median
+    double to_plain; // the median of each round's time over the plain shift's
+};
+
+// Each mode on one script, the modes taking turns in each round so that a
+// busy spell of the machine falls on all of them alike. An LF script is made
+// CR LF first, into memory kept from run to run, as the tool does with each
+// piece.
+std::vector<ModeTime> time_modes(const std::string& script, bool lf)
 {
     std::vector<char> normalized(normalized_size(script) + normalize_scratch);
     std::vector<ShiftPlan> plans;
     for (const Mode& mode : modes)
         plans.emplace_back(mode.request, ',');
-    std::vector<std::vector<double>> times(plans.size());
+    std::vector<std::vector<double>> times(plans.size()), ratios(plans.size());
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t i = 0; i < plans.size(); ++i) {
             const auto start = std::chrono::steady_clock::now();
@@ -83,15 +96,14 @@ std::vector<double> time_modes(const std::string& script, bool lf)
                         normalize_line_breaks(script, normalized.data()) - normalized.data())};
             const ShiftResult result = shift_positions(text, plans[i]);
             times[i].push_back(seconds_since(start));
+            ratios[i].push_back(times[i].back() / times[0].back());
             if (result.failure)
                 std::printf("failed: %s\n", result.failure->message.c_str());
         }
     }
-    std::vector<double> medians;
-    for (std::vector<double>& mode_times : times) {
-        std::sort(mode_times.begin(), mode_times.end());
-        medians.push_back(mode_times[mode_times.size() / 2]);
-    }
+    std::vector<ModeTime> medians;
+    for (std::size_t i = 0; i < plans.size(); ++i)
+        medians.push_back({median(times[i]), median(ratios[i])});
     return medians;
 }
 
@@ -102,17 +114,17 @@ void map_shift()
     const std::string lf_script = bench::make_script(lines, 1, "\n", bench::MapLines::with);
     const ShiftResult counts = shift_positions(crlf_script, ShiftPlan(modes[4].request, ','));
     std::printf(
-        "\n%zu lines, one in fifty a combat area point or a sound; within a quarter: %zu position lines,"
-        " %zu area points, %zu sounds shifted, %zu position lines outside\n",
+        "\n%zu lines, one in fifty a combat area point or a sound; the whole map within a quarter: %zu"
+        " position lines, %zu area points, %zu sounds shifted, %zu position lines outside\n",
         lines, counts.shifted_lines, counts.shifted_area_points, counts.shifted_sound_positions,
         counts.position_lines_outside);
-    const std::vector<double> crlf_seconds = time_modes(crlf_script, false);
-    const std::vector<double> lf_seconds = time_modes(lf_script, true);
+    const std::vector<ModeTime> crlf_times = time_modes(crlf_script, false);
+    const std::vector<ModeTime> lf_times = time_modes(lf_script, true);
     std::printf("%-18s  CR LF (%.1f MB)       LF, made CR LF (%.1f MB)\n", "",
         static_cast<double>(crlf_script.size()) / 1e6, static_cast<double>(lf_script.size()) / 1e6);
     for (std::size_t i = 0; i < std::size(modes); ++i) {
-        std::printf("%-18s  median %.3f s %.2fx   median %.3f s %.2fx\n", modes[i].name, crlf_seconds[i],
-            crlf_seconds[i] / crlf_seconds[0], lf_seconds[i], lf_seconds[i] / lf_seconds[0]);
+        std::printf("%-18s  median %.3f s %.2fx   median %.3f s %.2fx\n", modes[i].name,
+            crlf_times[i].seconds, crlf_times[i].to_plain, lf_times[i].seconds, lf_times[i].to_plain);
     }
 }
 
