@@ -30,7 +30,26 @@ void append_coordinate(std::string& out, std::mt19937& rng, int range, int decim
 
 } // namespace
 
-std::string make_script(std::size_t lines, unsigned seed, std::string_view line_break)
+// The line that stands in for the layer line of block `block`, if any.
+void append_map_line(
+    std::string& script, std::mt19937& rng, std::size_t block, std::uniform_int_distribution<int>& decimals)
+{
+    if (block % 20 == 0) {
+        script += "CombatArea.addAreaPoint ";
+        append_coordinate(script, rng, 2048, decimals(rng));
+        script += '/';
+        append_coordinate(script, rng, 2048, decimals(rng));
+    } else {
+        script += "ObjectTemplate.position ";
+        append_coordinate(script, rng, 2048, decimals(rng));
+        script += '/';
+        append_coordinate(script, rng, 200, decimals(rng));
+        script += '/';
+        append_coordinate(script, rng, 2048, decimals(rng));
+    }
+}
+
+std::string make_script(std::size_t lines, unsigned seed, std::string_view line_break, MapLines map_lines)
 {
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> pick(0, static_cast<int>(templates.size()) - 1);
@@ -58,7 +77,10 @@ std::string make_script(std::size_t lines, unsigned seed, std::string_view line_
             script += "/0";
             break;
         default:
-            script += "Object.layer 1";
+            if (map_lines == MapLines::with && i / 5 % 10 == 0)
+                append_map_line(script, rng, i / 5, decimals);
+            else
+                script += "Object.layer 1";
             break;
         }
         script += line_break;

@@ -9,7 +9,13 @@
 
 namespace kelvadrin::bench {
 
-// `lines` lines, each ended by `line_break`; the same seed gives the same script.
-std::string make_script(std::size_t lines, unsigned seed = 1, std::string_view line_break = "\r\n");
+enum class MapLines : bool { without, with };
+
+// `lines` lines, each ended by `line_break`; the same seed gives the same
+// script. With map lines, the layer line of every tenth block is a combat
+// area's point ("CombatArea.addAreaPoint X/Z") or a sound's position
+// ("ObjectTemplate.position X/Y/Z"), in turn: one line in fifty.
+std::string make_script(std::size_t lines, unsigned seed = 1, std::string_view line_break = "\r\n",
+    MapLines map_lines = MapLines::without);
 
 } // namespace kelvadrin::bench

@@ -1,6 +1,8 @@
 // Shifting a script. Input: a flags byte, then the three offsets each ended by
-// LF, then the source. Flags: bit 0 picks the separator ("." or ","), bit 1
-// replaces the offsets by zeros. So "2" + "\n\n\n" + script shifts by nothing.
+// LF, then with an area its four bounds (x1, z1, x2, z2) each ended by LF,
+// then the source. Flags: bit 0 picks the separator ("." or ","), bit 1
+// replaces the offsets by zeros, bit 2 moves the whole map, bit 3 gives an
+// area. So "2" + "\n\n\n" + script shifts by nothing.
 #include "check.h"
 
 #include "lines.h"
@@ -10,6 +12,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 using namespace kelvadrin;
@@ -20,21 +24,34 @@ namespace {
 struct Input {
     char separator = '.';
     bool zero = false;
+    bool whole_map = false;
     std::array<std::string_view, 3> offsets;
+    std::optional<std::array<std::string_view, 4>> bounds;
     std::string_view source;
 };
+
+// The texts up to the next LF, one for each of `texts`.
+template <std::size_t Count>
+void take_lines(std::string_view& data, std::array<std::string_view, Count>& texts)
+{
+    for (std::string_view& text : texts) {
+        const std::size_t end = data.find('\n');
+        text = data.substr(0, end);
+        data.remove_prefix(end == std::string_view::npos ? data.size() : end + 1);
+    }
+}
 
 Input split_input(std::string_view data)
 {
     Input input;
     input.separator = (data[0] & 1) != 0 ? ',' : '.';
     input.zero = (data[0] & 2) != 0;
+    input.whole_map = (data[0] & 4) != 0;
+    const bool area = (data[0] & 8) != 0;
     data.remove_prefix(1);
-    for (std::string_view& offset : input.offsets) {
-        const std::size_t end = data.find('\n');
-        offset = data.substr(0, end);
-        data.remove_prefix(end == std::string_view::npos ? data.size() : end + 1);
-    }
+    take_lines(data, input.offsets);
+    if (area)
+        take_lines(data, input.bounds.emplace());
     input.source = data;
     return input;
 }
@@ -57,57 +74,87 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) noexcept
 
 constexpr std::size_t none = std::string_view::npos;
 
-// Where a position line's argument begins; none for other lines. Written
-// apart from the shifter, by words, so the two can disagree.
-std::size_t argument_start(std::string_view line)
+// A line the shift moves: where its argument begins, how many coordinates it
+// has, and which of the kinds it is (0 position, 1 area point, 2 sound).
+struct Moved {
+    std::size_t start;
+    std::size_t count;
+    std::size_t kind;
+};
+
+// Written apart from the shifter, by words, so the two can disagree.
+std::optional<Moved> moved_line(std::string_view line, bool whole_map)
 {
     const std::size_t word = line.find_first_not_of(" \t");
     if (word == none)
-        return none;
+        return std::nullopt;
     const std::size_t word_end = std::min(line.find_first_of(" \t", word), line.size());
-    if (!equals_ignoring_case(line.substr(word, word_end - word), "Object.absolutePosition"))
-        return none;
-    const std::size_t start = std::min(line.find_first_not_of(" \t", word_end), line.size());
-    const std::string_view argument = line.substr(start);
+    const std::string_view first = line.substr(word, word_end - word);
+    Moved moved{0, 3, 0};
+    if (equals_ignoring_case(first, "Object.absolutePosition"))
+        moved.kind = 0;
+    else if (whole_map && equals_ignoring_case(first, "CombatArea.addAreaPoint"))
+        moved = {0, 2, 1};
+    else if (whole_map && equals_ignoring_case(first, "ObjectTemplate.position"))
+        moved.kind = 2;
+    else
+        return std::nullopt;
+    moved.start = std::min(line.find_first_not_of(" \t", word_end), line.size());
+    const std::string_view argument = line.substr(moved.start);
     if (!argument.empty() && argument.find('/') == none) {
-        const char first = argument.front();
-        if ((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_')
-            return none;
+        const char letter = argument.front();
+        if ((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z') || letter == '_')
+            return std::nullopt;
     }
-    return start;
+    return moved;
 }
 
-// The first two "/" split; the third part keeps any further ones.
-std::array<std::string, 3> split3(std::string_view text)
+// Split at the first count - 1 "/"; the last part keeps any further ones.
+std::vector<std::string> split(std::string_view text, std::size_t count)
 {
-    std::array<std::string, 3> parts;
-    for (std::size_t i = 0; i < 2; ++i) {
+    std::vector<std::string> parts(count);
+    for (std::size_t i = 0; i + 1 < count; ++i) {
         const std::size_t slash = text.find('/');
         parts[i] = text.substr(0, slash);
         text.remove_prefix(slash == none ? text.size() : slash + 1);
     }
-    parts[2] = text;
+    parts.back() = text;
     return parts;
 }
 
-// A coordinate as a zero shift must write it: read with "." or ",", stored,
-// written with ".".
-std::string unshifted(std::string text)
+// A coordinate's value as read from the file, with "." or ",".
+NumberRead coordinate(std::string text)
 {
     std::replace(text.begin(), text.end(), '.', ',');
-    const NumberRead read = read_number(text, ',');
+    return read_number(text, ',');
+}
+
+// A coordinate as a zero shift must write it: read, stored, written with ".".
+std::string unshifted(const std::string& text)
+{
+    const NumberRead read = coordinate(text);
     double value = 0;
     check(read.ok && store_double(read.value, value), "a rewritten coordinate was a number", text);
     return write_number(value, '.');
 }
 
-void check_rewritten(std::string_view before, std::string_view after, std::size_t start, bool zero)
+// Whether the first and last coordinates lie within the bounds, all numbers.
+bool inside(const std::vector<std::string>& parts, const std::array<NumberRead, 4>& bounds)
 {
+    const Extended x = coordinate(parts.front()).value;
+    const Extended z = coordinate(parts.back()).value;
+    return std::min(bounds[0].value, bounds[2].value) <= x && x <= std::max(bounds[0].value, bounds[2].value)
+        && std::min(bounds[1].value, bounds[3].value) <= z && z <= std::max(bounds[1].value, bounds[3].value);
+}
+
+void check_rewritten(std::string_view before, std::string_view after, const Moved& moved, bool zero)
+{
+    const std::size_t start = moved.start;
     check(after.substr(0, start) == before.substr(0, start), "a rewritten line keeps its start", after);
-    const auto written = split3(after.substr(std::min(start, after.size())));
-    const auto read = split3(before.substr(start));
-    for (std::size_t i = 0; i < 3; ++i) {
-        check(written[i].find_first_of(",/") == none, "three coordinates written with \".\"", after);
+    const auto written = split(after.substr(std::min(start, after.size())), moved.count);
+    const auto read = split(before.substr(start), moved.count);
+    for (std::size_t i = 0; i < moved.count; ++i) {
+        check(written[i].find_first_of(",/") == none, "the coordinates written with \".\"", after);
         const NumberRead value = read_number(written[i], '.');
         double stored = 0;
         check(value.ok && store_double(value.value, stored) && write_number(stored, '.') == written[i],
@@ -115,6 +162,28 @@ void check_rewritten(std::string_view before, std::string_view after, std::size_
         if (zero)
             check(written[i] == unshifted(read[i]), "a zero shift writes the value read", after);
     }
+}
+
+// The bounds read as the plan reads them; nothing when one is not a number.
+std::optional<std::array<NumberRead, 4>> read_bounds(const Input& input)
+{
+    std::array<NumberRead, 4> bounds;
+    for (std::size_t i = 0; i < 4; ++i) {
+        bounds[i] = read_number((*input.bounds)[i], input.separator);
+        if (!bounds[i].ok)
+            return std::nullopt;
+    }
+    return bounds;
+}
+
+// A bound that is not a number stops the first line that would need it.
+void check_bad_bound(const std::vector<std::string_view>& source, const ShiftResult& result, bool whole_map)
+{
+    const auto first = std::find_if(
+        source.begin(), source.end(), [&](std::string_view line) { return moved_line(line, whole_map); });
+    check(result.failure.has_value() == (first != source.end()), "a bad bound fails at a moved line");
+    check(!result.failure || result.failure->line == static_cast<std::size_t>(first - source.begin()),
+        "a bad bound fails at the first moved line");
 }
 
 } // namespace
@@ -127,7 +196,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const OffsetTexts offsets = input.zero
         ? OffsetTexts{"0", "0", "0"}
         : OffsetTexts{input.offsets[0], input.offsets[1], input.offsets[2]};
-    const ShiftResult result = shift_positions(input.source, offsets, input.separator);
+    std::optional<AreaTexts> area;
+    if (input.bounds)
+        area = AreaTexts{(*input.bounds)[0], (*input.bounds)[1], (*input.bounds)[2], (*input.bounds)[3]};
+    const ShiftResult result
+        = shift_positions(input.source, ShiftPlan({offsets, area, input.whole_map}, input.separator));
 
     const auto source = lines_of(input.source);
     const auto shifted = lines_of(result.text);
@@ -136,20 +209,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(result.working_text.has_value() == !source.empty(), "a working text when there are lines");
     const std::size_t stop = result.failure ? result.failure->line : source.size();
     check(stop <= source.size() && (!result.failure || stop < source.size()), "the failure is a line");
-    std::size_t positions = 0;
+    const std::optional<std::array<NumberRead, 4>> bounds = input.bounds ? read_bounds(input) : std::nullopt;
+    if (input.bounds && !bounds)
+        check_bad_bound(source, result, input.whole_map);
+    std::array<std::size_t, 3> rewritten{};
+    std::size_t outside = 0;
     for (std::size_t i = 0; i < source.size(); ++i) {
-        const std::size_t start = argument_start(source[i]);
-        if (start == none || i >= stop) {
+        const std::optional<Moved> moved = moved_line(source[i], input.whole_map);
+        if (!moved || i >= stop
+            || (bounds && !inside(split(source[i].substr(moved->start), moved->count), *bounds))) {
             check(shifted[i] == source[i], "a line not rewritten comes back unchanged", source[i]);
+            outside += moved && i < stop && moved->kind == 0 ? 1 : 0;
             continue;
         }
-        ++positions;
-        check_rewritten(source[i], shifted[i], start, input.zero);
+        ++rewritten[moved->kind];
+        check_rewritten(source[i], shifted[i], *moved, input.zero);
     }
-    check(positions == result.shifted_lines, "every position line before the failure is rewritten");
+    check(rewritten[0] == result.shifted_lines, "every position line before the failure is rewritten");
+    check(rewritten[1] == result.shifted_area_points, "every area point before the failure is rewritten");
+    check(rewritten[2] == result.shifted_sound_positions, "every sound before the failure is rewritten");
+    check(outside == result.position_lines_outside, "the position lines outside are counted");
     if (result.failure)
-        check(argument_start(source[stop]) != none, "only a position line fails", source[stop]);
-    if (positions == 0)
+        check(moved_line(source[stop], input.whole_map).has_value(), "only a moved line fails", source[stop]);
+    if (rewritten[0] + rewritten[1] + rewritten[2] == 0)
         check(result.text == copy_lines(input.source), "without rewrites the text is a copy", result.text);
     return 0;
 }

@@ -31,6 +31,7 @@ public:
     }
 
     [[nodiscard]] const std::optional<std::string>& by() const noexcept { return by_; }
+    [[nodiscard]] const std::optional<std::string>& within() const noexcept { return within_; }
 
 private:
     // False once the request is settled.
@@ -52,13 +53,19 @@ private:
             options_.in_place = true;
         else if (name == "--verbose" || name == "-v")
             options_.verbose = true;
+        else if (name == "--whole-map")
+            options_.whole_map = true;
         else if (name == "--by")
             by_ = value(name, attached);
+        else if (name == "--within" && within_)
+            error_ = "--within may be given only once";
+        else if (name == "--within")
+            within_ = value(name, attached);
         else if (name == "--output" || name == "-o")
             options_.output = value(name, attached);
         else
             error_ = "unknown option '" + argument + "'";
-        if (attached && (name == "--in-place" || name == "--verbose"))
+        if (attached && (name == "--in-place" || name == "--verbose" || name == "--whole-map"))
             error_ = name + " takes no value";
         return true;
     }
@@ -86,29 +93,48 @@ private:
     std::size_t next_ = 0;
     bool options_ended_ = false;
     std::optional<std::string> by_;
+    std::optional<std::string> within_;
     Options options_;
     std::string error_;
 };
 
-// Splits "DX/DY/DZ" into `offsets`; returns why it cannot, or an empty text.
-std::string parse_offsets(std::string_view text, std::array<std::string, 3>& offsets)
+// Splits the value of `option`, numbers joined by "/", into `numbers`;
+// returns why it cannot, or an empty text. `wanted` says what the value holds.
+template <std::size_t Count>
+std::string split_numbers(std::string_view option, std::string_view wanted, std::string_view text,
+    std::array<std::string, Count>& numbers)
 {
-    if (std::count(text.begin(), text.end(), '/') != 2)
-        return "--by needs three offsets joined by '/', like 10/0.5/-24.12, not '" + std::string(text) + "'";
-    for (std::string& offset : offsets) {
+    if (std::count(text.begin(), text.end(), '/') != Count - 1)
+        return std::string(option) + " needs " + std::string(wanted) + ", not '" + std::string(text) + "'";
+    for (std::string& number : numbers) {
         const std::size_t slash = text.find('/');
-        offset = text.substr(0, slash);
+        number = text.substr(0, slash);
         text.remove_prefix(slash == std::string_view::npos ? text.size() : slash + 1);
-        if (!read_number(offset, '.').ok)
-            return "--by: " + invalid_number_message(offset);
+        if (!read_number(number, '.').ok)
+            return std::string(option) + ": " + invalid_number_message(number);
     }
     return {};
+}
+
+// The values of --by and --within, read into `options`.
+std::string split_values(const OptionReader& reader, Options& options)
+{
+    if (!reader.by())
+        return "missing --by DX/DY/DZ";
+    std::string error = split_numbers(
+        "--by", "three offsets joined by '/', like 10/0.5/-24.12", *reader.by(), options.offsets);
+    if (error.empty() && reader.within()) {
+        error = split_numbers("--within", "four numbers X1/Z1/X2/Z2 joined by '/', like -100/-50/400/250.5",
+            *reader.within(), options.area.emplace());
+    }
+    return error;
 }
 
 // The combinations that cannot work, found before anything is read.
 std::string check_combination(const Options& options)
 {
-    const bool standard_input = std::find(options.inputs.begin(), options.inputs.end(), "-") != options.inputs.end();
+    const bool standard_input
+        = std::find(options.inputs.begin(), options.inputs.end(), "-") != options.inputs.end();
     if (!options.output.empty() && options.in_place)
         return "--output and --in-place cannot be used together";
     if (options.in_place && standard_input)
@@ -128,10 +154,7 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments)
     ParsedOptions parsed = reader.read();
     if (!parsed.usage_error.empty() || parsed.options.request != Request::shift)
         return parsed;
-    if (!reader.by())
-        parsed.usage_error = "missing --by DX/DY/DZ";
-    else
-        parsed.usage_error = parse_offsets(*reader.by(), parsed.options.offsets);
+    parsed.usage_error = split_values(reader, parsed.options);
     if (parsed.options.inputs.empty())
         parsed.options.inputs.emplace_back("-");
     if (parsed.usage_error.empty())

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@ struct Options {
     Request request = Request::shift;
     // The offsets as given, each a valid number with "." as the decimal point.
     std::array<std::string, 3> offsets;
+    // The corners of the area as given (X1, Z1, X2, Z2), each a valid number
+    // with "." as the decimal point; absent without --within.
+    std::optional<std::array<std::string, 4>> area;
+    // The combat area's points and the ambient sounds move too.
+    bool whole_map = false;
     // Never empty; "-" stands for standard input.
     std::vector<std::string> inputs;
     // Empty: the result goes to standard output (or, with in_place, to the inputs).

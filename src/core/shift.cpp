@@ -1,109 +1,27 @@
 #include "shift.h"
 
+#include "commands.h"
 #include "lines.h"
 #include "messages.h"
-#include "number_read.h"
 #include "number_write.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
-#include <cstring>
+#include <tuple>
+#include <utility>
 
 namespace kelvadrin {
 namespace {
 
-constexpr std::string_view keyword = "Object.absolutePosition";
-
-constexpr bool is_blank(char c) noexcept
-{
-    return c == ' ' || c == '\t';
-}
-
-constexpr char ascii_lower(char c) noexcept
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::size_t skip_blanks(std::string_view line, std::size_t at) noexcept
-{
-    while (at < line.size() && is_blank(line[at]))
-        ++at;
-    return at;
-}
-
-// The keyword in lower case, and for each of its bytes the bit that makes an
-// ASCII letter lower case (none for the "."): a byte of a line matches in
-// either case once that bit is set in it.
-constexpr auto lower_keyword = [] {
-    std::array<char, keyword.size()> lower{};
-    std::transform(keyword.begin(), keyword.end(), lower.begin(), ascii_lower);
-    return lower;
-}();
-constexpr auto case_bits = [] {
-    std::array<char, keyword.size()> bits{};
-    std::transform(keyword.begin(), keyword.end(), bits.begin(),
-        [](char c) { return ascii_lower(c) >= 'a' && ascii_lower(c) <= 'z' ? '\x20' : '\0'; });
-    return bits;
-}();
-
-// Eight bytes from `p`, as one number to compare.
-std::uint64_t eight_bytes(const char* p) noexcept
-{
-    std::uint64_t word = 0;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-}
-
-// Compared eight bytes at a time, the last eight overlapping the ones before:
-// nearly every line of a script is tested, and a byte-by-byte loop costs a
-// twentieth of the whole shift.
-bool starts_with_keyword(std::string_view text) noexcept
-{
-    static_assert(keyword.size() >= 8);
-    if (text.size() < keyword.size())
-        return false;
-    for (std::size_t at = 0; at < keyword.size(); at += 8) {
-        const std::size_t from = std::min(at, keyword.size() - 8);
-        if ((eight_bytes(text.data() + from) | eight_bytes(case_bits.data() + from))
-            != eight_bytes(lower_keyword.data() + from))
-            return false;
-    }
-    return true;
-}
-
-// "Object.absolutePosition v_spawn_pos" refers to a position kept elsewhere.
-bool names_a_position(std::string_view argument) noexcept
-{
-    if (argument.empty())
-        return false;
-    const char first = ascii_lower(argument.front());
-    return ((first >= 'a' && first <= 'z') || first == '_') && argument.find('/') == std::string_view::npos;
-}
-
-// Where the coordinates of a position line begin: its first word, after any
-// blanks, is the keyword in any ASCII letter case, and the coordinates follow
-// the blanks after it. Nothing for other lines and for a named position.
-std::optional<std::size_t> coordinates_start(std::string_view line) noexcept
-{
-    const std::size_t word = skip_blanks(line, 0);
-    if (!starts_with_keyword(line.substr(word)))
-        return std::nullopt;
-    const std::size_t word_end = word + keyword.size();
-    if (word_end < line.size() && !is_blank(line[word_end]))
-        return std::nullopt; // "Object.absolutePositionX"
-    const std::size_t start = skip_blanks(line, word_end);
-    if (names_a_position(line.substr(start)))
-        return std::nullopt;
-    return start;
-}
+using commands::Command;
+using commands::Kind;
 
 constexpr char point_to_comma(char c) noexcept
 {
     return c == '.' ? ',' : c;
 }
 
-// The working text of a position line: its coordinates with every "." made ",".
+// The working text of a line that is shifted: its coordinates with every "." made ",".
 std::string comma_text(std::string_view coordinates)
 {
     std::string work(coordinates.size(), '\0');
@@ -111,80 +29,94 @@ std::string comma_text(std::string_view coordinates)
     return work;
 }
 
-// The coordinates split at their first two "/"; a missing part is empty, at
-// the end of the coordinates (still within the line).
-std::array<std::string_view, 3> split_coordinates(std::string_view work) noexcept
+ShiftPlan::Given given(std::string_view text, char separator)
 {
-    // "/" is its own byte in the working text too, so the split is the same.
-    const std::string_view missing = work.substr(work.size());
-    std::array<std::string_view, 3> parts{missing, missing, missing};
-    for (std::size_t i = 0; i < 2; ++i) {
-        const std::size_t slash = work.find('/');
-        if (slash == std::string_view::npos) {
-            parts[i] = work;
-            return parts;
-        }
-        parts[i] = work.substr(0, slash);
-        work.remove_prefix(slash + 1);
-    }
-    parts[2] = work;
-    return parts;
+    return {std::string(text), read_number(text, separator)};
 }
 
+// The axes a command's coordinates stand for, in the order they are written.
+constexpr std::array<std::size_t, 3> xyz{0, 1, 2};
+constexpr std::array<std::size_t, 2> xz{0, 2};
+
+enum class Outcome { shifted, outside, failed };
+
+// Shifts the coordinates of one line at a time, as the plan says.
 class Shifter {
 public:
-    Shifter(const OffsetTexts& offsets, char separator)
-        : offset_texts_{offsets.x, offsets.y, offsets.z}
-        , offsets_{read_number(offsets.x, separator), read_number(offsets.y, separator),
-              read_number(offsets.z, separator)}
+    explicit Shifter(const ShiftPlan& plan) noexcept
+        : plan_(plan)
+        , offsets_{plan.offsets()[0].read, plan.offsets()[1].read, plan.offsets()[2].read}
     {
     }
 
-    // Reads the coordinates of a position line, which lies within `source`,
-    // and adds the offsets; returns the failure's message, if any.
-    std::optional<std::string> shift(std::string_view coordinates, std::string_view source)
+    // Reads the coordinates of a line, which lies within `source`, for the
+    // axes given, and adds the offsets; on failure the message is kept.
+    template <bool Area, std::size_t Count>
+    Outcome shift(
+        std::string_view coordinates, std::string_view source, const std::array<std::size_t, Count>& axes)
     {
-        const auto parts = split_coordinates(coordinates);
-        // All three read before any is used: an extended just returned from
-        // out of line is slow to load while its store is still pending.
-        const std::array<NumberRead, 3> reads{
-            read_coordinate(parts[0], source), read_coordinate(parts[1], source), read_coordinate(parts[2], source)};
-        for (std::size_t i = 0; i < 3; ++i) {
+        const auto parts = commands::split_coordinates<Count>(coordinates);
+        // All read before any is used: an extended just returned from out of
+        // line is slow to load while its store is still pending.
+        const auto reads = [&]<std::size_t... I>(std::index_sequence<I...>)
+        {
+            return std::array<NumberRead, Count>{read_coordinate(parts[I], source)...};
+        }
+        (std::make_index_sequence<Count>());
+        for (std::size_t i = 0; i < Count; ++i) {
             if (!reads[i].ok)
-                return invalid_number_message(comma_text(parts[i]));
-            if (!store_double(reads[i].value, values_[i]))
-                return std::string(overflow_message);
-            echoes_[i] = values_[i];
+                return fail(invalid_number_message(comma_text(parts[i])));
+            if (!store_double(reads[i].value, values_[axes[i]]))
+                return fail(std::string(overflow_message));
+            echoes_[axes[i]] = values_[axes[i]];
         }
-        for (std::size_t i = 0; i < 3; ++i) {
-            if (!offsets_[i].ok)
-                return invalid_number_message(offset_texts_[i]);
-            if (!store_double(static_cast<Extended>(values_[i]) + offsets_[i].value, values_[i]))
-                return std::string(overflow_message);
+        if constexpr (Area) {
+            if (const ShiftPlan::Given* bad = plan_.bad_bound())
+                return fail(invalid_number_message(bad->text));
+            if (!plan_.contains(reads.front().value, reads.back().value))
+                return Outcome::outside;
         }
-        return std::nullopt;
+        for (const std::size_t axis : axes) {
+            if (!offsets_[axis].ok)
+                return fail(invalid_number_message(plan_.offsets()[axis].text));
+            if (!store_double(static_cast<Extended>(values_[axis]) + offsets_[axis].value, values_[axis]))
+                return fail(std::string(overflow_message));
+        }
+        return Outcome::shifted;
     }
 
-    // The shifted coordinates, written with "." and joined by "/".
-    void append_values(std::string& out) const
+    // The shifted coordinates of the axes, written with "." and joined by "/".
+    template <std::size_t Count>
+    void append_values(std::string& out, const std::array<std::size_t, Count>& axes) const
     {
-        char buffer[3 * number_room];
-        char* p = put_number(buffer, values_[0], '.');
-        *p++ = '/';
-        p = put_number(p, values_[1], '.');
-        *p++ = '/';
-        p = put_number(p, values_[2], '.');
-        out.append(buffer, p);
+        char buffer[Count * number_room];
+        char* p = put_number(buffer, values_[axes[0]], '.');
+        for (std::size_t i = 1; i < Count; ++i) {
+            *p++ = '/';
+            p = put_number(p, values_[axes[i]], '.');
+        }
+        out.append(buffer, static_cast<std::size_t>(p - buffer));
     }
 
     // The last coordinates read, before their offsets.
-    const std::array<std::optional<double>, 3>& echoes() const noexcept { return echoes_; }
+    [[nodiscard]] const std::array<std::optional<double>, 3>& echoes() const noexcept { return echoes_; }
+
+    [[nodiscard]] std::string take_message() noexcept { return std::move(message_); }
 
 private:
-    std::array<std::string_view, 3> offset_texts_;
+    Outcome fail(std::string message)
+    {
+        message_ = std::move(message);
+        return Outcome::failed;
+    }
+
+    const ShiftPlan& plan_;
+    // Copied from the plan, so that the compiler need not load them again
+    // after each write to the text.
     std::array<NumberRead, 3> offsets_;
     std::array<double, 3> values_{};
     std::array<std::optional<double>, 3> echoes_;
+    std::string message_;
 };
 
 std::optional<std::string> echo_text(const std::optional<double>& value, char separator)
@@ -194,17 +126,136 @@ std::optional<std::string> echo_text(const std::optional<double>& value, char se
     return write_number(*value, separator);
 }
 
-} // namespace
-
-ShiftResult shift_positions(std::string_view source, const OffsetTexts& offsets, char separator)
+// The command a line holds, of the kinds this shift moves.
+template <bool WholeMap> std::optional<Command> command_of(std::string_view line) noexcept
 {
-    return shift_positions(source, offsets, separator, std::string());
+    if constexpr (WholeMap) {
+        return commands::map_command(line);
+    } else {
+        const std::optional<std::size_t> start = commands::position_start(line);
+        return start ? std::optional(Command{Kind::position, *start}) : std::nullopt;
+    }
 }
 
+// The walk over the lines of one source. Made for each combination of the
+// plan's choices, so that a plain shift does no more per line than it must.
 // The text is the source copied in runs: each run ends where a shifted line's
 // coordinates begin, and the next starts after them.
-ShiftResult shift_positions(
-    std::string_view source, const OffsetTexts& offsets, char separator, std::string buffer)
+template <bool Area, bool WholeMap> class LineWalk {
+public:
+    LineWalk(std::string_view source, const ShiftPlan& plan, ShiftResult& result) noexcept
+        : source_(source)
+        , plan_(plan)
+        , result_(result)
+        , shifter_(plan)
+        , copied_(source.data())
+    {
+    }
+
+    void run()
+    {
+        LineReader reader(source_);
+        for (std::string_view line; reader.next(line);) {
+            if (!step(line))
+                break;
+        }
+        finish();
+    }
+
+private:
+    // False when the line fails.
+    bool step(std::string_view line)
+    {
+        const std::size_t index = result_.lines++;
+        last_line_ = line;
+        const std::optional<Command> command = command_of<WholeMap>(line);
+        last_start_ = command ? std::optional(command->start) : std::nullopt;
+        if (!command)
+            return true;
+        const bool two = WholeMap && command->kind == Kind::area_point;
+        const std::string_view coordinates = line.substr(command->start);
+        const Outcome outcome = two ? shifter_.template shift<Area>(coordinates, source_, xz)
+                                    : shifter_.template shift<Area>(coordinates, source_, xyz);
+        if (outcome == Outcome::failed) {
+            result_.failure = ShiftFailure{index, shifter_.take_message()};
+            return false;
+        }
+        if (outcome == Outcome::outside) {
+            if (command->kind == Kind::position)
+                ++result_.position_lines_outside;
+            return true;
+        }
+        append_run(line.data() + command->start);
+        if (two)
+            shifter_.append_values(result_.text, xz);
+        else
+            shifter_.append_values(result_.text, xyz);
+        copied_ = line.data() + line.size();
+        ++shifted_[static_cast<std::size_t>(command->kind)];
+        return true;
+    }
+
+    // The source from where the last run ended up to `end`.
+    void append_run(const char* end)
+    {
+        result_.text.append(copied_, static_cast<std::size_t>(end - copied_));
+    }
+
+    void finish()
+    {
+        append_run(source_.data() + source_.size());
+        if (!source_.ends_with(crlf))
+            result_.text += crlf;
+        result_.working_text
+            = last_start_ ? comma_text(last_line_.substr(*last_start_)) : std::string(last_line_);
+        result_.echo_x = echo_text(shifter_.echoes()[0], plan_.separator());
+        result_.echo_y = echo_text(shifter_.echoes()[1], plan_.separator());
+        result_.echo_z = echo_text(shifter_.echoes()[2], plan_.separator());
+        result_.shifted_lines = shifted_[static_cast<std::size_t>(Kind::position)];
+        result_.shifted_area_points = shifted_[static_cast<std::size_t>(Kind::area_point)];
+        result_.shifted_sound_positions = shifted_[static_cast<std::size_t>(Kind::sound_position)];
+    }
+
+    std::string_view source_;
+    const ShiftPlan& plan_;
+    ShiftResult& result_;
+    Shifter shifter_;
+    const char* copied_;
+    std::string_view last_line_;
+    std::optional<std::size_t> last_start_;
+    std::array<std::size_t, commands::kind_count> shifted_{};
+};
+
+template <bool Area, bool WholeMap>
+void walk(std::string_view source, const ShiftPlan& plan, ShiftResult& result)
+{
+    LineWalk<Area, WholeMap>(source, plan, result).run();
+}
+
+} // namespace
+
+ShiftPlan::ShiftPlan(const ShiftRequest& request, char separator)
+    : separator_(separator)
+    , whole_map_(request.whole_map)
+    , offsets_{given(request.offsets.x, separator), given(request.offsets.y, separator),
+          given(request.offsets.z, separator)}
+{
+    if (!request.area)
+        return;
+    const AreaTexts& texts = *request.area;
+    Area& area = area_.emplace(Area{{given(texts.x1, separator), given(texts.z1, separator),
+        given(texts.x2, separator), given(texts.z2, separator)}});
+    const auto bad
+        = std::find_if(area.bounds.begin(), area.bounds.end(), [](const Given& g) { return !g.read.ok; });
+    if (bad != area.bounds.end()) {
+        area.bad = bad - area.bounds.begin();
+        return;
+    }
+    std::tie(area.min_x, area.max_x) = std::minmax(area.bounds[0].read.value, area.bounds[2].read.value);
+    std::tie(area.min_z, area.max_z) = std::minmax(area.bounds[1].read.value, area.bounds[3].read.value);
+}
+
+ShiftResult shift_positions(std::string_view source, const ShiftPlan& plan, std::string buffer)
 {
     ShiftResult result;
     result.text = std::move(buffer);
@@ -212,35 +263,23 @@ ShiftResult shift_positions(
         return result;
     const ExtendedPrecision precision;
     result.text.reserve(result.text.size() + source.size() + source.size() / 8 + crlf.size());
-    Shifter shifter(offsets, separator);
-    const char* copied = source.data();
-    std::string_view last_line;
-    std::optional<std::size_t> last_start;
-    LineReader reader(source);
-    for (std::string_view line; reader.next(line);) {
-        const std::size_t index = result.lines++;
-        last_line = line;
-        last_start = coordinates_start(line);
-        if (!last_start)
-            continue;
-        if (auto message = shifter.shift(line.substr(*last_start), source)) {
-            result.failure = ShiftFailure{index, std::move(*message)};
-            break;
-        }
-        result.text.append(copied, line.data() + *last_start);
-        shifter.append_values(result.text);
-        copied = line.data() + line.size();
-        ++result.shifted_lines;
-    }
-    result.text.append(copied, source.data() + source.size());
-    if (!source.ends_with(crlf))
-        result.text += crlf;
-    result.working_text
-        = last_start ? comma_text(last_line.substr(*last_start)) : std::string(last_line);
-    result.echo_x = echo_text(shifter.echoes()[0], separator);
-    result.echo_y = echo_text(shifter.echoes()[1], separator);
-    result.echo_z = echo_text(shifter.echoes()[2], separator);
+    if (plan.has_area())
+        (plan.whole_map() ? walk<true, true> : walk<true, false>)(source, plan, result);
+    else
+        (plan.whole_map() ? walk<false, true> : walk<false, false>)(source, plan, result);
     return result;
+}
+
+ShiftResult shift_positions(std::string_view source, const OffsetTexts& offsets, char separator)
+{
+    return shift_positions(source, offsets, separator, std::string());
+}
+
+ShiftResult shift_positions(
+    std::string_view source, const OffsetTexts& offsets, char separator, std::string buffer)
+{
+    return shift_positions(
+        source, ShiftPlan(ShiftRequest{offsets, std::nullopt, false}, separator), std::move(buffer));
 }
 
 } // namespace kelvadrin

@@ -1,6 +1,9 @@
 // Shifting the position lines of a script by three offsets.
 #pragma once
 
+#include "number_read.h"
+
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -13,26 +16,96 @@ struct OffsetTexts {
     std::string_view x, y, z;
 };
 
+// Two opposite corners of a rectangle on the ground plane, as the user typed
+// them: x and z (y is the height), the corners in either order.
+struct AreaTexts {
+    std::string_view x1, z1, x2, z2;
+};
+
+// Everything one shift is asked to do.
+struct ShiftRequest {
+    OffsetTexts offsets;
+    // When given, only the lines whose coordinates lie within it move.
+    std::optional<AreaTexts> area;
+    // The combat area's points and the ambient sounds move with the objects.
+    bool whole_map = false;
+};
+
 struct ShiftFailure {
     std::size_t line = 0; // zero-based index of the line that failed
     std::string message;
 };
 
 struct ShiftResult {
-    // Every source line followed by CR LF; the position lines before a failure
+    // Every source line followed by CR LF; the lines shifted before a failure
     // rewritten, the failing line and all after it as they were.
     std::string text;
-    // The text of the last line worked on: for a position line its coordinates
-    // with "." made ",", for any other line the whole line. Absent when the
-    // source has no lines.
+    // The text of the last line worked on: for a line of a kind this shift
+    // moves (inside the area or not) its coordinates with "." made ",", for
+    // any other line the whole line. Absent when the source has no lines.
     std::optional<std::string> working_text;
     // The last coordinates read, before the offsets, in the regional notation;
-    // absent when none was read.
+    // absent when none was read. An area point has no height, so it leaves
+    // echo_y as it was.
     std::optional<std::string> echo_x, echo_y, echo_z;
+    // Lines rewritten: "Object.absolutePosition", "CombatArea.addAreaPoint"
+    // and "ObjectTemplate.position".
     std::size_t shifted_lines = 0;
+    std::size_t shifted_area_points = 0;
+    std::size_t shifted_sound_positions = 0;
+    // "Object.absolutePosition" lines left as they are outside the area.
+    std::size_t position_lines_outside = 0;
     // The lines walked: all of them, or up to and including the failing one.
     std::size_t lines = 0;
     std::optional<ShiftFailure> failure;
+};
+
+// A request with its numbers read once: the offsets and the bounds with
+// `separator` as the decimal point. It keeps copies of the texts (for the
+// messages), so the request's may go, and it never changes once made, so one
+// plan may serve many shifts on many threads at once. A text that is not a
+// number fails no sooner than the first line that needs it, as it would if
+// it were read there.
+class ShiftPlan {
+public:
+    ShiftPlan(const ShiftRequest& request, char separator);
+
+    // A number the user gave, with its text for the message when it is not one.
+    struct Given {
+        std::string text;
+        NumberRead read;
+    };
+
+    [[nodiscard]] char separator() const noexcept { return separator_; }
+    [[nodiscard]] bool whole_map() const noexcept { return whole_map_; }
+    [[nodiscard]] bool has_area() const noexcept { return area_.has_value(); }
+    [[nodiscard]] const std::array<Given, 3>& offsets() const noexcept { return offsets_; }
+
+    // With an area: the first bound, in the order x1, z1, x2, z2, that is not
+    // a number; null when all four are.
+    [[nodiscard]] const Given* bad_bound() const noexcept
+    {
+        return area_->bad < 0 ? nullptr : &area_->bounds[static_cast<std::size_t>(area_->bad)];
+    }
+
+    // Whether a point lies within the area, bounds included. The area's
+    // bounds are all numbers (bad_bound() is null).
+    [[nodiscard]] bool contains(Extended x, Extended z) const noexcept
+    {
+        return area_->min_x <= x && x <= area_->max_x && area_->min_z <= z && z <= area_->max_z;
+    }
+
+private:
+    struct Area {
+        std::array<Given, 4> bounds; // x1, z1, x2, z2
+        std::ptrdiff_t bad = -1; // the first that is not a number
+        Extended min_x = 0, max_x = 0, min_z = 0, max_z = 0;
+    };
+
+    char separator_;
+    bool whole_map_;
+    std::array<Given, 3> offsets_;
+    std::optional<Area> area_;
 };
 
 // A position line is one whose first word, after any spaces or tabs, is
@@ -41,15 +114,40 @@ struct ShiftResult {
 // argument is split at the first two "/"; each coordinate is read with "." or
 // "," as the decimal point, the matching offset is added in extended precision,
 // and the line keeps what stands before the first coordinate and gets the three
-// new values written with "." and joined by "/". Offsets are read with
-// `separator`, and the echoes are written with it. The first failure stops the
-// rewriting.
+// new values written with "." and joined by "/". The echoes are written with
+// the plan's separator. The first failure stops the rewriting.
+//
+// With whole_map, "CombatArea.addAreaPoint X/Z" lines (split at the first
+// "/", the offsets of x and z added) and "ObjectTemplate.position X/Y/Z"
+// lines are shifted by the same rules. "CombatArea.min" and "CombatArea.max"
+// stay as they are.
+//
+// With an area, a line is shifted only when its x lies between the two x
+// bounds and its z between the two z bounds, bounds included; every other
+// line stays byte for byte. The comparison is exact, between the values the
+// reading gives in extended precision, for the coordinate as for the bound,
+// before the coordinate is rounded to a double for the shift. So numbers of
+// up to 18 significant digits, written without an exponent and with at most
+// 27 decimals, compare as their decimal texts do, and
+// "100.0000000000000001" lies outside an area that ends at "100", although
+// the shift would write it as "100". A bound need not fit a double ("1E400"
+// lies beyond every coordinate).
+//
+// Each line of a kind the shift moves reads all its coordinates first, so
+// one that is not a number (or too large for a double) fails as it would
+// without an area, inside it or not; then the line needs the bounds (a bound
+// that is not a number fails there, the first in the order x1, z1, x2, z2),
+// and only a line inside needs the offsets (an area point those of x and z).
+//
+// The text is appended to `buffer`, whose memory the result then holds: for
+// callers that bring memory prepared for a large text, or that shift a script
+// a run of whole lines at a time into one text.
+[[nodiscard]] ShiftResult shift_positions(
+    std::string_view source, const ShiftPlan& plan, std::string buffer = {});
+
+// The plain shift of every position line, by offsets read with `separator`.
 [[nodiscard]] ShiftResult shift_positions(
     std::string_view source, const OffsetTexts& offsets, char separator);
-
-// The same, with the text appended to `buffer`, whose memory the result then
-// holds: for callers that bring memory prepared for a large text, or that
-// shift a script a run of whole lines at a time into one text.
 [[nodiscard]] ShiftResult shift_positions(
     std::string_view source, const OffsetTexts& offsets, char separator, std::string buffer);
 

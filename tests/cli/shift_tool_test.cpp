@@ -1,5 +1,6 @@
 // The command-line tool, run in-process on string streams and temporary files.
 #include "CaseName.h"
+#include "Options.h"
 #include "Platform.h"
 #include "ShiftTool.h"
 #include "TempFolder.h"
@@ -388,6 +389,43 @@ TEST_F(ShiftTool, NamesOutsideTheAnsiCodePage)
     EXPECT_EQ(file_contents(folder_ / fs::path(L"\u03A9mega-\u00E4.con")), shifted);
 }
 #endif
+
+INSTANTIATE_TEST_SUITE_P(MapOptions, UsageErrors,
+    ::testing::Values(
+        UsageCase{"within_three_numbers", {"--by", offsets, "--within", "0/0/100", "missing.con"},
+            "--within needs four numbers X1/Z1/X2/Z2 joined by '/', like -100/-50/400/250.5, not "
+            "'0/0/100'"},
+        UsageCase{"within_five_numbers", {"--by", offsets, "--within=0/0/100/100/5"},
+            "--within needs four numbers X1/Z1/X2/Z2 joined by '/', like -100/-50/400/250.5, not "
+            "'0/0/100/100/5'"},
+        UsageCase{"within_not_a_number", {"--by", offsets, "--within", "0/0/1O0/100", "missing.con"},
+            "--within: '1O0' is not a valid floating point value"},
+        UsageCase{"within_comma_as_decimal_point", {"--by", offsets, "--within", "0/0/99,5/100"},
+            "--within: '99,5' is not a valid floating point value"},
+        UsageCase{"within_empty_number", {"--by", offsets, "--within", "0//100/100"},
+            "--within: '' is not a valid floating point value"},
+        UsageCase{"within_without_a_value", {"--by", offsets, "--within"}, "--within needs a value"},
+        UsageCase{"within_twice",
+            {"--by", offsets, "--within", "0/0/1/1", "--within", "0/0/2/2", "missing.con"},
+            "--within may be given only once"},
+        UsageCase{"within_without_by", {"--within", "0/0/1/1"}, "missing --by DX/DY/DZ"},
+        UsageCase{"whole_map_with_a_value", {"--by", offsets, "--whole-map=yes", "missing.con"},
+            "--whole-map takes no value"}),
+    test::CaseName());
+
+TEST(MapOptions, AreReadIntoTheOptions)
+{
+    const ParsedOptions plain = parse_options({"--by", offsets, "a.con"});
+    EXPECT_EQ(plain.usage_error, "");
+    EXPECT_FALSE(plain.options.area);
+    EXPECT_FALSE(plain.options.whole_map);
+    const ParsedOptions map
+        = parse_options({"--whole-map", "--within=-100/-50/400/250.5", "--by", offsets, "a.con"});
+    EXPECT_EQ(map.usage_error, "");
+    EXPECT_EQ(map.options.area, (std::array<std::string, 4>{"-100", "-50", "400", "250.5"}));
+    EXPECT_TRUE(map.options.whole_map);
+    EXPECT_EQ(map.options.offsets, (std::array<std::string, 3>{"10", "0.5", "-24.12"}));
+}
 
 } // namespace
 } // namespace kelvadrin::cli
