@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const OffsetTexts texts{offsets[0], offsets[1], offsets[2]};
     rest = rest.substr(0, rest.find('\0')); // the file library refuses scripts with a NUL
     const ShiftResult whole = shift_positions(normalize_line_breaks(rest), texts, '.');
-    const cli::ShiftedScript cut = cli::shift_script(FileBytes(rest), texts, piece_size);
+    const cli::ShiftedScript cut = cli::shift_script(FileBytes(rest), ShiftPlan({texts, std::nullopt, false}, '.'), piece_size);
     check(cut.failure.has_value() == whole.failure.has_value(), "the pieces fail when the whole fails", rest);
     if (whole.failure) {
         check(cut.failure->line == whole.failure->line, "the same failing line", rest);

@@ -29,16 +29,16 @@ std::vector<std::string_view> cut_after_line_breaks(std::string_view text, std::
     return pieces;
 }
 
-ShiftResult shift_piece(std::string_view piece, const OffsetTexts& offsets)
+ShiftResult shift_piece(std::string_view piece, const ShiftPlan& plan)
 {
     const std::size_t size = normalized_size(piece);
     if (size == piece.size())
-        return shift_positions(piece, offsets, '.');
+        return shift_positions(piece, plan);
     // Kept from piece to piece: fresh memory costs a page fault for every page.
     thread_local std::vector<char> normalized;
     normalized.resize(size + normalize_scratch);
     normalize_line_breaks(piece, normalized.data());
-    return shift_positions(std::string_view(normalized.data(), size), offsets, '.');
+    return shift_positions(std::string_view(normalized.data(), size), plan);
 }
 
 // The pieces in order; the first failure in line order decides.
@@ -55,6 +55,9 @@ ShiftedScript merge(std::vector<ShiftResult>& results)
         }
         lines_before += result.lines;
         merged.shifted_lines += result.shifted_lines;
+        merged.shifted_area_points += result.shifted_area_points;
+        merged.shifted_sound_positions += result.shifted_sound_positions;
+        merged.position_lines_outside += result.position_lines_outside;
         merged.pieces.push_back(std::move(result.text));
     }
     return merged;
@@ -62,7 +65,7 @@ ShiftedScript merge(std::vector<ShiftResult>& results)
 
 } // namespace
 
-ShiftedScript shift_script(FileBytes bytes, const OffsetTexts& offsets, std::size_t piece_size)
+ShiftedScript shift_script(FileBytes bytes, const ShiftPlan& plan, std::size_t piece_size)
 {
     const std::vector<std::string_view> pieces
         = cut_after_line_breaks(bytes.view(), std::max<std::size_t>(piece_size, 1));
@@ -70,7 +73,7 @@ ShiftedScript shift_script(FileBytes bytes, const OffsetTexts& offsets, std::siz
     std::vector<std::exception_ptr> errors(pieces.size());
     run_shared(pieces.size(), [&](std::size_t i) {
         try {
-            results[i] = shift_piece(pieces[i], offsets);
+            results[i] = shift_piece(pieces[i], plan);
             // So that the script and its shifted text are not both whole in memory.
             release_memory(pieces[i].data(), pieces[i].data() + pieces[i].size());
         } catch (...) {

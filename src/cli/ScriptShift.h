@@ -16,19 +16,23 @@ namespace kelvadrin::cli {
 struct ShiftedScript {
     // Joined in order, the text the window would save.
     std::vector<std::string> pieces;
+    // As ShiftResult counts them, over the whole script.
     std::size_t shifted_lines = 0;
+    std::size_t shifted_area_points = 0;
+    std::size_t shifted_sound_positions = 0;
+    std::size_t position_lines_outside = 0;
     // The first failure in line order, its line counted over the whole script.
     std::optional<ShiftFailure> failure;
 };
 
 // What the window holds after opening a file of these bytes and pressing
-// "Start" with `offsets` typed with "." as the decimal point: every line
+// "Start" with the plan's offsets (and area) typed: every line
 // break made CR LF, the position lines shifted. The bytes hold no NUL (the
 // file library refuses such files). They are cut into pieces of about
 // `piece_size` bytes after a line break, and the pieces are shifted at once on
 // up to one thread per processor; the memory of each piece is given back to
 // the system once it is shifted, which is why the bytes are taken whole.
 [[nodiscard]] ShiftedScript shift_script(
-    FileBytes bytes, const OffsetTexts& offsets, std::size_t piece_size = std::size_t{1} << 20);
+    FileBytes bytes, const ShiftPlan& plan, std::size_t piece_size = std::size_t{1} << 20);
 
 } // namespace kelvadrin::cli

@@ -17,10 +17,9 @@ namespace kelvadrin::cli {
 namespace {
 
 constexpr std::string_view program_name = "kelvadrin-shift";
-constexpr std::string_view usage_line
-    = "usage: kelvadrin-shift --by DX/DY/DZ [--output FILE | --in-place] [FILE...]";
-constexpr std::string_view help_text
-    = R"(usage: kelvadrin-shift --by DX/DY/DZ [--output FILE | --in-place] [FILE...]
+constexpr std::string_view usage_line = "usage: kelvadrin-shift --by DX/DY/DZ [--within X1/Z1/X2/Z2] [--whole-map] "
+                                        "[--output FILE | --in-place] [FILE...]";
+constexpr std::string_view help_text = R"(usage: kelvadrin-shift --by DX/DY/DZ [--within X1/Z1/X2/Z2] [--whole-map] [--output FILE | --in-place] [FILE...]
 
 Moves every object an object script places: each "Object.absolutePosition X/Y/Z"
 line gets DX, DY and DZ added, exactly as the Kelvadrin window does it. With no
@@ -29,13 +28,22 @@ unless --output or --in-place says otherwise. If any input fails, nothing is
 written.
 
   --by DX/DY/DZ      the offsets, "." as the decimal point
+  --within X1/Z1/X2/Z2
+                     move only what stands within this area of the ground
+                     plane: x from X1 to X2 and z from Z1 to Z2, bounds
+                     included, the corners in either order ("." as above)
+  --whole-map        move the combat area's points ("CombatArea.addAreaPoint
+                     X/Z") and the ambient sounds ("ObjectTemplate.position
+                     X/Y/Z") with the objects
   -o, --output FILE  write the result to FILE (one input only)
   -i, --in-place     replace each FILE by its result
-  -v, --verbose      tell how many position lines of each input were shifted
+  -v, --verbose      tell how many lines of each input were shifted
   --help, --version  show this text, or the version
 
-Example:
+Examples:
   kelvadrin-shift --by 10/0.5/-24.12 -o moved.con outpost.con
+  kelvadrin-shift --by 0/0/250 --within 400/-300/700/-100 -i north.con
+  kelvadrin-shift --by 512/0/512 --whole-map -i maps/north.con maps/south.con
 
 Exit status: 0 done, 1 a line or a file failed, 2 a usage error.
 )";
@@ -59,10 +67,24 @@ void report_file(std::ostream& err, const std::string& name, FileFailure failure
     report(err, name, console_text(file_failure_message(failure, name, line)));
 }
 
-void report_shifted(std::ostream& err, const std::string& name, std::size_t lines)
+// "2 position lines", "1 area point".
+std::string counted(std::size_t count, std::string_view one, std::string_view many)
 {
-    err << program_name << ": " << console_text(name) << ": " << lines
-        << (lines == 1 ? " position line" : " position lines") << " shifted" << line_end;
+    return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
+}
+
+// What was shifted, and with an area what was left outside it.
+void report_shifted(std::ostream& err, const std::string& name, const ShiftedScript& script, const Options& options)
+{
+    err << program_name << ": " << console_text(name) << ": "
+        << counted(script.shifted_lines, "position line", "position lines") << " shifted";
+    if (options.area)
+        err << ", " << script.position_lines_outside << " left outside the area";
+    if (options.whole_map) {
+        err << "; " << counted(script.shifted_area_points, "area point", "area points") << " and "
+            << counted(script.shifted_sound_positions, "sound position", "sound positions") << " shifted";
+    }
+    err << line_end;
 }
 
 std::optional<FileBytes> read_standard_input(std::istream& in)
@@ -114,13 +136,13 @@ std::optional<FileBytes> read_input(
 
 // The input, read whole and shifted, or nothing once its failure is reported.
 std::optional<Shifted> shift_input(
-    const std::string& name, const OffsetTexts& offsets, std::istream& in, std::ostream& err)
+    const std::string& name, const ShiftPlan& plan, std::istream& in, std::ostream& err)
 {
     Shifted shifted{name, {}, std::nullopt};
     std::optional<FileBytes> bytes = read_input(name, shifted.read_as, in, err);
     if (!bytes)
         return std::nullopt;
-    shifted.script = shift_script(std::move(*bytes), offsets);
+    shifted.script = shift_script(std::move(*bytes), plan);
     if (shifted.script.failure) {
         report(err, name + ':' + std::to_string(shifted.script.failure->line + 1),
             console_text_of_script(shifted.script.failure->message));
@@ -134,7 +156,7 @@ std::vector<std::string_view> views_of(const std::vector<std::string>& pieces)
     return {pieces.begin(), pieces.end()};
 }
 
-int write_standard_output(const Shifted& shifted, std::ostream& out, std::ostream& err, bool verbose)
+int write_standard_output(const Shifted& shifted, std::ostream& out, std::ostream& err, const Options& options)
 {
     for (const std::string& piece : shifted.script.pieces)
         out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
@@ -143,8 +165,8 @@ int write_standard_output(const Shifted& shifted, std::ostream& out, std::ostrea
         report(err, "-", stream_write_message);
         return exit_failed;
     }
-    if (verbose)
-        report_shifted(err, shifted.name, shifted.script.shifted_lines);
+    if (options.verbose)
+        report_shifted(err, shifted.name, shifted.script, options);
     return exit_done;
 }
 
@@ -168,7 +190,7 @@ void report_half_done(std::ostream& err, const std::vector<std::string>& targets
 
 // Every file written beside its target first, and all replaced only then.
 int write_files(const std::vector<std::string>& targets, const std::vector<Shifted>& done, std::ostream& err,
-    bool verbose)
+    const Options& options)
 {
     std::vector<ScriptSave> saves;
     for (std::size_t i = 0; i < done.size(); ++i) {
@@ -184,8 +206,8 @@ int write_files(const std::vector<std::string>& targets, const std::vector<Shift
             report_half_done(err, targets, outcome.replaced);
         return exit_failed;
     }
-    for (std::size_t i = 0; verbose && i < done.size(); ++i)
-        report_shifted(err, done[i].name, done[i].script.shifted_lines);
+    for (std::size_t i = 0; options.verbose && i < done.size(); ++i)
+        report_shifted(err, done[i].name, done[i].script, options);
     return exit_done;
 }
 
@@ -207,25 +229,30 @@ int write_results(
     const Options& options, const std::vector<Shifted>& done, std::ostream& out, std::ostream& err)
 {
     if (!options.in_place && options.output.empty())
-        return write_standard_output(done.front(), out, err, options.verbose);
+        return write_standard_output(done.front(), out, err, options);
     if (!options.in_place)
-        return write_files({options.output}, done, err, options.verbose);
+        return write_files({options.output}, done, err, options);
     if (names_one_file_twice(done, err))
         return exit_failed;
     std::vector<std::string> targets;
     for (const Shifted& shifted : done)
         targets.push_back(shifted.name);
-    return write_files(targets, done, err, options.verbose);
+    return write_files(targets, done, err, options);
 }
 
 // Every input is read and shifted in memory before anything is written.
 int shift_scripts(const Options& options, std::istream& in, std::ostream& out, std::ostream& err)
 {
-    const OffsetTexts offsets{options.offsets[0], options.offsets[1], options.offsets[2]};
+    std::optional<AreaTexts> area;
+    if (options.area)
+        area = AreaTexts{(*options.area)[0], (*options.area)[1], (*options.area)[2], (*options.area)[3]};
+    // Read once for the run; every piece of every input shares it.
+    const ShiftPlan plan(
+        {{options.offsets[0], options.offsets[1], options.offsets[2]}, area, options.whole_map}, '.');
     std::vector<Shifted> done;
     bool failed = false;
     for (const std::string& name : options.inputs) {
-        std::optional<Shifted> shifted = shift_input(name, offsets, in, err);
+        std::optional<Shifted> shifted = shift_input(name, plan, in, err);
         failed = failed || !shifted;
         if (failed)
             done.clear(); // nothing will be written; keep going only to report

@@ -45,7 +45,7 @@ TEST_P(ShiftScript, PiecesGiveTheWholeText)
     const ShiftResult whole = shift_positions(normalize_line_breaks(bytes), offsets, '.');
     for (const std::size_t piece_size : {1U, 2U, 3U, 7U, 16U, 64U, 1U << 20}) {
         SCOPED_TRACE(piece_size);
-        const ShiftedScript cut = shift_script(FileBytes(bytes), offsets, piece_size);
+        const ShiftedScript cut = shift_script(FileBytes(bytes), ShiftPlan({offsets, std::nullopt, false}, '.'), piece_size);
         ASSERT_EQ(cut.failure.has_value(), whole.failure.has_value());
         if (whole.failure) {
             EXPECT_EQ(cut.failure->line, whole.failure->line);

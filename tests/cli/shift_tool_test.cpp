@@ -89,7 +89,8 @@ TEST_P(UsageErrors, AreReportedWithTheUsage)
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err,
         lines({"kelvadrin-shift: " + GetParam().message,
-            "usage: kelvadrin-shift --by DX/DY/DZ [--output FILE | --in-place] [FILE...]"}));
+            "usage: kelvadrin-shift --by DX/DY/DZ [--within X1/Z1/X2/Z2] [--whole-map] [--output FILE | --in-place] "
+            "[FILE...]"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(ShiftTool, UsageErrors,
@@ -411,6 +412,53 @@ INSTANTIATE_TEST_SUITE_P(MapOptions, UsageErrors,
         UsageCase{"within_without_by", {"--within", "0/0/1/1"}, "missing --by DX/DY/DZ"},
         UsageCase{"whole_map_with_a_value", {"--by", offsets, "--whole-map=yes", "missing.con"},
             "--whole-map takes no value"}),
+    test::CaseName());
+
+struct MapCase {
+    const char* name;
+    Arguments options;
+    std::string output;
+    std::string report;
+    friend void PrintTo(const MapCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class MapMoves : public ShiftTool, public ::testing::WithParamInterface<MapCase> { };
+
+const std::string map_part = "Object.absolutePosition 10/0/10\r\n"
+                             "Object.absolutePosition 200/0/10\r\n"
+                             "CombatArea.addAreaPoint 50/50\r\n"
+                             "ObjectTemplate.position 60/5/60\r\n";
+
+// Part of a map, or the whole of it, and what -v says of each input.
+TEST_P(MapMoves, ShiftsWhatIsAskedAndSaysSo)
+{
+    put_file(folder_ / "map.con", map_part);
+    Arguments arguments{"-v", "--by", "1/2/3"};
+    arguments.insert(arguments.end(), GetParam().options.begin(), GetParam().options.end());
+    arguments.push_back("map.con");
+    const Outcome outcome = run_tool(arguments);
+    EXPECT_EQ(outcome.status, exit_done);
+    EXPECT_EQ(outcome.out, GetParam().output);
+    EXPECT_EQ(outcome.err, lines({"kelvadrin-shift: map.con: " + GetParam().report}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ShiftTool, MapMoves,
+    ::testing::Values(MapCase{"plain", {},
+                          "Object.absolutePosition 11/2/13\r\nObject.absolutePosition 201/2/13\r\n"
+                          "CombatArea.addAreaPoint 50/50\r\nObjectTemplate.position 60/5/60\r\n",
+                          "2 position lines shifted"},
+        MapCase{"within", {"--within", "100/100/0/0"},
+            "Object.absolutePosition 11/2/13\r\nObject.absolutePosition 200/0/10\r\n"
+            "CombatArea.addAreaPoint 50/50\r\nObjectTemplate.position 60/5/60\r\n",
+            "1 position line shifted, 1 left outside the area"},
+        MapCase{"whole_map", {"--whole-map"},
+            "Object.absolutePosition 11/2/13\r\nObject.absolutePosition 201/2/13\r\n"
+            "CombatArea.addAreaPoint 51/53\r\nObjectTemplate.position 61/7/63\r\n",
+            "2 position lines shifted; 1 area point and 1 sound position shifted"},
+        MapCase{"whole_map_within", {"--whole-map", "--within=0/0/55/55"},
+            "Object.absolutePosition 11/2/13\r\nObject.absolutePosition 200/0/10\r\n"
+            "CombatArea.addAreaPoint 51/53\r\nObjectTemplate.position 60/5/60\r\n",
+            "1 position line shifted, 1 left outside the area; 1 area point and 0 sound positions shifted"}),
     test::CaseName());
 
 TEST(MapOptions, AreReadIntoTheOptions)
