@@ -199,6 +199,22 @@ TEST_F(Form, ScrolledToTheEndTheLastControlShowsWhole)
     }
 }
 
+TEST_F(Form, CtrlASelectsAllInTheBoxesAndFields)
+{
+    for (const HWND control : {form_->Memo1, form_->Memo2, form_->Edit1, form_->Edit2, form_->Edit3}) {
+        SCOPED_TRACE(testing::PrintToString(text_of(control)));
+        const std::wstring text = text_of(control);
+        SendMessageW(control, EM_SETSEL, 2, 2);
+        press(control, 'A', true);
+        DWORD start = 1;
+        DWORD end = 0;
+        SendMessageW(control, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, 0u);
+        EXPECT_EQ(end, text.size());
+        EXPECT_EQ(text_of(control), text); // no control character typed
+    }
+}
+
 TEST(FormShow, HonoursTheShowCommand)
 {
     struct Row {
