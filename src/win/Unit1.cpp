@@ -148,7 +148,7 @@ template <class Handler> void TForm1::guarded(Handler handler) noexcept
     try {
         handler();
     } catch (const std::bad_alloc&) {
-        report(L"Out of memory");
+        report(from_ansi(out_of_memory_message));
     } catch (const std::exception& failure) {
         report(from_ansi(failure.what()));
     }
