@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <exception>
+#include <new>
 #include <utility>
 
 namespace kelvadrin {
@@ -40,6 +42,17 @@ void show_error(const QString& message)
         sink(caption, text);
     else
         show_box(caption, text);
+}
+
+void guarded(const std::function<void()>& handler) noexcept
+{
+    try {
+        handler();
+    } catch (const std::bad_alloc&) {
+        show_error(QString::fromUtf8(out_of_memory_message));
+    } catch (const std::exception& failure) {
+        show_error(QString::fromLocal8Bit(failure.what()));
+    }
 }
 
 ErrorSink set_error_sink(ErrorSink sink)

@@ -12,6 +12,11 @@ namespace kelvadrin {
 // character, a blank or one of "!" to ".".
 void show_error(const QString& message);
 
+// Runs one of the window's handlers. A failure inside it, out of memory
+// included, ends the handler and goes to the error display, and the program
+// goes on: no exception may reach Qt's event loop, which would end the program.
+void guarded(const std::function<void()>& handler) noexcept;
+
 // The message as the box shows it.
 [[nodiscard]] QString with_full_stop(const QString& message);
 

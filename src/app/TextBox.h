@@ -10,6 +10,9 @@ class QPlainTextEdit;
 
 namespace kelvadrin {
 
+// Both throw std::bad_alloc, the box left as it was, where the memory for the
+// text obviously cannot be had: Qt would not survive running out of it.
+
 // toPlainText() would turn U+00A0 into a space; the raw text keeps it.
 [[nodiscard]] AnsiEncoding box_text(const QPlainTextEdit& box);
 

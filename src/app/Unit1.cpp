@@ -3,9 +3,8 @@
 
 #include "AnsiText.h"
 #include "ErrorDisplay.h"
-#include "ScriptFile.h"
+#include "ScriptLoading.h"
 #include "TextBox.h"
-#include "lines.h"
 #include "messages.h"
 #include "shift.h"
 #include "window_title.h"
@@ -19,6 +18,7 @@
 #include <QMimeData>
 #include <QShortcut>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <algorithm>
 #include <limits>
@@ -73,17 +73,13 @@ std::optional<std::string> box_bytes(const QPlainTextEdit& box, Box which)
     return bytes_or_report(std::move(text), where);
 }
 
-// The one local file being dragged, if that is what the drag holds.
+// The first of the files being dragged, if it is a local one: several open
+// their first as one does.
 std::optional<QString> dropped_file(const QMimeData* data)
 {
-    if (data == nullptr || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile())
+    if (data == nullptr || data->urls().isEmpty() || !data->urls().constFirst().isLocalFile())
         return std::nullopt;
     return data->urls().constFirst().toLocalFile();
-}
-
-QString file_message(FileFailure failure, const QString& file_name, std::size_t line = 0)
-{
-    return QString::fromStdString(file_failure_message(failure, file_name.toStdString(), line));
 }
 
 // Puts the box's cursor at the start of a line and scrolls the line into view.
@@ -97,6 +93,14 @@ void show_line(QPlainTextEdit& box, std::size_t line)
     cursor.setPosition(block.position());
     box.setTextCursor(cursor);
     box.ensureCursorVisible();
+}
+
+// Whether the box holds the text; its own copy is given back before the box
+// may take another.
+bool holds(const QPlainTextEdit& box, std::string_view text)
+{
+    const AnsiEncoding current = box_text(box);
+    return !current.unmappable && current.bytes == text;
 }
 
 void set_echo(QLineEdit& field, const std::optional<std::string>& text)
@@ -225,23 +229,33 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::Button1Click()
 {
-    if (OpenDialog1->execute(this))
-        open_script(OpenDialog1->file_name());
+    guarded([this] {
+        if (OpenDialog1->execute(this))
+            read_into_upper_box(OpenDialog1->file_name());
+    });
+}
+
+void TForm1::open_when_shown(const QString& file_name)
+{
+    QTimer::singleShot(0, this, [this, file_name] { open_script(file_name); });
 }
 
 void TForm1::open_script(const QString& file_name)
 {
+    guarded([&] { read_into_upper_box(file_name); });
+}
+
+void TForm1::read_into_upper_box(const QString& file_name)
+{
     QString error;
     {
         const BusyCursor busy;
-        const ScriptRead read = read_script_file(QFile::encodeName(file_name).toStdString());
-        error = file_message(read.failure, file_name, read.nul_line);
+        const LoadedScript script = load_script(file_name);
+        error = script.error;
         if (error.isEmpty()) {
-            const std::string text = normalize_line_breaks(read.bytes);
             // Loading the text the box already holds keeps its cursor and undo history.
-            const AnsiEncoding current = box_text(*Memo1);
-            if (current.unmappable || current.bytes != text)
-                set_box_text(*Memo1, text);
+            if (!holds(*Memo1, script.text))
+                set_box_text(*Memo1, script.text);
             // The result usually belongs beside the script it came from.
             SaveDialog1->set_start_folder(QFileInfo(file_name).absolutePath());
         }
@@ -251,6 +265,11 @@ void TForm1::open_script(const QString& file_name)
 }
 
 void TForm1::Button2Click()
+{
+    guarded([this] { shift_into_lower_box(); });
+}
+
+void TForm1::shift_into_lower_box()
 {
     const auto source = box_bytes(*Memo1, Box::upper);
     if (!source)
@@ -285,6 +304,11 @@ void TForm1::set_working_text(const QString& text)
 }
 
 void TForm1::Button3Click()
+{
+    guarded([this] { save_lower_box(); });
+}
+
+void TForm1::save_lower_box()
 {
     // No name is asked for a text that cannot be saved.
     const auto text = box_bytes(*Memo2, Box::lower);

@@ -41,6 +41,10 @@ public:
     void Button2Click();
     void Button3Click();
 
+    // Opens the script as "Öffnen" does, once the window is shown and the
+    // program waits for the user: a file named on the command line.
+    void open_when_shown(const QString& file_name);
+
     // The text of the last line "Start" worked on, whole; the title shows
     // only its start (bounded_title), since a window manager may hang on a
     // title as long as a line can be.
@@ -56,6 +60,9 @@ protected:
 
 private:
     void open_script(const QString& file_name);
+    void read_into_upper_box(const QString& file_name);
+    void shift_into_lower_box();
+    void save_lower_box();
     void fit_outer_size();
     void set_working_text(const QString& text);
 

@@ -35,6 +35,20 @@ std::string changed_message(std::string_view name)
     return std::string(name) + " was changed by another program since it was read; nothing was written";
 }
 
+std::string too_large_message(std::string_view name, std::uint64_t size)
+{
+    const std::uint64_t tenths = (size + 50'000) / 100'000;
+    return "Out of memory: the script " + std::string(name) + " (" + std::to_string(tenths / 10) + '.'
+        + std::to_string(tenths % 10)
+        + " MB) is too large for the window; kelvadrin-shift shifts it with less memory";
+}
+
+std::string code_page_message(std::string_view where, unsigned code_page)
+{
+    return std::string(where) + " holds bytes that the system's code page (" + std::to_string(code_page)
+        + ") cannot show unchanged; kelvadrin-shift.exe keeps every byte";
+}
+
 std::string unmappable_message(std::string_view where, char32_t character)
 {
     constexpr char hex_digits[] = "0123456789ABCDEF";

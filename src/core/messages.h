@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -13,6 +14,19 @@ inline constexpr std::string_view overflow_message = "Floating point overflow";
 inline constexpr std::string_view stream_write_message = "Stream write error";
 inline constexpr std::string_view stream_read_message = "Stream read error";
 inline constexpr std::string_view memo_capacity_message = "Text exceeds memo capacity";
+inline constexpr std::string_view out_of_memory_message = "Out of memory";
+
+// "Out of memory: the script NAME (700.0 MB) is too large for the window;
+// kelvadrin-shift shifts it with less memory": said before reading a script
+// that cannot fit, with the name as the caller shows it and the size in
+// millions of bytes.
+[[nodiscard]] std::string too_large_message(std::string_view name, std::uint64_t size);
+
+// "Line 3 of NAME holds bytes that the system's code page (932) cannot show
+// unchanged; kelvadrin-shift.exe keeps every byte": a window whose boxes hold
+// the system's code page refuses such a script rather than change it. `where`
+// and the result are in UTF-8.
+[[nodiscard]] std::string code_page_message(std::string_view where, unsigned code_page);
 
 // "Cannot open file NAME" and "Cannot create file NAME", with the name as the
 // caller shows it.

@@ -23,6 +23,16 @@ struct AnsiEncoding {
 
 [[nodiscard]] std::wstring from_ansi(std::string_view bytes);
 
+struct AnsiDecoding {
+    std::wstring text; // empty when a line is changed
+    std::optional<std::size_t> changed_line; // the first one, zero-based, counting CR LF
+};
+
+// The bytes as text, where the text gives back every byte through to_ansi. A
+// code page may lack a byte or a pair of bytes (932: a lead byte before CR,
+// 0xFC 0x20), or hold two for one character (932: 0xED 0x40 and 0xFA 0x5C).
+[[nodiscard]] AnsiDecoding from_ansi_unchanged(std::string_view bytes);
+
 // No best-fit mapping: a character the code page lacks ("Ω" on a 1252 system)
 // is reported, never turned into a look-alike ("O") or "?".
 [[nodiscard]] AnsiEncoding to_ansi(std::wstring_view text);

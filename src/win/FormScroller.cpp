@@ -25,17 +25,41 @@ int clamp_position(int position, int extent, int page)
 
 } // namespace
 
-void FormScroller::update(HWND window)
+// The client area the window will have once the bars it needs show: a bar
+// narrows the area, which may call for the other one.
+SIZE FormScroller::page(HWND window) const
 {
     RECT client{};
     GetClientRect(window, &client);
-    // Showing one bar narrows the client area, which may call for the other:
-    // each call of set_bar comes back here through WM_SIZE.
-    const POINT position{clamp_position(position_.x, extent_.cx, client.right),
-        clamp_position(position_.y, extent_.cy, client.bottom)};
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+    const int bar_width = GetSystemMetrics(SM_CXVSCROLL);
+    const int bar_height = GetSystemMetrics(SM_CYHSCROLL);
+    // The area without bars.
+    const SIZE whole{client.right + (style & WS_VSCROLL ? bar_width : 0),
+        client.bottom + (style & WS_HSCROLL ? bar_height : 0)};
+    bool horizontal = false;
+    bool vertical = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        horizontal = extent_.cx > whole.cx - (vertical ? bar_width : 0);
+        vertical = extent_.cy > whole.cy - (horizontal ? bar_height : 0);
+    }
+    return {whole.cx - (vertical ? bar_width : 0), whole.cy - (horizontal ? bar_height : 0)};
+}
+
+void FormScroller::update(HWND window)
+{
+    // Showing or hiding a bar sends WM_SIZE, which comes back here; the page
+    // already counts the bars.
+    if (updating_)
+        return;
+    updating_ = true;
+    const SIZE page_size = page(window);
+    const POINT position{clamp_position(position_.x, extent_.cx, page_size.cx),
+        clamp_position(position_.y, extent_.cy, page_size.cy)};
     scroll_to(window, position);
-    set_bar(window, SB_HORZ, extent_.cx, client.right, position_.x);
-    set_bar(window, SB_VERT, extent_.cy, client.bottom, position_.y);
+    set_bar(window, SB_HORZ, extent_.cx, page_size.cx, position_.x);
+    set_bar(window, SB_VERT, extent_.cy, page_size.cy, position_.y);
+    updating_ = false;
 }
 
 void FormScroller::scroll(HWND window, int bar, WORD request)

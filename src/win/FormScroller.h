@@ -19,10 +19,12 @@ public:
     void scroll(HWND window, int bar, WORD request);
 
 private:
+    [[nodiscard]] SIZE page(HWND window) const;
     void scroll_to(HWND window, POINT position);
 
     SIZE extent_{};
     POINT position_{};
+    bool updating_ = false;
 };
 
 } // namespace kelvadrin::win

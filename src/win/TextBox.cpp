@@ -22,9 +22,31 @@ AnsiEncoding box_text(HWND box)
     return to_ansi(window_text(box));
 }
 
-bool set_box_text(HWND box, std::string_view bytes)
+BoxFill set_box_text(HWND box, std::string_view bytes)
 {
-    return set_window_text(box, from_ansi(bytes));
+    const AnsiDecoding text = from_ansi_unchanged(bytes);
+    if (text.changed_line)
+        return {false, text.changed_line};
+    return {set_window_text(box, text.text), std::nullopt};
+}
+
+bool box_holds(HWND box, std::string_view bytes)
+{
+    const AnsiEncoding current = box_text(box);
+    return !current.unmappable && current.bytes == bytes;
+}
+
+bool select_all_on_ctrl_a(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN || message.wParam != 'A' || GetKeyState(VK_CONTROL) >= 0
+        || GetKeyState(VK_MENU) < 0 || GetKeyState(VK_SHIFT) < 0)
+        return false;
+    wchar_t window_class[8] = {};
+    GetClassNameW(message.hwnd, window_class, 8);
+    if (lstrcmpiW(window_class, L"Edit") != 0)
+        return false;
+    SendMessageW(message.hwnd, EM_SETSEL, 0, -1);
+    return true;
 }
 
 void move_caret_to_line(HWND box, std::size_t line)

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,24 @@ namespace kelvadrin::win {
 bool set_window_text(HWND window, std::wstring_view text);
 
 [[nodiscard]] AnsiEncoding box_text(HWND box);
-bool set_box_text(HWND box, std::string_view bytes);
+
+// What came of giving a box a text; false when the box keeps its own.
+struct BoxFill {
+    bool taken = false;
+    // Why not, when a line's bytes would not come back from the box unchanged
+    // (zero-based); otherwise the box refused the text (out of memory).
+    std::optional<std::size_t> changed_line;
+    explicit operator bool() const noexcept { return taken; }
+};
+
+BoxFill set_box_text(HWND box, std::string_view bytes);
+
+// Whether the box holds the bytes as its text.
+[[nodiscard]] bool box_holds(HWND box, std::string_view bytes);
+
+// Ctrl+A in an edit control, which the control leaves alone, selects all of
+// it and types nothing. True when the message was that key.
+bool select_all_on_ctrl_a(const MSG& message);
 
 // Puts the caret at the start of the line (zero-based) and scrolls it into view.
 void move_caret_to_line(HWND box, std::size_t line);

@@ -23,6 +23,8 @@ using namespace kelvadrin::win;
 namespace {
 
 constexpr wchar_t form_class[] = L"TForm1";
+// Posted to the form to open the script named on the command line.
+constexpr UINT open_named_script = WM_APP + 1;
 
 class WaitCursor {
 public:
@@ -70,6 +72,14 @@ std::wstring file_message(FileFailure failure, const std::filesystem::path& name
     return from_utf8(file_failure_message(failure, to_utf8(name.wstring()), line));
 }
 
+// Why a box did not take a text; `place` names one of its lines.
+template <class Place> std::wstring refusal_message(const BoxFill& fill, Place place)
+{
+    if (!fill.changed_line)
+        return from_ansi(memo_capacity_message);
+    return from_utf8(code_page_message(place(*fill.changed_line), GetACP()));
+}
+
 } // namespace
 
 TForm1::TForm1()
@@ -100,6 +110,9 @@ void TForm1::show(int show_command)
 bool TForm1::translate(MSG& message)
 {
     if (accelerators_ != nullptr && TranslateAcceleratorW(window_, accelerators_, &message))
+        return true;
+    // Users select a whole script to replace it.
+    if (IsChild(window_, message.hwnd) && select_all_on_ctrl_a(message))
         return true;
     // A box among a dialog's controls closes its parent on Escape; this
     // window stays open and the key does nothing.
@@ -135,7 +148,7 @@ template <class Handler> void TForm1::guarded(Handler handler) noexcept
     try {
         handler();
     } catch (const std::bad_alloc&) {
-        report(L"Out of memory");
+        report(from_ansi(out_of_memory_message));
     } catch (const std::exception& failure) {
         report(from_ansi(failure.what()));
     }
@@ -151,6 +164,9 @@ LRESULT TForm1::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
         return 0;
     case WM_DROPFILES:
         guarded([&] { on_drop_files(reinterpret_cast<HDROP>(wparam)); });
+        return 0;
+    case open_named_script:
+        guarded([&] { open_script(std::exchange(named_script_, {})); });
         return 0;
     case WM_ACTIVATE:
         on_activate(wparam);
@@ -257,10 +273,11 @@ void TForm1::on_next_control(WPARAM which, LPARAM by_handle)
     SetFocus(next);
 }
 
+// Several files open their first, as one does.
 void TForm1::on_drop_files(HDROP drop)
 {
     std::wstring name;
-    if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
+    if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) > 0) {
         name.resize(DragQueryFileW(drop, 0, nullptr, 0));
         name.resize(DragQueryFileW(drop, 0, name.data(), static_cast<UINT>(name.size() + 1)));
     }
@@ -306,25 +323,41 @@ void TForm1::Button1Click()
         open_script(OpenDialog1.file_name());
 }
 
+void TForm1::open_when_shown(std::filesystem::path name)
+{
+    named_script_ = std::move(name);
+    PostMessageW(window_, open_named_script, 0, 0);
+}
+
 void TForm1::open_script(const std::filesystem::path& name)
 {
     std::optional<std::wstring> error;
     {
         const WaitCursor wait;
         const ScriptRead read = read_script_file(name);
-        if (read.failure != FileFailure::none) {
+        if (read.failure != FileFailure::none)
             error = file_message(read.failure, name, read.nul_line);
-        } else {
+        else
+            error = fill_upper_box(name, normalize_line_breaks(read.bytes));
+        if (!error)
             opened_folder_ = name.parent_path().wstring();
-            const std::string text = normalize_line_breaks(read.bytes);
-            // Loading the text the box already holds keeps its caret and undo.
-            const AnsiEncoding current = box_text(Memo1);
-            if ((current.unmappable || current.bytes != text) && !set_box_text(Memo1, text))
-                error = from_ansi(memo_capacity_message);
-        }
     }
     if (error)
         report(std::move(*error));
+}
+
+// Why the upper box did not take the script, if it did not.
+std::optional<std::wstring> TForm1::fill_upper_box(const std::filesystem::path& name, std::string_view text)
+{
+    // Loading the text the box already holds keeps its caret and undo.
+    if (box_holds(Memo1, text))
+        return std::nullopt;
+    const BoxFill fill = set_box_text(Memo1, text);
+    if (fill)
+        return std::nullopt;
+    return refusal_message(fill, [&name](std::size_t line) {
+        return "Line " + std::to_string(line + 1) + " of " + to_utf8(name.wstring());
+    });
 }
 
 void TForm1::Button2Click()
@@ -339,7 +372,7 @@ void TForm1::Button2Click()
         return;
 
     ShiftResult result;
-    bool shown = true;
+    BoxFill shown;
     {
         const WaitCursor wait;
         result = shift_positions(*source, {*x, *y, *z}, decimal_separator());
@@ -351,7 +384,7 @@ void TForm1::Button2Click()
             set_working_text(std::move(*result.working_text));
     }
     if (!shown) {
-        report(from_ansi(memo_capacity_message));
+        report(refusal_message(shown, [](std::size_t line) { return box_line_place(Box::lower, line); }));
     } else if (result.failure) {
         move_caret_to_line(Memo1, result.failure->line);
         SetFocus(Memo1);

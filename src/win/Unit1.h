@@ -53,6 +53,10 @@ public:
     void Button2Click();
     void Button3Click();
 
+    // Opens the script as "Öffnen" does once the message loop runs, so that a
+    // failure shows over the window: a file named on the command line.
+    void open_when_shown(std::filesystem::path name);
+
     // The whole text of the last line "Start" worked on; the title bar shows
     // only its start.
     [[nodiscard]] const std::string& working_text() const noexcept { return working_text_; }
@@ -69,6 +73,7 @@ private:
 
     void create_controls();
     void open_script(const std::filesystem::path& name);
+    std::optional<std::wstring> fill_upper_box(const std::filesystem::path& name, std::string_view text);
     std::optional<std::string> box_bytes(HWND box, kelvadrin::Box which);
     std::optional<std::string> field_bytes(HWND field, HWND label);
     void set_working_text(std::string text);
@@ -81,4 +86,5 @@ private:
     kelvadrin::win::FormScroller scroller_;
     std::string working_text_;
     std::wstring opened_folder_; // of the last script opened: where saving starts
+    std::filesystem::path named_script_; // for open_when_shown
 };

@@ -1,5 +1,7 @@
 #include "ErrorDisplay.h"
+#include "MemoryCheck.h"
 #include "ScriptDialog.h"
+#include "ScriptLoading.h"
 #include "TestFiles.h"
 #include "TextBox.h"
 #include "Unit1.h"
@@ -7,12 +9,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 using namespace kelvadrin;
 
@@ -52,10 +57,13 @@ private:
         form_->Edit3->setText(z);
     }
 
-    void drop_onto(QWidget* target, const QString& file_name)
+    void drop_onto(QWidget* target, const QStringList& file_names)
     {
         QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(file_name)});
+        QList<QUrl> urls;
+        for (const QString& name : file_names)
+            urls << QUrl::fromLocalFile(name);
+        data.setUrls(urls);
         const QPointF at(10, 10);
         QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
@@ -89,6 +97,8 @@ private slots:
         form_.reset();
         set_error_sink({});
         ScriptDialog::set_answer({});
+        set_read_hook({});
+        set_memory_probe({});
     }
 
     void roundTrip_data()
@@ -285,22 +295,112 @@ private slots:
         QCOMPARE(form_->Edit5->text(), QString("Edit5"));
     }
 
-    void droppingAFileOpensIt_data()
+    void droppingFilesOpensTheFirst_data()
     {
         QTest::addColumn<bool>("onto_box");
-        QTest::newRow("window") << false;
-        QTest::newRow("upper box") << true;
+        QTest::addColumn<QStringList>("dropped");
+        QTest::newRow("one onto the window") << false << QStringList{"dropped.con"};
+        QTest::newRow("one onto the upper box") << true << QStringList{"dropped.con"};
+        QTest::newRow("two onto the window") << false << QStringList{"dropped.con", "other.con"};
+        QTest::newRow("two onto the upper box") << true << QStringList{"dropped.con", "other.con"};
     }
 
-    void droppingAFileOpensIt()
+    void droppingFilesOpensTheFirst()
     {
         QFETCH(bool, onto_box);
+        QFETCH(QStringList, dropped);
         put(path("dropped.con"), "dropped\n");
-        drop_onto(
-            onto_box ? form_->Memo1->viewport() : static_cast<QWidget*>(form_.get()), path("dropped.con"));
+        put(path("other.con"), "other\n");
+        QStringList names;
+        for (const QString& name : dropped)
+            names << path(name);
+        QWidget* target = onto_box ? form_->Memo1->viewport() : static_cast<QWidget*>(form_.get());
+        drop_onto(target, names);
         QCOMPARE(box_text(*form_->Memo1).bytes, std::string("dropped\r\n"));
-        drop_onto(form_.get(), path("gone.con"));
+        drop_onto(target, {path("gone.con"), path("other.con")});
         QCOMPARE(errors_, QStringList{"Cannot open file " + path("gone.con") + "."});
+    }
+
+    void scriptNamedOnTheCommandLineOpens()
+    {
+        put(path("named.con"), "named\n");
+        form_->open_when_shown(path("named.con"));
+        QTRY_COMPARE(box_text(*form_->Memo1).bytes, std::string("named\r\n"));
+        QVERIFY(errors_.isEmpty());
+        QCOMPARE(form_->SaveDialog1->file_name(), QString("*.con"));
+        form_->open_when_shown(path("gone.con"));
+        QTRY_COMPARE(errors_, QStringList{"Cannot open file " + path("gone.con") + "."});
+        QCOMPARE(box_text(*form_->Memo1).bytes, std::string("named\r\n"));
+    }
+
+    // The window's handlers end on a failure, say what it was and leave the
+    // boxes as they were; the program goes on.
+    void failureWhileReadingIsShown_data()
+    {
+        QTest::addColumn<bool>("out_of_memory");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("out of memory") << true << "Out of memory.";
+        QTest::newRow("other failure") << false << "Disk on fire.";
+    }
+
+    void failureWhileReadingIsShown()
+    {
+        QFETCH(bool, out_of_memory);
+        QFETCH(QString, message);
+        put(path("in.con"), "Object.absolutePosition 1/2/3\n");
+        set_read_hook([out_of_memory](int, std::size_t) {
+            if (out_of_memory)
+                throw std::bad_alloc();
+            throw std::runtime_error("Disk on fire");
+        });
+        answers_ = {path("in.con")};
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QCOMPARE(errors_, QStringList{message});
+        QCOMPARE(box_text(*form_->Memo1).bytes, std::string("Memo1\r\n"));
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+
+        set_read_hook({});
+        answers_ = {path("in.con")};
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QCOMPARE(box_text(*form_->Memo1).bytes, std::string("Object.absolutePosition 1/2/3\r\n"));
+    }
+
+    void scriptTooLargeIsRefusedBeforeReading()
+    {
+        put(path("large.con"), QByteArray(2'000, 'x'));
+        set_memory_probe([](std::uint64_t bytes) { return bytes < 10'000; });
+        bool read = false;
+        set_read_hook([&read](int, std::size_t) { read = true; });
+        answers_ = {path("large.con")};
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QCOMPARE(errors_,
+            QStringList{"Out of memory: the script " + path("large.con")
+                + " (0.0 MB) is too large for the window; kelvadrin-shift shifts it with less memory."});
+        QVERIFY(!read);
+        QCOMPARE(box_text(*form_->Memo1).bytes, std::string("Memo1\r\n"));
+    }
+
+    // Memory known to be missing is never asked of Qt, which would not survive
+    // its lack: a box that cannot take a text keeps its own. Each line costs
+    // the box more than its bytes, so such a script passes the check before
+    // reading.
+    void boxesWithoutMemoryKeepTheirText()
+    {
+        put(path("in.con"), QByteArray("A\n").repeated(2'000));
+        const auto too_little = [](std::uint64_t bytes) { return bytes < 100'000; };
+        set_memory_probe(too_little);
+        answers_ = {path("in.con"), path("in.con")};
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QCOMPARE(errors_, QStringList{"Out of memory."});
+        QCOMPARE(box_text(*form_->Memo1).bytes, std::string("Memo1\r\n"));
+
+        set_memory_probe({});
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        set_memory_probe(too_little);
+        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        QCOMPARE(errors_, (QStringList{"Out of memory.", "Out of memory."}));
+        QCOMPARE(box_text(*form_->Memo2).bytes, std::string("Memo2\r\n"));
+        QCOMPARE(form_->windowTitle(), QString("Kelvadrin"));
     }
 
     void shortcuts()

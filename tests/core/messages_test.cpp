@@ -53,5 +53,25 @@ TEST(Messages, UnmappableNamesTheCharacterAndItsCode)
         "x holds the character '\U0001F600' (U+1F600), which an 8-bit script cannot hold");
 }
 
+TEST(Messages, TooLargeNamesTheScriptAndItsSize)
+{
+    EXPECT_EQ(too_large_message("/maps/big.con", 734'003'200),
+        "Out of memory: the script /maps/big.con (734.0 MB) is too large for the window; kelvadrin-shift "
+        "shifts it with less memory");
+    struct Row {
+        std::uint64_t size;
+        const char* shown; // to the nearest tenth of a million bytes
+    };
+    for (const Row row : {Row{49'999, "(0.0 MB)"}, Row{1'949'999, "(1.9 MB)"}, Row{1'950'000, "(2.0 MB)"}})
+        EXPECT_NE(too_large_message("a", row.size).find(row.shown), std::string::npos) << row.size;
+}
+
+TEST(Messages, CodePageNamesThePlaceAndTheCodePage)
+{
+    EXPECT_EQ(code_page_message("Line 3 of C:\\maps\\\u00F6l.con", 932),
+        "Line 3 of C:\\maps\\\u00F6l.con holds bytes that the system's code page (932) cannot show "
+        "unchanged; kelvadrin-shift.exe keeps every byte");
+}
+
 } // namespace
 } // namespace kelvadrin

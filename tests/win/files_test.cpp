@@ -223,16 +223,19 @@ HDROP dropped(const std::vector<std::wstring>& names)
     return static_cast<HDROP>(memory);
 }
 
-TEST_F(Files, DroppingOneFileOpensIt)
+TEST_F(Files, DroppingFilesOpensTheFirst)
 {
     put_file(folder_ / "a.con", "dropped\n");
     put_file(folder_ / "b.con", "other\n");
+    for (const auto& names : {std::vector{path(L"a.con")}, std::vector{path(L"a.con"), path(L"b.con")}}) {
+        SCOPED_TRACE(names.size());
+        set_box_text(form_->Memo1, "held\r\n");
+        SendMessageW(form_->handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(dropped(names)), 0);
+        EXPECT_EQ(bytes_of(form_->Memo1), "dropped\r\n");
+    }
     SendMessageW(form_->handle(), WM_DROPFILES,
-        reinterpret_cast<WPARAM>(dropped({path(L"a.con"), path(L"b.con")})), 0);
-    EXPECT_EQ(bytes_of(form_->Memo1), "Memo1\r\n"); // two at once: which one?
-    SendMessageW(form_->handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(dropped({path(L"a.con")})), 0);
-    EXPECT_EQ(bytes_of(form_->Memo1), "dropped\r\n");
-    EXPECT_TRUE(errors_.empty());
+        reinterpret_cast<WPARAM>(dropped({path(L"gone.con"), path(L"a.con")})), 0);
+    EXPECT_EQ(errors_, std::vector<std::wstring>{L"Cannot open file " + path(L"gone.con") + L"."});
     EXPECT_TRUE(asked_.empty());
 }
 

@@ -162,6 +162,59 @@ TEST_F(Form, ScrollBarsWhenSmaller)
     EXPECT_EQ(back.right - back.left, moved.right - moved.left);
 }
 
+// Made small, the window scrolls every control fully into view: the range of
+// each bar counts the other one once it shows.
+TEST_F(Form, ScrolledToTheEndTheLastControlShowsWhole)
+{
+    const HWND window = form_->handle();
+    RECT outer{};
+    RECT client{};
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    const SIZE frame{outer.right - outer.left - client.right, outer.bottom - outer.top - client.bottom};
+    const RECT last = client_bounds(form_->Button3); // the farthest right and down
+    struct Row {
+        const char* name;
+        SIZE client;
+    };
+    const Row rows[] = {
+        {"small", {300 - frame.cx, 250 - frame.cy}},
+        {"narrower only", {last.right - 40, last.bottom + 5}}, // the horizontal bar calls for the other
+        {"lower only", {last.right + 5, last.bottom - 40}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetWindowPos(window, nullptr, 0, 0, row.client.cx + frame.cx, row.client.cy + frame.cy,
+            SWP_NOMOVE | SWP_NOZORDER);
+        SendMessageW(window, WM_VSCROLL, SB_BOTTOM, 0);
+        SendMessageW(window, WM_HSCROLL, SB_RIGHT, 0);
+        GetClientRect(window, &client);
+        const RECT shown = client_bounds(form_->Button3);
+        EXPECT_EQ(shown.right, client.right);
+        EXPECT_EQ(shown.bottom, client.bottom);
+        EXPECT_EQ(shown.right - shown.left, last.right - last.left);
+        SendMessageW(window, WM_VSCROLL, SB_TOP, 0);
+        SendMessageW(window, WM_HSCROLL, SB_LEFT, 0);
+        EXPECT_EQ(client_bounds(form_->Button3).top, last.top);
+    }
+}
+
+TEST_F(Form, CtrlASelectsAllInTheBoxesAndFields)
+{
+    for (const HWND control : {form_->Memo1, form_->Memo2, form_->Edit1, form_->Edit2, form_->Edit3}) {
+        SCOPED_TRACE(testing::PrintToString(text_of(control)));
+        const std::wstring text = text_of(control);
+        SendMessageW(control, EM_SETSEL, 2, 2);
+        press(control, 'A', true);
+        DWORD start = 1;
+        DWORD end = 0;
+        SendMessageW(control, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, 0u);
+        EXPECT_EQ(end, text.size());
+        EXPECT_EQ(text_of(control), text); // no control character typed
+    }
+}
+
 TEST(FormShow, HonoursTheShowCommand)
 {
     struct Row {
