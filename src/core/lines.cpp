@@ -63,6 +63,15 @@ std::uint64_t LineReader::break_mask(const char* block, const char* end, bool cr
     return byte_mask(bytes, '\n') & (crs << 1 | std::uint64_t{cr_before});
 }
 
+std::size_t count_lines(std::string_view text) noexcept
+{
+    LineReader reader(text);
+    std::size_t count = 0;
+    for (std::string_view line; reader.next(line);)
+        ++count;
+    return count;
+}
+
 std::size_t line_of_first_nul(std::string_view bytes) noexcept
 {
     const std::size_t nul = bytes.find('\0');

@@ -66,6 +66,9 @@ private:
 // Each counted line followed by CR LF, the last one included.
 [[nodiscard]] std::string copy_lines(std::string_view text);
 
+// The lines a box shows for the text, by the rule LineReader walks them.
+[[nodiscard]] std::size_t count_lines(std::string_view text) noexcept;
+
 // The line, counted from 1, that holds the first NUL byte of `bytes`, with
 // line breaks counted as loading makes them (CR LF, a lone CR, a lone LF);
 // 0 when there is none.

@@ -27,11 +27,7 @@ TEST(Lines, CountsAndCopies)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
-        std::size_t count = 0;
-        LineReader reader(c.text);
-        for (std::string_view line; reader.next(line);)
-            ++count;
-        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(count_lines(c.text), c.count);
         EXPECT_EQ(copy_lines(c.text), c.copy);
     }
 }
