@@ -24,9 +24,7 @@ public:
 
     ScriptDialog(Purpose purpose, QObject* parent);
 
-    Purpose purpose() const { return purpose_; }
     QString file_name() const { return file_name_; }
-    QString selected_name_filter() const { return selected_name_filter_; }
 
     // The folder the dialog starts in while the user has confirmed no name
     // in it yet.
