@@ -24,6 +24,8 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace kelvadrin;
 
@@ -103,6 +105,45 @@ bool holds(const QPlainTextEdit& box, std::string_view text)
     return !current.unmappable && current.bytes == text;
 }
 
+// What "Start" reads besides the script: the offsets, then the bounds when
+// the area is ticked, as 8-bit texts.
+struct ShiftFields {
+    std::vector<std::string> texts;
+    bool within = false;
+    bool whole_map = false;
+
+    // Views into the texts, which must outlive it.
+    [[nodiscard]] ShiftRequest request() const
+    {
+        ShiftRequest request{{texts[0], texts[1], texts[2]}, std::nullopt, whole_map};
+        if (within)
+            request.area = AreaTexts{texts[3], texts[4], texts[5], texts[6]};
+        return request;
+    }
+};
+
+// Nothing once a field holds a character 8-bit text lacks, and the user is
+// told; the fields are looked at in the order of their tab stops.
+std::optional<ShiftFields> shift_fields(const TForm1& form)
+{
+    ShiftFields fields;
+    fields.within = form.CheckBox1->isChecked();
+    fields.whole_map = form.CheckBox2->isChecked();
+    std::vector<std::pair<const QLineEdit*, const QLabel*>> read{
+        {form.Edit1, form.Label1}, {form.Edit2, form.Label2}, {form.Edit3, form.Label3}};
+    if (fields.within)
+        read.insert(read.end(),
+            {{form.Edit7, form.Label4}, {form.Edit8, form.Label5}, {form.Edit9, form.Label6},
+                {form.Edit10, form.Label7}});
+    for (const auto& [field, label] : read) {
+        auto text = field_bytes(*field, *label);
+        if (!text)
+            return std::nullopt;
+        fields.texts.push_back(std::move(*text));
+    }
+    return fields;
+}
+
 void set_echo(QLineEdit& field, const std::optional<std::string>& text)
 {
     if (text)
@@ -116,6 +157,36 @@ TForm1::TForm1(QWidget* parent)
 {
     Ui::TForm1 layout;
     layout.setupUi(this);
+    take_controls(layout);
+    working_text_ = windowTitle();
+    // Captions grow to fit the font at hand, which may be wider than the stored one.
+    for (QWidget* caption : std::initializer_list<QWidget*>{
+             Label1, Label2, Label3, Label4, Label5, Label6, Label7, CheckBox1, CheckBox2})
+        caption->resize(caption->size().expandedTo(caption->sizeHint()));
+    move(stored_position);
+    // Keys typed right after start reach the first stop, not the scroll area.
+    Button1->setFocus();
+    OpenDialog1 = new ScriptDialog(ScriptDialog::Purpose::open, this);
+    SaveDialog1 = new ScriptDialog(ScriptDialog::Purpose::save, this);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool within) {
+        for (QLineEdit* bound : {Edit7, Edit8, Edit9, Edit10})
+            bound->setEnabled(within);
+    });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this), &QShortcut::activated, this,
+        &TForm1::Button1Click);
+    connect(
+        new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, &TForm1::Button2Click);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, this,
+        &TForm1::Button3Click);
+    setAcceptDrops(true);
+    Memo1->viewport()->installEventFilter(this);
+}
+
+void TForm1::take_controls(const Ui::TForm1& layout)
+{
     Button1 = layout.Button1;
     Button2 = layout.Button2;
     Edit1 = layout.Edit1;
@@ -130,27 +201,17 @@ TForm1::TForm1(QWidget* parent)
     Edit6 = layout.Edit6;
     Memo2 = layout.Memo2;
     Button3 = layout.Button3;
+    CheckBox1 = layout.CheckBox1;
+    Label4 = layout.Label4;
+    Edit7 = layout.Edit7;
+    Label5 = layout.Label5;
+    Edit8 = layout.Edit8;
+    Label6 = layout.Label6;
+    Edit9 = layout.Edit9;
+    Label7 = layout.Label7;
+    Edit10 = layout.Edit10;
+    CheckBox2 = layout.CheckBox2;
     ScrollBox = layout.ScrollBox;
-    working_text_ = windowTitle();
-    // Captions grow to fit the font at hand, which may be wider than the stored one.
-    for (QLabel* label : {Label1, Label2, Label3})
-        label->resize(label->size().expandedTo(label->sizeHint()));
-    move(stored_position);
-    // Keys typed right after start reach the first stop, not the scroll area.
-    Button1->setFocus();
-    OpenDialog1 = new ScriptDialog(ScriptDialog::Purpose::open, this);
-    SaveDialog1 = new ScriptDialog(ScriptDialog::Purpose::save, this);
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this), &QShortcut::activated, this,
-        &TForm1::Button1Click);
-    connect(
-        new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, &TForm1::Button2Click);
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, this,
-        &TForm1::Button3Click);
-    setAcceptDrops(true);
-    Memo1->viewport()->installEventFilter(this);
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -274,16 +335,14 @@ void TForm1::shift_into_lower_box()
     const auto source = box_bytes(*Memo1, Box::upper);
     if (!source)
         return;
-    const auto x = field_bytes(*Edit1, *Label1);
-    const auto y = x ? field_bytes(*Edit2, *Label2) : std::nullopt;
-    const auto z = y ? field_bytes(*Edit3, *Label3) : std::nullopt;
-    if (!z)
+    const auto fields = shift_fields(*this);
+    if (!fields)
         return;
 
     ShiftResult result;
     {
         const BusyCursor busy;
-        result = shift_positions(*source, {*x, *y, *z}, decimal_separator());
+        result = shift_positions(*source, ShiftPlan(fields->request(), decimal_separator()));
         set_box_text(*Memo2, result.text);
         set_echo(*Edit5, result.echo_x);
         set_echo(*Edit4, result.echo_y);

@@ -2,12 +2,17 @@
 
 #include "ScriptDialog.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QWidget>
+
+namespace Ui {
+class TForm1;
+}
 
 // The main window. Its controls come from the stored layout (Unit1.ui), one
 // field each, which the form owns; the three handlers are the only ways into
@@ -34,6 +39,18 @@ public:
     QPlainTextEdit* Memo2;
     QPushButton* Button3;
     kelvadrin::ScriptDialog* SaveDialog1;
+    // Only what lies within the area from (Edit7, Edit8) to (Edit9, Edit10) moves.
+    QCheckBox* CheckBox1;
+    QLabel* Label4;
+    QLineEdit* Edit7;
+    QLabel* Label5;
+    QLineEdit* Edit8;
+    QLabel* Label6;
+    QLineEdit* Edit9;
+    QLabel* Label7;
+    QLineEdit* Edit10;
+    // The combat area's points and the ambient sounds move too.
+    QCheckBox* CheckBox2;
     // Shows scroll bars when the window is smaller than the controls.
     QScrollArea* ScrollBox;
 
@@ -59,6 +76,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void take_controls(const Ui::TForm1& layout);
     void open_script(const QString& file_name);
     void read_into_upper_box(const QString& file_name);
     void shift_into_lower_box();

@@ -78,6 +78,17 @@ private slots:
         QTest::newRow("Edit6") << "Edit6" << QRect(432, 136, 121, 21) << "Edit6" << false;
         QTest::newRow("Memo2") << "Memo2" << QRect(8, 352, 553, 177) << "Memo2\r\n" << true;
         QTest::newRow("Button3") << "Button3" << QRect(488, 536, 75, 25) << "Speichern" << true;
+        QTest::newRow("CheckBox1") << "CheckBox1" << QRect(144, 40, 120, 17) << "Nur im Bereich" << true;
+        QTest::newRow("Label4") << "Label4" << QRect(144, 62, 40, 13) << "X von" << true;
+        QTest::newRow("Edit7") << "Edit7" << QRect(188, 58, 80, 21) << "" << true;
+        QTest::newRow("Label5") << "Label5" << QRect(276, 62, 40, 13) << "Z von" << true;
+        QTest::newRow("Edit8") << "Edit8" << QRect(320, 58, 80, 21) << "" << true;
+        QTest::newRow("Label6") << "Label6" << QRect(144, 90, 40, 13) << "X bis" << true;
+        QTest::newRow("Edit9") << "Edit9" << QRect(188, 86, 80, 21) << "" << true;
+        QTest::newRow("Label7") << "Label7" << QRect(276, 90, 40, 13) << "Z bis" << true;
+        QTest::newRow("Edit10") << "Edit10" << QRect(320, 86, 80, 21) << "" << true;
+        QTest::newRow("CheckBox2") << "CheckBox2" << QRect(144, 120, 260, 17)
+                                   << "Ganze Karte (Kampfgebiet und Klänge)" << true;
     }
 
     void controlsAsStored()
@@ -89,9 +100,10 @@ private slots:
         auto* control = form_->findChild<QWidget*>(name);
         QVERIFY(control);
         QCOMPARE(control->isVisible(), visible);
-        if (auto* label = qobject_cast<QLabel*>(control)) {
-            QCOMPARE(label->pos(), geometry.topLeft());
-            QVERIFY(label->width() >= geometry.width() && label->width() >= label->sizeHint().width());
+        // Captions grow to fit the font at hand.
+        if (qobject_cast<QLabel*>(control) || qobject_cast<QCheckBox*>(control)) {
+            QCOMPARE(control->pos(), geometry.topLeft());
+            QVERIFY(control->width() >= geometry.width() && control->width() >= control->sizeHint().width());
         } else {
             QCOMPARE(control->geometry(), geometry);
         }
@@ -125,8 +137,8 @@ private slots:
 
     void tabOrder()
     {
-        const QStringList expected{"Button1", "Button2", "Edit1", "Edit2", "Edit3", "Memo1", "Edit4", "Edit5",
-            "Edit6", "Memo2", "Button3"};
+        const QStringList expected{"Button1", "Button2", "Edit1", "Edit2", "Edit3", "CheckBox1", "Edit7",
+            "Edit8", "Edit9", "Edit10", "CheckBox2", "Memo1", "Edit4", "Edit5", "Edit6", "Memo2", "Button3"};
         QStringList order;
         QWidget* w = form_->Button1;
         do {
@@ -140,22 +152,31 @@ private slots:
     void keyboardCyclesTheVisibleControls_data()
     {
         QTest::addColumn<bool>("forward");
-        QTest::newRow("Tab") << true;
-        QTest::newRow("Shift+Tab") << false;
+        QTest::addColumn<bool>("within");
+        QTest::newRow("Tab") << true << false;
+        QTest::newRow("Shift+Tab") << false << false;
+        QTest::newRow("Tab, area ticked") << true << true;
+        QTest::newRow("Shift+Tab, area ticked") << false << true;
     }
 
-    // Typed keys reach a control from the start, and no hidden stop swallows one.
+    // Typed keys reach a control from the start, and no hidden stop swallows
+    // one; the area's fields are stops only while it is ticked.
     void keyboardCyclesTheVisibleControls()
     {
         QFETCH(bool, forward);
-        const QStringList cycle{"Button1", "Button2", "Edit1", "Edit2", "Edit3", "Memo1", "Memo2", "Button3"};
+        QFETCH(bool, within);
+        const QStringList bounds = within ? QStringList{"Edit7", "Edit8", "Edit9", "Edit10"} : QStringList();
+        const QStringList cycle = QStringList{"Button1", "Button2", "Edit1", "Edit2", "Edit3", "CheckBox1"}
+            + bounds + QStringList{"CheckBox2", "Memo1", "Memo2", "Button3"};
+        form_->CheckBox1->setChecked(within);
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
         QTRY_COMPARE(focus_name(), QString("Button1"));
         QStringList expected;
         QStringList reached;
         for (qsizetype step = 1; step <= cycle.size(); ++step) {
             expected << cycle[(forward ? step : cycle.size() - step) % cycle.size()];
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+            QTest::keyClick(
+                QApplication::focusWidget(), Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
             reached << focus_name();
         }
         QCOMPARE(reached, expected);
