@@ -41,6 +41,7 @@ LoadedScript load_script(const QString& file_name)
         script.error = file_message(read.failure, file_name, read.nul_line);
     else
         script.text = normalize_line_breaks(read.bytes);
+    script.identity = read.identity;
     return script;
 }
 

@@ -13,6 +13,7 @@ namespace kelvadrin {
 struct LoadedScript {
     std::string text; // the file's bytes with every line break made CR LF
     QString error; // empty when the script was read
+    FileIdentity identity; // the file as it was read
 };
 
 [[nodiscard]] LoadedScript load_script(const QString& file_name);

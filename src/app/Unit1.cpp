@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
@@ -317,6 +318,7 @@ void TForm1::read_into_upper_box(const QString& file_name)
             // Loading the text the box already holds keeps its cursor and undo history.
             if (!holds(*Memo1, script.text))
                 set_box_text(*Memo1, script.text);
+            opened_.opened(QFile::encodeName(file_name).toStdString(), script.identity);
             // The result usually belongs beside the script it came from.
             SaveDialog1->set_start_folder(QFileInfo(file_name).absolutePath());
         }
@@ -377,7 +379,11 @@ void TForm1::save_lower_box()
     {
         const BusyCursor busy;
         const QString file_name = SaveDialog1->file_name();
-        error = file_message(write_script_file(QFile::encodeName(file_name).toStdString(), *text), file_name);
+        const std::filesystem::path name = QFile::encodeName(file_name).toStdString();
+        const FileFailure failure = write_script_file(ScriptSave{name, {*text}, opened_.read_as(name)});
+        if (failure == FileFailure::none)
+            opened_.saved(name);
+        error = file_message(failure, file_name);
     }
     if (!error.isEmpty())
         show_error(error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OpenedScript.h"
 #include "ScriptDialog.h"
 
 #include <QCheckBox>
@@ -89,4 +90,5 @@ private:
     // size is the user's, which stays.
     QSize fitted_size_;
     QString working_text_;
+    kelvadrin::OpenedScript opened_;
 };

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -175,7 +176,8 @@ private slots:
         answers_ = {path("utf16.con")};
         QTest::mouseClick(form_->Button1, Qt::LeftButton);
         QCOMPARE(errors_,
-            QStringList{"Cannot open file " + path("utf16.con") + ": line 2 holds a NUL byte, which no text script holds."});
+            QStringList{"Cannot open file " + path("utf16.con")
+                + ": line 2 holds a NUL byte, which no text script holds."});
         QCOMPARE(box_text(*form_->Memo1).bytes, std::string("Memo1\r\n"));
     }
 
@@ -201,6 +203,73 @@ private slots:
         QVERIFY(errors_.isEmpty());
         QCOMPARE(file_contents(path("out.con")), std::string("typed after Start"));
         QCOMPARE(files(), QStringList{"out.con"});
+    }
+
+    // What another program does to the opened script is not lost; saving the
+    // window's text over it takes opening it again.
+    void savingOverAChangedScriptIsRefused_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QByteArray>("reopened"); // saved after opening it again
+        QTest::newRow("appended to, saved over")
+            << "append"
+            << "a.con" << true << QByteArray("Object.absolutePosition 2/3/4\r\nrem added\r\n");
+        QTest::newRow("replaced by a new file, saved over")
+            << "replace"
+            << "a.con" << true << QByteArray("Object.absolutePosition 8/9/10\r\n");
+        QTest::newRow("appended to, saved through a link")
+            << "append"
+            << "link.con" << true << QByteArray("Object.absolutePosition 2/3/4\r\nrem added\r\n");
+        QTest::newRow("appended to, saved elsewhere") << "append"
+                                                      << "b.con" << false << QByteArray();
+        QTest::newRow("unchanged, saved over") << ""
+                                               << "a.con" << false << QByteArray();
+    }
+
+    void savingOverAChangedScriptIsRefused()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, save);
+        QFETCH(bool, refused);
+        QFETCH(QByteArray, reopened);
+        QByteArray outside("Object.absolutePosition 1/2/3\n");
+        put(path("a.con"), outside);
+        QVERIFY(QFile::link(path("a.con"), path("link.con")));
+        set_offsets("1", "1", "1");
+        answers_ = {path("a.con")};
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        if (change == "append") {
+            outside += "rem added\n";
+            put(path("a.con"), outside);
+        } else if (change == "replace") {
+            outside = "Object.absolutePosition 7/8/9\n";
+            put(path("new.con"), outside);
+            std::filesystem::rename(path("new.con").toStdString(), path("a.con").toStdString());
+        }
+        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        // Twice: the window's own save is no other program's change.
+        answers_ = {path(save), path(save)};
+        QTest::mouseClick(form_->Button3, Qt::LeftButton);
+        QTest::mouseClick(form_->Button3, Qt::LeftButton);
+        if (!refused) {
+            QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
+            QCOMPARE(file_contents(path(save)), std::string("Object.absolutePosition 2/3/4\r\n"));
+            return;
+        }
+        const QString message
+            = path(save) + " was changed by another program since it was read; nothing was written.";
+        QCOMPARE(errors_, (QStringList{message, message}));
+        QCOMPARE(file_contents(path("a.con")), outside.toStdString());
+
+        errors_.clear();
+        answers_ = {path("a.con"), path(save)};
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        QTest::mouseClick(form_->Button3, Qt::LeftButton);
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
+        QCOMPARE(QByteArray::fromStdString(file_contents(path("a.con"))), reopened);
     }
 
     void cancellingChangesNothing()

@@ -1,0 +1,51 @@
+#include "OpenedScript.h"
+
+#include "ScriptFile.h"
+
+#include <system_error>
+
+namespace kelvadrin {
+namespace {
+
+std::filesystem::path resolved(const std::filesystem::path& name)
+{
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::weakly_canonical(name, error);
+    return error ? std::filesystem::absolute(name, error).lexically_normal() : path;
+}
+
+} // namespace
+
+void OpenedScript::opened(const std::filesystem::path& name, const FileIdentity& identity)
+{
+    name_ = resolved(name);
+    identity_ = identity;
+}
+
+// The same name counts even when another program has put a new file there
+// (an editor saving by renaming); another name counts when it leads to the
+// same file (a hard link).
+bool OpenedScript::is_opened(const std::filesystem::path& target) const
+{
+    if (!identity_)
+        return false;
+    if (resolved(target) == name_)
+        return true;
+    const std::optional<FileIdentity> now = file_identity(target);
+    return now && now->device == identity_->device && now->file == identity_->file;
+}
+
+std::optional<FileIdentity> OpenedScript::read_as(const std::filesystem::path& target) const
+{
+    return is_opened(target) ? identity_ : std::nullopt;
+}
+
+void OpenedScript::saved(const std::filesystem::path& target)
+{
+    if (!is_opened(target))
+        return;
+    // Gone again already: the next save over it is refused, as for any change.
+    identity_ = file_identity(target).value_or(FileIdentity{});
+}
+
+} // namespace kelvadrin

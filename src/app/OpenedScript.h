@@ -1,0 +1,33 @@
+// The script last opened into the upper box, as it was read: a save over it
+// is refused when another program has changed it since, so their change is
+// not lost.
+#pragma once
+
+#include "FileIdentity.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace kelvadrin {
+
+class OpenedScript {
+public:
+    void opened(const std::filesystem::path& name, const FileIdentity& identity);
+
+    // What a save to `target` must still find there: the opened script as it
+    // was read (or last saved) when `target` is that script, else nothing.
+    [[nodiscard]] std::optional<FileIdentity> read_as(const std::filesystem::path& target) const;
+
+    // After a save to `target` succeeded: when it replaced the opened script,
+    // a later save over it checks for the text just written. (A hard link's
+    // other name keeps the old file, which stays the opened one.)
+    void saved(const std::filesystem::path& target);
+
+private:
+    [[nodiscard]] bool is_opened(const std::filesystem::path& target) const;
+
+    std::filesystem::path name_; // as far as it resolves, links followed
+    std::optional<FileIdentity> identity_;
+};
+
+} // namespace kelvadrin
