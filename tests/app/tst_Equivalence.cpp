@@ -1,5 +1,6 @@
 // The command-line tool writes exactly what the window saves after opening the
-// same file, "Start" with the same offsets and "Speichern".
+// same file, "Start" with the same offsets (and area and whole map) and
+// "Speichern".
 #include "ErrorDisplay.h"
 #include "ScriptDialog.h"
 #include "ShiftTool.h"
@@ -31,6 +32,58 @@ class TestEquivalence : public QObject {
 private:
     QTemporaryDir folder_;
 
+    // `area` holds x1, z1, x2, z2, or nothing for none.
+    void check_same_bytes(const QByteArray& script, const QStringList& area, bool whole_map)
+    {
+        const QString in = folder_.filePath("in.con");
+        const QString saved = folder_.filePath("saved.con");
+        test::put_file(in, script.toStdString());
+
+        QLocale::setDefault(QLocale::c());
+        QStringList window_errors;
+        set_error_sink([&](const QString&, const QString& text) { window_errors << text; });
+        QStringList answers{in, saved};
+        ScriptDialog::set_answer(
+            [&](const ScriptDialog&) { return std::optional<QString>(answers.takeFirst()); });
+        {
+            TForm1 form;
+            form.Edit1->setText("10");
+            form.Edit2->setText("0.5");
+            form.Edit3->setText("-24.12");
+            form.CheckBox1->setChecked(!area.isEmpty());
+            form.CheckBox2->setChecked(whole_map);
+            for (qsizetype i = 0; i < area.size(); ++i)
+                QList<QLineEdit*>{form.Edit7, form.Edit8, form.Edit9, form.Edit10}[i]->setText(area[i]);
+            form.Button1Click();
+            form.Button2Click();
+            form.Button3Click();
+        }
+        set_error_sink({});
+        ScriptDialog::set_answer({});
+
+        std::istringstream input;
+        std::ostringstream output, errors;
+        std::vector<std::string> args{"--by", "10/0.5/-24.12"};
+        if (!area.isEmpty())
+            args.insert(args.end(), {"--within", area.join('/').toStdString()});
+        if (whole_map)
+            args.emplace_back("--whole-map");
+        args.push_back(in.toStdString());
+        const int status = cli::run(args, input, output, errors);
+        if (window_errors.isEmpty()) {
+            QCOMPARE(status, 0);
+            QCOMPARE(output.str(), test::file_contents(saved));
+            QCOMPARE(errors.str(), std::string());
+        } else {
+            // The window still saves the copy; the tool writes nothing and names the line.
+            QCOMPARE(status, 1);
+            QCOMPARE(output.str(), std::string());
+            const QString message = window_errors.constFirst().chopped(1);
+            QVERIFY2(QString::fromStdString(errors.str()).endsWith(": " + message + "\n"),
+                qPrintable(QString::fromStdString(errors.str())));
+        }
+    }
+
 private slots:
     void sameBytes_data()
     {
@@ -56,43 +109,23 @@ private slots:
     void sameBytes()
     {
         QFETCH(QByteArray, script);
-        const QString in = folder_.filePath("in.con");
-        const QString saved = folder_.filePath("saved.con");
-        test::put_file(in, script.toStdString());
+        check_same_bytes(script, {}, false);
+    }
 
-        QLocale::setDefault(QLocale::c());
-        QStringList window_errors;
-        set_error_sink([&](const QString&, const QString& text) { window_errors << text; });
-        QStringList answers{in, saved};
-        ScriptDialog::set_answer(
-            [&](const ScriptDialog&) { return std::optional<QString>(answers.takeFirst()); });
-        {
-            TForm1 form;
-            form.Edit1->setText("10");
-            form.Edit2->setText("0.5");
-            form.Edit3->setText("-24.12");
-            form.Button1Click();
-            form.Button2Click();
-            form.Button3Click();
-        }
-        set_error_sink({});
-        ScriptDialog::set_answer({});
+    void sameBytesForPartOfAMap_data()
+    {
+        QTest::addColumn<QStringList>("area");
+        QTest::addColumn<bool>("whole_map");
+        QTest::newRow("area") << QStringList{"450", "-250", "550", "-150"} << false;
+        QTest::newRow("whole map") << QStringList() << true;
+        QTest::newRow("area and whole map") << QStringList{"-1200", "1700", "0", "0"} << true;
+    }
 
-        std::istringstream input;
-        std::ostringstream output, errors;
-        const int status = cli::run({"--by", "10/0.5/-24.12", in.toStdString()}, input, output, errors);
-        if (window_errors.isEmpty()) {
-            QCOMPARE(status, 0);
-            QCOMPARE(output.str(), test::file_contents(saved));
-            QCOMPARE(errors.str(), std::string());
-        } else {
-            // The window still saves the copy; the tool writes nothing and names the line.
-            QCOMPARE(status, 1);
-            QCOMPARE(output.str(), std::string());
-            const QString message = window_errors.constFirst().chopped(1);
-            QVERIFY2(QString::fromStdString(errors.str()).endsWith(": " + message + "\n"),
-                qPrintable(QString::fromStdString(errors.str())));
-        }
+    void sameBytesForPartOfAMap()
+    {
+        QFETCH(QStringList, area);
+        QFETCH(bool, whole_map);
+        check_same_bytes(example("ridge-camp.con"), area, whole_map);
     }
 };
 
