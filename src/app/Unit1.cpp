@@ -145,6 +145,36 @@ std::optional<ShiftFields> shift_fields(const TForm1& form)
     return fields;
 }
 
+// The form keeps a field for each control of the stored layout.
+void take_controls(TForm1& form, const Ui::TForm1& layout)
+{
+    form.Button1 = layout.Button1;
+    form.Button2 = layout.Button2;
+    form.Edit1 = layout.Edit1;
+    form.Edit2 = layout.Edit2;
+    form.Label1 = layout.Label1;
+    form.Label2 = layout.Label2;
+    form.Edit3 = layout.Edit3;
+    form.Label3 = layout.Label3;
+    form.Memo1 = layout.Memo1;
+    form.Edit4 = layout.Edit4;
+    form.Edit5 = layout.Edit5;
+    form.Edit6 = layout.Edit6;
+    form.Memo2 = layout.Memo2;
+    form.Button3 = layout.Button3;
+    form.CheckBox1 = layout.CheckBox1;
+    form.Label4 = layout.Label4;
+    form.Edit7 = layout.Edit7;
+    form.Label5 = layout.Label5;
+    form.Edit8 = layout.Edit8;
+    form.Label6 = layout.Label6;
+    form.Edit9 = layout.Edit9;
+    form.Label7 = layout.Label7;
+    form.Edit10 = layout.Edit10;
+    form.CheckBox2 = layout.CheckBox2;
+    form.ScrollBox = layout.ScrollBox;
+}
+
 void set_echo(QLineEdit& field, const std::optional<std::string>& text)
 {
     if (text)
@@ -158,7 +188,7 @@ TForm1::TForm1(QWidget* parent)
 {
     Ui::TForm1 layout;
     layout.setupUi(this);
-    take_controls(layout);
+    take_controls(*this, layout);
     working_text_ = windowTitle();
     // Captions grow to fit the font at hand, which may be wider than the stored one.
     for (QWidget* caption : std::initializer_list<QWidget*>{
@@ -184,35 +214,6 @@ TForm1::TForm1(QWidget* parent)
         &TForm1::Button3Click);
     setAcceptDrops(true);
     Memo1->viewport()->installEventFilter(this);
-}
-
-void TForm1::take_controls(const Ui::TForm1& layout)
-{
-    Button1 = layout.Button1;
-    Button2 = layout.Button2;
-    Edit1 = layout.Edit1;
-    Edit2 = layout.Edit2;
-    Label1 = layout.Label1;
-    Label2 = layout.Label2;
-    Edit3 = layout.Edit3;
-    Label3 = layout.Label3;
-    Memo1 = layout.Memo1;
-    Edit4 = layout.Edit4;
-    Edit5 = layout.Edit5;
-    Edit6 = layout.Edit6;
-    Memo2 = layout.Memo2;
-    Button3 = layout.Button3;
-    CheckBox1 = layout.CheckBox1;
-    Label4 = layout.Label4;
-    Edit7 = layout.Edit7;
-    Label5 = layout.Label5;
-    Edit8 = layout.Edit8;
-    Label6 = layout.Label6;
-    Edit9 = layout.Edit9;
-    Label7 = layout.Label7;
-    Edit10 = layout.Edit10;
-    CheckBox2 = layout.CheckBox2;
-    ScrollBox = layout.ScrollBox;
 }
 
 void TForm1::showEvent(QShowEvent* event)

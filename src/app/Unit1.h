@@ -11,10 +11,6 @@
 #include <QScrollArea>
 #include <QWidget>
 
-namespace Ui {
-class TForm1;
-}
-
 // The main window. Its controls come from the stored layout (Unit1.ui), one
 // field each, which the form owns; the three handlers are the only ways into
 // the program's work.
@@ -77,7 +73,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void take_controls(const Ui::TForm1& layout);
     void open_script(const QString& file_name);
     void read_into_upper_box(const QString& file_name);
     void shift_into_lower_box();
