@@ -61,6 +61,44 @@ void register_form_class(HINSTANCE instance, WNDPROC procedure)
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "RegisterClassExW");
 }
 
+// Which member holds the control of each id.
+struct FormControl {
+    int id;
+    HWND TForm1::*control;
+};
+
+const FormControl form_controls[] = {
+    {IDC_BUTTON1, &TForm1::Button1},
+    {IDC_BUTTON2, &TForm1::Button2},
+    {IDC_EDIT1, &TForm1::Edit1},
+    {IDC_EDIT2, &TForm1::Edit2},
+    {IDC_LABEL1, &TForm1::Label1},
+    {IDC_LABEL2, &TForm1::Label2},
+    {IDC_EDIT3, &TForm1::Edit3},
+    {IDC_LABEL3, &TForm1::Label3},
+    {IDC_MEMO1, &TForm1::Memo1},
+    {IDC_EDIT4, &TForm1::Edit4},
+    {IDC_EDIT5, &TForm1::Edit5},
+    {IDC_EDIT6, &TForm1::Edit6},
+    {IDC_MEMO2, &TForm1::Memo2},
+    {IDC_BUTTON3, &TForm1::Button3},
+    {IDC_CHECKBOX1, &TForm1::CheckBox1},
+    {IDC_LABEL4, &TForm1::Label4},
+    {IDC_EDIT7, &TForm1::Edit7},
+    {IDC_LABEL5, &TForm1::Label5},
+    {IDC_EDIT8, &TForm1::Edit8},
+    {IDC_LABEL6, &TForm1::Label6},
+    {IDC_EDIT9, &TForm1::Edit9},
+    {IDC_LABEL7, &TForm1::Label7},
+    {IDC_EDIT10, &TForm1::Edit10},
+    {IDC_CHECKBOX2, &TForm1::CheckBox2},
+};
+
+bool ticked(HWND check_box)
+{
+    return SendMessageW(check_box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
 void set_echo(HWND field, const std::optional<std::string>& text)
 {
     if (text)
@@ -91,8 +129,11 @@ TForm1::TForm1()
     CreateWindowExW(0, form_class, L"Kelvadrin", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, stored_position.x,
         stored_position.y, scaled(stored_outer_size.cx, dpi), scaled(stored_outer_size.cy, dpi), nullptr,
         nullptr, instance, this);
-    if (window_ == nullptr)
+    if (window_ == nullptr) {
+        if (create_failure_)
+            std::rethrow_exception(create_failure_);
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateWindowExW");
+    }
 }
 
 TForm1::~TForm1()
@@ -195,7 +236,8 @@ bool TForm1::on_create() noexcept
 {
     try {
         create_controls();
-    } catch (const std::exception&) {
+    } catch (...) {
+        create_failure_ = std::current_exception();
         return false;
     }
     DragAcceptFiles(window_, TRUE);
@@ -216,18 +258,20 @@ void TForm1::create_controls()
             scaled(at.right - at.left, dpi), scaled(at.bottom - at.top, dpi), window_,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), instance, nullptr);
         if (made == nullptr)
-            throw std::system_error(
-                static_cast<int>(GetLastError()), std::system_category(), "CreateWindowExW");
-        this->*control.control = made;
+            throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                "CreateWindowExW (control " + std::to_string(control.id) + ")");
         SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         if (control.style & WS_VISIBLE)
             extent = {std::max<LONG>(extent.cx, scaled(at.right, dpi)),
                 std::max<LONG>(extent.cy, scaled(at.bottom, dpi))};
     }
-    for (const HWND label : {Label1, Label2, Label3})
+    for (const FormControl& control : form_controls)
+        this->*control.control = GetDlgItem(window_, control.id);
+    for (const HWND label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7})
         fit_to_text(label);
     // Neither the fields nor the boxes have a length limit of their own.
-    for (const HWND edit : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Memo1, Memo2})
+    for (const HWND edit :
+        {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Memo1, Memo2})
         SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
     scroller_.set_extent(extent);
 }
@@ -244,9 +288,20 @@ void TForm1::on_command(int id)
     case IDC_BUTTON3:
         Button3Click();
         break;
+    case IDC_CHECKBOX1:
+        on_area_ticked();
+        break;
     default:
         break;
     }
+}
+
+// The corners count only while the area is ticked, and can be typed only then.
+void TForm1::on_area_ticked()
+{
+    const BOOL enable = ticked(CheckBox1) ? TRUE : FALSE;
+    for (const HWND control : {Label4, Edit7, Label5, Edit8, Label6, Edit9, Label7, Edit10})
+        EnableWindow(control, enable);
 }
 
 // The focus goes where it was when the user comes back to the window.
@@ -311,6 +366,38 @@ std::optional<std::string> TForm1::field_bytes(HWND field, HWND label)
     return std::move(text.bytes);
 }
 
+std::optional<std::vector<std::string>> TForm1::fields_bytes(
+    std::initializer_list<std::pair<HWND, HWND>> fields)
+{
+    std::vector<std::string> bytes;
+    for (const auto& [field, label] : fields) {
+        auto field_text = field_bytes(field, label);
+        if (!field_text)
+            return std::nullopt;
+        bytes.push_back(std::move(*field_text));
+    }
+    return bytes;
+}
+
+// What "Start" is asked to do; nothing when a field holds a character the
+// code page lacks. Whether the texts are numbers is the shift's to find.
+std::optional<ShiftPlan> TForm1::read_plan()
+{
+    const auto offsets = fields_bytes({{Edit1, Label1}, {Edit2, Label2}, {Edit3, Label3}});
+    if (!offsets)
+        return std::nullopt;
+    std::optional<std::vector<std::string>> corners;
+    if (ticked(CheckBox1)) {
+        corners = fields_bytes({{Edit7, Label4}, {Edit8, Label5}, {Edit9, Label6}, {Edit10, Label7}});
+        if (!corners)
+            return std::nullopt;
+    }
+    ShiftRequest request{{(*offsets)[0], (*offsets)[1], (*offsets)[2]}, std::nullopt, ticked(CheckBox2)};
+    if (corners)
+        request.area = AreaTexts{(*corners)[0], (*corners)[1], (*corners)[2], (*corners)[3]};
+    return ShiftPlan(request, decimal_separator());
+}
+
 void TForm1::set_working_text(std::string text)
 {
     working_text_ = std::move(text);
@@ -340,7 +427,7 @@ void TForm1::open_script(const std::filesystem::path& name)
         else
             error = fill_upper_box(name, normalize_line_breaks(read.bytes));
         if (!error)
-            opened_folder_ = name.parent_path().wstring();
+            opened_ = OpenedScript{name, read.identity};
     }
     if (error)
         report(std::move(*error));
@@ -365,17 +452,15 @@ void TForm1::Button2Click()
     const auto source = box_bytes(Memo1, Box::upper);
     if (!source)
         return;
-    const auto x = field_bytes(Edit1, Label1);
-    const auto y = x ? field_bytes(Edit2, Label2) : std::nullopt;
-    const auto z = y ? field_bytes(Edit3, Label3) : std::nullopt;
-    if (!z)
+    const auto plan = read_plan();
+    if (!plan)
         return;
 
     ShiftResult result;
     BoxFill shown;
     {
         const WaitCursor wait;
-        result = shift_positions(*source, {*x, *y, *z}, decimal_separator());
+        result = shift_positions(*source, *plan);
         shown = set_box_text(Memo2, result.text);
         set_echo(Edit5, result.echo_x);
         set_echo(Edit4, result.echo_y);
@@ -400,14 +485,33 @@ void TForm1::Button3Click()
         return;
     // Until the user has saved once, saving starts where the script came from.
     const bool never_saved = SaveDialog1.file_name() == ScriptDialog::initial_file_name;
-    if (!SaveDialog1.execute(window_, never_saved ? opened_folder_ : std::wstring()))
+    const std::wstring opened_folder = opened_ ? opened_->name.parent_path().wstring() : std::wstring();
+    if (!SaveDialog1.execute(window_, never_saved ? opened_folder : std::wstring()))
         return;
     const std::filesystem::path name = SaveDialog1.file_name();
+    const std::optional<FileIdentity> read_as = read_as_for(name);
     FileFailure failure = FileFailure::none;
     {
         const WaitCursor wait;
-        failure = write_script_file(name, *text);
+        failure = write_script_file(ScriptSave{name, {*text}, read_as});
     }
     if (failure != FileFailure::none)
         report(file_message(failure, name));
+    else if (read_as || (opened_ && name == opened_->name))
+        opened_->identity = file_identity(name); // what the next save over it finds
+}
+
+// Saved over the script last opened, the file must still be as it was read
+// (or last saved), or another program's change would be lost.
+std::optional<FileIdentity> TForm1::read_as_for(const std::filesystem::path& name) const
+{
+    if (!opened_ || !opened_->identity)
+        return std::nullopt;
+    const FileIdentity& read = *opened_->identity;
+    const std::optional<FileIdentity> now = file_identity(name);
+    // A script that is gone loses nothing by being written anew.
+    if (!now)
+        return std::nullopt;
+    const bool same_file = now->device == read.device && now->file == read.file;
+    return same_file || name == opened_->name ? opened_->identity : std::nullopt;
 }
