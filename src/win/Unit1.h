@@ -1,6 +1,7 @@
 // The main window: a Win32 window over one window procedure. Its controls
 // stand where the stored layout puts them; the three handlers are the only
-// ways into the program's work.
+// ways into the program's work. The window is made and run in FormWindow.cpp,
+// the handlers are in Unit1.cpp.
 #pragma once
 
 #include "FileIdentity.h"
@@ -84,6 +85,9 @@ public:
     [[nodiscard]] const std::string& working_text() const noexcept { return working_text_; }
 
 private:
+    // Posted to the form to open the script named on the command line.
+    static constexpr UINT open_named_script = WM_APP + 1;
+
     static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
     bool on_create() noexcept;
