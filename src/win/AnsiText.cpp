@@ -4,33 +4,18 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <climits>
-#include <stdexcept>
+#include <utility>
 
 namespace kelvadrin::win {
 namespace {
 
-int length_of(std::size_t size)
+// The line, counting CR LF, of the character at `offset`.
+std::size_t line_at(std::wstring_view text, std::size_t offset)
 {
-    if (size > INT_MAX)
-        throw std::length_error("text too long to convert");
-    return static_cast<int>(size);
-}
-
-// The first character whose round trip differs; one that the code page lacks
-// comes back as its default character.
-UnmappableCharacter first_unmappable(std::wstring_view text, std::wstring_view round_trip)
-{
-    const auto differ = std::mismatch(text.begin(), text.end(), round_trip.begin(), round_trip.end());
-    const auto at = static_cast<std::size_t>(differ.first - text.begin());
     std::size_t line = 0;
-    for (std::size_t i = 1; i < at; ++i)
+    for (std::size_t i = 1; i < offset; ++i)
         line += text[i - 1] == L'\r' && text[i] == L'\n';
-    char32_t character = at < text.size() ? text[at] : 0;
-    if (IS_HIGH_SURROGATE(character) && at + 1 < text.size() && IS_LOW_SURROGATE(text[at + 1]))
-        character = 0x10000 + ((character - 0xD800) << 10) + (text[at + 1] - 0xDC00u);
-    return {line, character};
+    return line;
 }
 
 bool gives_back(std::wstring_view text, std::string_view bytes)
@@ -76,23 +61,10 @@ AnsiDecoding from_ansi_unchanged(std::string_view bytes)
 
 AnsiEncoding to_ansi(std::wstring_view text)
 {
-    AnsiEncoding result;
-    if (text.empty())
-        return result;
-    // Where the code page is UTF-8 the system takes neither flag nor default
-    // character; the round trip alone finds what it cannot hold (lone surrogates).
-    const bool utf8 = GetACP() == CP_UTF8;
-    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
-    BOOL used_default = FALSE;
-    BOOL* const used_default_out = utf8 ? nullptr : &used_default;
-    const int size = length_of(text.size());
-    result.bytes.resize(static_cast<std::size_t>(
-        WideCharToMultiByte(CP_ACP, flags, text.data(), size, nullptr, 0, nullptr, nullptr)));
-    WideCharToMultiByte(CP_ACP, flags, text.data(), size, result.bytes.data(), length_of(result.bytes.size()),
-        nullptr, used_default_out);
-    const std::wstring round_trip = from_ansi(result.bytes);
-    if (used_default || round_trip != text)
-        result.unmappable = first_unmappable(text, round_trip);
+    os::ExactNarrowing narrowed = os::narrow_exactly(text, CP_ACP);
+    AnsiEncoding result{std::move(narrowed.bytes), std::nullopt};
+    if (const auto& unmappable = narrowed.unmappable)
+        result.unmappable = UnmappableCharacter{line_at(text, unmappable->offset), unmappable->character};
     return result;
 }
 

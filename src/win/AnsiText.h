@@ -1,7 +1,8 @@
 // Where the window's UTF-16 meets 8-bit text. The boxes and fields hold the
 // bytes of a script in the system's ANSI code page, and from_ansi and to_ansi
-// are the only functions that convert them (CP_ACP); messages and file names
-// in UTF-8 pass through from_utf8 and to_utf8.
+// are the only functions that convert them (CP_ACP, through os::widen and
+// os::narrow_exactly); messages and file names in UTF-8 pass through
+// from_utf8 and to_utf8.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // The form's stored layout: where each control stands, at 96 pixels per inch.
+// Controls are known by their ids (Resources.h); the form finds its members'
+// controls by them.
 #pragma once
-
-#include "Unit1.h"
 
 #include <windows.h>
 
@@ -10,13 +10,12 @@
 namespace kelvadrin::win {
 
 struct ControlLayout {
-    HWND TForm1::*control;
+    int id;
     const wchar_t* window_class;
     const wchar_t* text;
     RECT bounds; // left, top, right, bottom in the client area
     DWORD style;
     bool sunken; // the 3-D border of edit fields
-    int id;
 };
 
 // In the order the controls are made, which is the tab order.

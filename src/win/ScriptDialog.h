@@ -23,7 +23,6 @@ public:
 
     explicit ScriptDialog(Purpose purpose);
 
-    [[nodiscard]] Purpose purpose() const noexcept { return purpose_; }
     [[nodiscard]] const std::wstring& file_name() const noexcept { return file_name_; }
     // The folder the dialog was last shown in; empty where the system chose.
     [[nodiscard]] const std::wstring& start_folder() const noexcept { return start_folder_; }

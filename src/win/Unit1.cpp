@@ -1,8 +1,10 @@
+// What the form does: the three handlers and the work they share, and the
+// commands and dropped files that reach them. The window itself is made and
+// run in FormWindow.cpp.
 #include "Unit1.h"
 
 #include "AnsiText.h"
 #include "ErrorDisplay.h"
-#include "FormLayout.h"
 #include "RegionalSettings.h"
 #include "Resources.h"
 #include "ScriptFile.h"
@@ -12,19 +14,13 @@
 #include "shift.h"
 #include "window_title.h"
 
-#include <algorithm>
-#include <new>
-#include <system_error>
+#include <string>
 #include <utility>
 
 using namespace kelvadrin;
 using namespace kelvadrin::win;
 
 namespace {
-
-constexpr wchar_t form_class[] = L"TForm1";
-// Posted to the form to open the script named on the command line.
-constexpr UINT open_named_script = WM_APP + 1;
 
 class WaitCursor {
 public:
@@ -40,25 +36,9 @@ private:
     HCURSOR previous_;
 };
 
-void register_form_class(HINSTANCE instance, WNDPROC procedure)
+bool ticked(HWND check_box)
 {
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof existing;
-    if (GetClassInfoExW(instance, form_class, &existing))
-        return;
-    WNDCLASSEXW form{};
-    form.cbSize = sizeof form;
-    form.lpfnWndProc = procedure;
-    form.hInstance = instance;
-    form.hIcon
-        = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_KELVADRIN), IMAGE_ICON, 32, 32, 0));
-    form.hIconSm
-        = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_KELVADRIN), IMAGE_ICON, 16, 16, 0));
-    form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    form.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    form.lpszClassName = form_class;
-    if (!RegisterClassExW(&form))
-        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "RegisterClassExW");
+    return SendMessageW(check_box, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void set_echo(HWND field, const std::optional<std::string>& text)
@@ -82,156 +62,6 @@ template <class Place> std::wstring refusal_message(const BoxFill& fill, Place p
 
 } // namespace
 
-TForm1::TForm1()
-{
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    register_form_class(instance, window_procedure);
-    accelerators_ = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCELERATORS));
-    const int dpi = screen_dpi();
-    CreateWindowExW(0, form_class, L"Kelvadrin", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, stored_position.x,
-        stored_position.y, scaled(stored_outer_size.cx, dpi), scaled(stored_outer_size.cy, dpi), nullptr,
-        nullptr, instance, this);
-    if (window_ == nullptr)
-        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateWindowExW");
-}
-
-TForm1::~TForm1()
-{
-    if (window_ != nullptr)
-        DestroyWindow(window_);
-}
-
-void TForm1::show(int show_command)
-{
-    ShowWindow(window_, show_command);
-    UpdateWindow(window_);
-}
-
-bool TForm1::translate(MSG& message)
-{
-    if (accelerators_ != nullptr && TranslateAcceleratorW(window_, accelerators_, &message))
-        return true;
-    // Users select a whole script to replace it.
-    if (IsChild(window_, message.hwnd) && select_all_on_ctrl_a(message))
-        return true;
-    // A box among a dialog's controls closes its parent on Escape; this
-    // window stays open and the key does nothing.
-    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE && IsChild(window_, message.hwnd))
-        return true;
-    return IsDialogMessageW(window_, &message) != FALSE;
-}
-
-LRESULT CALLBACK TForm1::window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    if (message == WM_NCCREATE) {
-        auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-        form->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (form == nullptr)
-        return DefWindowProcW(window, message, wparam, lparam);
-    if (message == WM_NCDESTROY) {
-        // The controls are gone by now, and with them the last user of the font.
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        form->window_ = nullptr;
-        DeleteObject(std::exchange(form->font_, nullptr));
-        return DefWindowProcW(window, message, wparam, lparam);
-    }
-    return form->handle_message(message, wparam, lparam);
-}
-
-// Failures inside a handler never cross the system's frames of the window
-// procedure: they end the handler and go to the error display.
-template <class Handler> void TForm1::guarded(Handler handler) noexcept
-{
-    try {
-        handler();
-    } catch (const std::bad_alloc&) {
-        report(from_ansi(out_of_memory_message));
-    } catch (const std::exception& failure) {
-        report(from_ansi(failure.what()));
-    }
-}
-
-LRESULT TForm1::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
-{
-    switch (message) {
-    case WM_CREATE:
-        return on_create() ? 0 : -1;
-    case WM_COMMAND:
-        guarded([&] { on_command(LOWORD(wparam)); });
-        return 0;
-    case WM_DROPFILES:
-        guarded([&] { on_drop_files(reinterpret_cast<HDROP>(wparam)); });
-        return 0;
-    case open_named_script:
-        guarded([&] { open_script(std::exchange(named_script_, {})); });
-        return 0;
-    case WM_ACTIVATE:
-        on_activate(wparam);
-        return 0;
-    case WM_NEXTDLGCTL:
-        on_next_control(wparam, lparam);
-        return 0;
-    case WM_SIZE:
-        scroller_.update(window_);
-        return 0;
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-        if (lparam == 0) // the form's own bars, not a control's
-            scroller_.scroll(window_, message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wparam));
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        break;
-    }
-    return DefWindowProcW(window_, message, wparam, lparam);
-}
-
-bool TForm1::on_create() noexcept
-{
-    try {
-        create_controls();
-    } catch (const std::exception&) {
-        return false;
-    }
-    DragAcceptFiles(window_, TRUE);
-    focused_ = Button1;
-    return true;
-}
-
-void TForm1::create_controls()
-{
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    const int dpi = screen_dpi();
-    font_ = create_stored_font(dpi);
-    SIZE extent{};
-    for (const ControlLayout& control : stored_layout()) {
-        const RECT& at = control.bounds;
-        const HWND made = CreateWindowExW(control.sunken ? WS_EX_CLIENTEDGE : 0, control.window_class,
-            control.text, WS_CHILD | control.style, scaled(at.left, dpi), scaled(at.top, dpi),
-            scaled(at.right - at.left, dpi), scaled(at.bottom - at.top, dpi), window_,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), instance, nullptr);
-        if (made == nullptr)
-            throw std::system_error(
-                static_cast<int>(GetLastError()), std::system_category(), "CreateWindowExW");
-        this->*control.control = made;
-        SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-        if (control.style & WS_VISIBLE)
-            extent = {std::max<LONG>(extent.cx, scaled(at.right, dpi)),
-                std::max<LONG>(extent.cy, scaled(at.bottom, dpi))};
-    }
-    for (const HWND label : {Label1, Label2, Label3})
-        fit_to_text(label);
-    // Neither the fields nor the boxes have a length limit of their own.
-    for (const HWND edit : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Memo1, Memo2})
-        SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
-    scroller_.set_extent(extent);
-}
-
 void TForm1::on_command(int id)
 {
     switch (id) {
@@ -244,33 +74,20 @@ void TForm1::on_command(int id)
     case IDC_BUTTON3:
         Button3Click();
         break;
+    case IDC_CHECKBOX1:
+        on_area_ticked();
+        break;
     default:
         break;
     }
 }
 
-// The focus goes where it was when the user comes back to the window.
-void TForm1::on_activate(WPARAM state)
+// The corners count only while the area is ticked, and can be typed only then.
+void TForm1::on_area_ticked()
 {
-    if (LOWORD(state) == WA_INACTIVE) {
-        if (const HWND focus = GetFocus(); focus != nullptr && IsChild(window_, focus))
-            focused_ = focus;
-    } else if (HIWORD(state) == 0 && focused_ != nullptr) {
-        SetFocus(focused_);
-    }
-}
-
-// A box in the tab order hands Tab to its parent as a dialog's controls do,
-// and the form moves the focus on as the dialog manager would.
-void TForm1::on_next_control(WPARAM which, LPARAM by_handle)
-{
-    const HWND next = LOWORD(by_handle) != 0 ? reinterpret_cast<HWND>(which)
-                                             : GetNextDlgTabItem(window_, GetFocus(), which != 0);
-    if (next == nullptr)
-        return;
-    if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
-        SendMessageW(next, EM_SETSEL, 0, -1);
-    SetFocus(next);
+    const BOOL enable = ticked(CheckBox1) ? TRUE : FALSE;
+    for (const HWND control : {Label4, Edit7, Label5, Edit8, Label6, Edit9, Label7, Edit10})
+        EnableWindow(control, enable);
 }
 
 // Several files open their first, as one does.
@@ -311,6 +128,38 @@ std::optional<std::string> TForm1::field_bytes(HWND field, HWND label)
     return std::move(text.bytes);
 }
 
+std::optional<std::vector<std::string>> TForm1::fields_bytes(
+    std::initializer_list<std::pair<HWND, HWND>> fields)
+{
+    std::vector<std::string> bytes;
+    for (const auto& [field, label] : fields) {
+        auto field_text = field_bytes(field, label);
+        if (!field_text)
+            return std::nullopt;
+        bytes.push_back(std::move(*field_text));
+    }
+    return bytes;
+}
+
+// What "Start" is asked to do; nothing when a field holds a character the
+// code page lacks. Whether the texts are numbers is the shift's to find.
+std::optional<ShiftPlan> TForm1::read_plan()
+{
+    const auto offsets = fields_bytes({{Edit1, Label1}, {Edit2, Label2}, {Edit3, Label3}});
+    if (!offsets)
+        return std::nullopt;
+    std::optional<std::vector<std::string>> corners;
+    if (ticked(CheckBox1)) {
+        corners = fields_bytes({{Edit7, Label4}, {Edit8, Label5}, {Edit9, Label6}, {Edit10, Label7}});
+        if (!corners)
+            return std::nullopt;
+    }
+    ShiftRequest request{{(*offsets)[0], (*offsets)[1], (*offsets)[2]}, std::nullopt, ticked(CheckBox2)};
+    if (corners)
+        request.area = AreaTexts{(*corners)[0], (*corners)[1], (*corners)[2], (*corners)[3]};
+    return ShiftPlan(request, decimal_separator());
+}
+
 void TForm1::set_working_text(std::string text)
 {
     working_text_ = std::move(text);
@@ -340,7 +189,7 @@ void TForm1::open_script(const std::filesystem::path& name)
         else
             error = fill_upper_box(name, normalize_line_breaks(read.bytes));
         if (!error)
-            opened_folder_ = name.parent_path().wstring();
+            opened_ = OpenedScript{name, read.identity};
     }
     if (error)
         report(std::move(*error));
@@ -365,17 +214,15 @@ void TForm1::Button2Click()
     const auto source = box_bytes(Memo1, Box::upper);
     if (!source)
         return;
-    const auto x = field_bytes(Edit1, Label1);
-    const auto y = x ? field_bytes(Edit2, Label2) : std::nullopt;
-    const auto z = y ? field_bytes(Edit3, Label3) : std::nullopt;
-    if (!z)
+    const auto plan = read_plan();
+    if (!plan)
         return;
 
     ShiftResult result;
     BoxFill shown;
     {
         const WaitCursor wait;
-        result = shift_positions(*source, {*x, *y, *z}, decimal_separator());
+        result = shift_positions(*source, *plan);
         shown = set_box_text(Memo2, result.text);
         set_echo(Edit5, result.echo_x);
         set_echo(Edit4, result.echo_y);
@@ -400,14 +247,33 @@ void TForm1::Button3Click()
         return;
     // Until the user has saved once, saving starts where the script came from.
     const bool never_saved = SaveDialog1.file_name() == ScriptDialog::initial_file_name;
-    if (!SaveDialog1.execute(window_, never_saved ? opened_folder_ : std::wstring()))
+    const std::wstring opened_folder = opened_ ? opened_->name.parent_path().wstring() : std::wstring();
+    if (!SaveDialog1.execute(window_, never_saved ? opened_folder : std::wstring()))
         return;
     const std::filesystem::path name = SaveDialog1.file_name();
+    const std::optional<FileIdentity> read_as = read_as_for(name);
     FileFailure failure = FileFailure::none;
     {
         const WaitCursor wait;
-        failure = write_script_file(name, *text);
+        failure = write_script_file(ScriptSave{name, {*text}, read_as});
     }
     if (failure != FileFailure::none)
         report(file_message(failure, name));
+    else if (read_as || (opened_ && name == opened_->name))
+        opened_->identity = file_identity(name); // what the next save over it finds
+}
+
+// Saved over the script last opened, the file must still be as it was read
+// (or last saved), or another program's change would be lost.
+std::optional<FileIdentity> TForm1::read_as_for(const std::filesystem::path& name) const
+{
+    if (!opened_ || !opened_->identity)
+        return std::nullopt;
+    const FileIdentity& read = *opened_->identity;
+    const std::optional<FileIdentity> now = file_identity(name);
+    // A script that is gone loses nothing by being written anew.
+    if (!now)
+        return std::nullopt;
+    const bool same_file = now->device == read.device && now->file == read.file;
+    return same_file || name == opened_->name ? opened_->identity : std::nullopt;
 }

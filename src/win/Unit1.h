@@ -1,19 +1,26 @@
 // The main window: a Win32 window over one window procedure. Its controls
 // stand where the stored layout puts them; the three handlers are the only
-// ways into the program's work.
+// ways into the program's work. The window is made and run in FormWindow.cpp,
+// the handlers are in Unit1.cpp.
 #pragma once
 
+#include "FileIdentity.h"
 #include "FormScroller.h"
 #include "ScriptDialog.h"
 #include "messages.h"
+#include "shift.h"
 
 #include <windows.h>
 // after windows.h, which it needs
 #include <shellapi.h>
 
+#include <exception>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class TForm1 {
 public:
@@ -32,22 +39,38 @@ public:
     // and Tab and Enter among the controls. True when the message was used.
     bool translate(MSG& message);
 
-    HWND Button1{};
-    HWND Button2{};
-    HWND Edit1{};
-    HWND Edit2{};
+    // The form's controls, named as the stored form names them, in its order.
+    HWND Button1{}; // "Öffnen": a script into Memo1
+    HWND Button2{}; // "Start": Memo1 shifted into Memo2
+    HWND Edit1{}; // the offset of x, in the regional notation ("Wert 1")
+    HWND Edit2{}; // of y ("Wert 2")
     HWND Label1{};
     HWND Label2{};
-    HWND Edit3{};
+    HWND Edit3{}; // of z ("Wert 3")
     HWND Label3{};
-    HWND Memo1{};
+    HWND Memo1{}; // the script to shift, the "upper box"
     kelvadrin::win::ScriptDialog OpenDialog1{kelvadrin::win::ScriptDialog::Purpose::open};
-    HWND Edit4{};
-    HWND Edit5{};
-    HWND Edit6{};
-    HWND Memo2{};
-    HWND Button3{};
+    // Hidden: the last coordinates "Start" read, in the regional notation.
+    HWND Edit4{}; // y
+    HWND Edit5{}; // x
+    HWND Edit6{}; // z
+    HWND Memo2{}; // the shifted script, the "lower box"
+    HWND Button3{}; // "Speichern": Memo2 into a file
     kelvadrin::win::ScriptDialog SaveDialog1{kelvadrin::win::ScriptDialog::Purpose::save};
+    // Only the lines within an area move, when CheckBox1 ("Nur im Bereich")
+    // is ticked: its corners are Edit7 and Edit8 (x1 and z1, labelled by
+    // Label4 and Label5) and Edit9 and Edit10 (x2 and z2, Label6 and Label7).
+    HWND CheckBox1{};
+    HWND Label4{};
+    HWND Edit7{};
+    HWND Label5{};
+    HWND Edit8{};
+    HWND Label6{};
+    HWND Edit9{};
+    HWND Label7{};
+    HWND Edit10{};
+    // "Ganze Karte": the combat area's points and the sounds move too.
+    HWND CheckBox2{};
 
     void Button1Click();
     void Button2Click();
@@ -62,6 +85,9 @@ public:
     [[nodiscard]] const std::string& working_text() const noexcept { return working_text_; }
 
 private:
+    // Posted to the form to open the script named on the command line.
+    static constexpr UINT open_named_script = WM_APP + 1;
+
     static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
     bool on_create() noexcept;
@@ -72,10 +98,16 @@ private:
     template <class Handler> void guarded(Handler handler) noexcept;
 
     void create_controls();
+    void on_area_ticked();
     void open_script(const std::filesystem::path& name);
     std::optional<std::wstring> fill_upper_box(const std::filesystem::path& name, std::string_view text);
     std::optional<std::string> box_bytes(HWND box, kelvadrin::Box which);
     std::optional<std::string> field_bytes(HWND field, HWND label);
+    // The bytes of each field (given with the label that names it), or nothing
+    // once one fails.
+    std::optional<std::vector<std::string>> fields_bytes(std::initializer_list<std::pair<HWND, HWND>> fields);
+    std::optional<kelvadrin::ShiftPlan> read_plan();
+    [[nodiscard]] std::optional<kelvadrin::FileIdentity> read_as_for(const std::filesystem::path& name) const;
     void set_working_text(std::string text);
     void report(std::wstring message);
 
@@ -85,6 +117,14 @@ private:
     HWND focused_{}; // gets the focus back when the window is activated again
     kelvadrin::win::FormScroller scroller_;
     std::string working_text_;
-    std::wstring opened_folder_; // of the last script opened: where saving starts
+    // The script last opened, where saving starts and what a save over it checks.
+    struct OpenedScript {
+        std::filesystem::path name;
+        // As it was read or last saved; unknown when it could not be asked.
+        std::optional<kelvadrin::FileIdentity> identity;
+    };
+    std::optional<OpenedScript> opened_;
+    // Why the controls could not be made, for the constructor to throw.
+    std::exception_ptr create_failure_;
     std::filesystem::path named_script_; // for open_when_shown
 };

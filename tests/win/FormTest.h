@@ -102,6 +102,7 @@ protected:
 
     static std::string bytes_of(HWND box) { return box_text(box).bytes; }
     static std::wstring text_of(HWND control) { return window_text(control); }
+    static bool ticked(HWND check_box) { return SendMessageW(check_box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
     void set_offsets(const std::wstring& x, const std::wstring& y, const std::wstring& z)
     {

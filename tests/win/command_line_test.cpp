@@ -1,3 +1,4 @@
+#include "Resources.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,6 @@ namespace kelvadrin::win::test {
 namespace {
 
 using kelvadrin::test::put_file;
-
-constexpr int memo1_id = 401;
 
 // A control's text, asked of the program that owns it.
 std::wstring text_of(HWND control)
@@ -111,7 +110,7 @@ TEST_F(CommandLine, OpensTheScriptNamedOnIt)
     start((folder_ / L"named \u00D6l.con").wstring());
     const HWND form = wait_for_window(L"TForm1");
     ASSERT_NE(form, nullptr);
-    const HWND memo1 = GetDlgItem(form, memo1_id);
+    const HWND memo1 = GetDlgItem(form, IDC_MEMO1);
     std::wstring shown;
     for (int attempt = 0; attempt < 100 && shown != L"Object.absolutePosition 1/2/3\r\n"; ++attempt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -140,7 +139,7 @@ TEST_F(CommandLine, FailureShowsOverTheShownWindow)
     const HWND form = GetWindow(box, GW_OWNER);
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(IsWindowVisible(form));
-    EXPECT_EQ(text_of(GetDlgItem(form, memo1_id)), L"Memo1\r\n");
+    EXPECT_EQ(text_of(GetDlgItem(form, IDC_MEMO1)), L"Memo1\r\n");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include <cstring>
+#include <fstream>
 
 namespace kelvadrin::win::test {
 namespace {
@@ -67,6 +68,57 @@ TEST_F(Files, OpenStartSave)
     }
 }
 
+// Saved over the script last opened, a file another program changed since is
+// not replaced; one it removed is written anew. Opened again, it saves.
+TEST_F(Files, SavingOverAScriptChangedOutside)
+{
+    struct Row {
+        const char* name;
+        bool removed; // else a line is appended
+        std::wstring saved_as;
+        bool refused;
+    };
+    const Row rows[] = {
+        {"removed", true, L"a.con", false},
+        {"changed, saved under another spelling", false, L"A.CON", true},
+        {"changed", false, L"a.con", true},
+    };
+    const std::string script = "Object.absolutePosition 1/2/3\n";
+    const std::string saved = "Object.absolutePosition 1/2/3\r\n";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        put_file(folder_ / "a.con", script);
+        answers_ = {path(L"a.con"), path(row.saved_as), path(row.saved_as)};
+        click(form_->Button1);
+        if (row.removed)
+            std::filesystem::remove(folder_ / "a.con");
+        else
+            std::ofstream(folder_ / "a.con", std::ios::binary | std::ios::app) << "rem added outside\n";
+        click(form_->Button2);
+        errors_.clear();
+        click(form_->Button3);
+        if (row.refused) {
+            EXPECT_EQ(errors_,
+                std::vector{path(row.saved_as)
+                    + L" was changed by another program since it was read; nothing was written."});
+            EXPECT_EQ(file_contents(folder_ / "a.con"), script + "rem added outside\n");
+        } else {
+            click(form_->Button3); // over what it wrote
+            EXPECT_TRUE(errors_.empty());
+            EXPECT_EQ(file_contents(folder_ / "a.con"), saved);
+        }
+    }
+    // Opened again, it saves, and again over what this window wrote.
+    answers_ = {path(L"a.con"), path(L"a.con"), path(L"a.con")};
+    errors_.clear();
+    click(form_->Button1);
+    click(form_->Button2);
+    click(form_->Button3);
+    click(form_->Button3);
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_EQ(file_contents(folder_ / "a.con"), saved + "rem added outside\r\n");
+}
+
 TEST_F(Files, NamesBeyondTheCodePage)
 {
     const std::wstring name = L"\u00D6l \u03A9 \u6728.con";
@@ -112,7 +164,8 @@ TEST_F(Files, FileWithANulIsRefused)
     answers_ = {path(L"utf16.con")};
     click(form_->Button1);
     EXPECT_EQ(errors_,
-        std::vector{L"Cannot open file " + path(L"utf16.con") + L": line 2 holds a NUL byte, which no text script holds."});
+        std::vector{L"Cannot open file " + path(L"utf16.con")
+            + L": line 2 holds a NUL byte, which no text script holds."});
     EXPECT_EQ(bytes_of(form_->Memo1), "Memo1\r\n");
 }
 

@@ -1,6 +1,8 @@
 #include "FormTest.h"
+#include "Resources.h"
 
 #include <array>
+#include <system_error>
 
 namespace kelvadrin::win::test {
 namespace {
@@ -33,6 +35,7 @@ TEST_F(Form, ControlsAsStored)
         RECT bounds;
         std::wstring text;
         bool visible;
+        bool enabled = true;
     };
     const Row rows[] = {
         {&TForm1::Label1, "Label1", {8, 40, 40, 53}, L"Wert 1", true},
@@ -49,6 +52,17 @@ TEST_F(Form, ControlsAsStored)
         {&TForm1::Edit6, "Edit6", {432, 136, 553, 157}, L"Edit6", false},
         {&TForm1::Memo2, "Memo2", {8, 352, 561, 529}, L"Memo2\r\n", true},
         {&TForm1::Button3, "Button3", {488, 536, 563, 561}, L"Speichern", true},
+        {&TForm1::CheckBox1, "CheckBox1", {144, 40, 264, 57}, L"Nur im Bereich", true},
+        {&TForm1::Label4, "Label4", {144, 62, 184, 75}, L"X von", true, false},
+        {&TForm1::Edit7, "Edit7", {188, 58, 268, 79}, L"", true, false},
+        {&TForm1::Label5, "Label5", {276, 62, 316, 75}, L"Z von", true, false},
+        {&TForm1::Edit8, "Edit8", {320, 58, 400, 79}, L"", true, false},
+        {&TForm1::Label6, "Label6", {144, 90, 184, 103}, L"X bis", true, false},
+        {&TForm1::Edit9, "Edit9", {188, 86, 268, 107}, L"", true, false},
+        {&TForm1::Label7, "Label7", {276, 90, 316, 103}, L"Z bis", true, false},
+        {&TForm1::Edit10, "Edit10", {320, 86, 400, 107}, L"", true, false},
+        {&TForm1::CheckBox2, "CheckBox2", {144, 120, 404, 137}, L"Ganze Karte (Kampfgebiet und Kl\u00E4nge)",
+            true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -65,7 +79,10 @@ TEST_F(Form, ControlsAsStored)
         }
         EXPECT_EQ(text_of(control), row.text);
         EXPECT_EQ(IsWindowVisible(control) != FALSE, row.visible);
+        EXPECT_EQ(IsWindowEnabled(control) != FALSE, row.enabled);
     }
+    for (const HWND check_box : {form_->CheckBox1, form_->CheckBox2})
+        EXPECT_FALSE(ticked(check_box));
 }
 
 TEST_F(Form, WindowAsStored)
@@ -117,13 +134,39 @@ TEST_F(Form, FocusStartsOnButton1AndTabSkipsHiddenFields)
 {
     EXPECT_EQ(GetFocus(), form_->Button1);
     const std::array expected{form_->Button1, form_->Button2, form_->Edit1, form_->Edit2, form_->Edit3,
-        form_->Memo1, form_->Memo2, form_->Button3, form_->Button1};
+        form_->CheckBox1, form_->CheckBox2, form_->Memo1, form_->Memo2, form_->Button3, form_->Button1};
     for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
         press(expected[i], VK_TAB);
         EXPECT_EQ(GetFocus(), expected[i + 1]) << "after " << i;
     }
     EXPECT_EQ(bytes_of(form_->Memo1), "Memo1\r\n");
     EXPECT_EQ(bytes_of(form_->Memo2), "Memo2\r\n");
+}
+
+// Space ticks the box as a click does; the corners then take the focus in
+// their order, and untick it, they are skipped again.
+TEST_F(Form, TickingTheAreaEnablesItsCorners)
+{
+    const std::array corners{form_->Label4, form_->Edit7, form_->Label5, form_->Edit8, form_->Label6,
+        form_->Edit9, form_->Label7, form_->Edit10};
+    press(form_->CheckBox1, VK_SPACE);
+    EXPECT_TRUE(ticked(form_->CheckBox1));
+    for (const HWND control : corners)
+        EXPECT_TRUE(IsWindowEnabled(control));
+    const std::array expected{form_->CheckBox1, form_->Edit7, form_->Edit8, form_->Edit9, form_->Edit10,
+        form_->CheckBox2, form_->Memo1};
+    for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
+        press(expected[i], VK_TAB);
+        EXPECT_EQ(GetFocus(), expected[i + 1]) << "after " << i;
+    }
+    click(form_->CheckBox1);
+    for (const HWND control : corners)
+        EXPECT_FALSE(IsWindowEnabled(control));
+    press(form_->CheckBox1, VK_TAB);
+    EXPECT_EQ(GetFocus(), form_->CheckBox2);
+    click(form_->CheckBox2); // the whole map's box touches no field
+    for (const HWND control : corners)
+        EXPECT_FALSE(IsWindowEnabled(control));
 }
 
 TEST_F(Form, EnterBreaksTheLineInABox)
@@ -201,7 +244,10 @@ TEST_F(Form, ScrolledToTheEndTheLastControlShowsWhole)
 
 TEST_F(Form, CtrlASelectsAllInTheBoxesAndFields)
 {
-    for (const HWND control : {form_->Memo1, form_->Memo2, form_->Edit1, form_->Edit2, form_->Edit3}) {
+    click(form_->CheckBox1);
+    set_window_text(form_->Edit7, L"100");
+    for (const HWND control :
+        {form_->Memo1, form_->Memo2, form_->Edit1, form_->Edit2, form_->Edit3, form_->Edit7}) {
         SCOPED_TRACE(testing::PrintToString(text_of(control)));
         const std::wstring text = text_of(control);
         SendMessageW(control, EM_SETSEL, 2, 2);
@@ -231,6 +277,40 @@ TEST(FormShow, HonoursTheShowCommand)
         MSG quit;
         PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     }
+}
+
+// Stands for a system that will not make the lower box.
+LRESULT CALLBACK refuse_memo2(int code, WPARAM wparam, LPARAM lparam)
+{
+    if (code == HCBT_CREATEWND) {
+        const CREATESTRUCTW& made = *reinterpret_cast<CBT_CREATEWNDW*>(lparam)->lpcs;
+        if (made.hwndParent != nullptr && made.hMenu == reinterpret_cast<HMENU>(INT_PTR{IDC_MEMO2})) {
+            SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+            return 1;
+        }
+    }
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+// The program's message names the control and the system's reason, not the
+// form's window with whatever error the system was left with.
+TEST(FormCreation, AControlNotMadeIsTheFailureReported)
+{
+    const HHOOK hook = SetWindowsHookExW(WH_CBT, refuse_memo2, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    std::optional<std::system_error> failure;
+    try {
+        const TForm1 form;
+    } catch (const std::system_error& error) {
+        failure = error;
+    }
+    UnhookWindowsHookEx(hook);
+    MSG quit;
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->code().value(), ERROR_NOT_ENOUGH_QUOTA);
+    EXPECT_TRUE(std::string_view(failure->what()).starts_with("CreateWindowExW (control 402)"))
+        << failure->what();
 }
 
 TEST_F(Form, ShortcutsRunTheButtons)

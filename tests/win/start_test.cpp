@@ -41,6 +41,58 @@ TEST_F(Start, CommaSeparator)
     EXPECT_EQ(text_of(form_->handle()), L"Object.rotation 0/90/0");
 }
 
+// The area's corners are read with the regional separator, as the offsets
+// are, and count only while the area is ticked.
+TEST_F(Start, AreaAndWholeMap)
+{
+    const std::string lines[]
+        = {"Object.absolutePosition 1083.89/23.45/1524.12\r\n", "Object.absolutePosition 10/0/10\r\n",
+            "CombatArea.addAreaPoint 1000/1500\r\n", "ObjectTemplate.position 1/2/3\r\n"};
+    const std::string source = lines[0] + lines[1] + lines[2] + lines[3];
+    // Each shifted by 10, 0.5 and -24.12.
+    const std::string inside = "Object.absolutePosition 1093.89/23.95/1500\r\n";
+    const std::string outside = "Object.absolutePosition 20/0.5/-14.12\r\n";
+    const std::string area_point = "CombatArea.addAreaPoint 1010/1475.88\r\n";
+    const std::string sound = "ObjectTemplate.position 11/2.5/-21.12\r\n";
+    struct Row {
+        const char* name;
+        bool area;
+        std::wstring x2; // the other corners: 1000/1500 and x/1600
+        bool whole_map;
+        std::string result;
+        std::wstring title, error;
+    };
+    const Row rows[] = {
+        {"area", true, L"1100,5", false, inside + lines[1] + lines[2] + lines[3],
+            L"ObjectTemplate.position 1/2/3", L""},
+        {"corners unticked", false, L"1x", false, inside + outside + lines[2] + lines[3],
+            L"ObjectTemplate.position 1/2/3", L""},
+        {"whole map", false, L"1100,5", true, inside + outside + area_point + sound, L"1/2/3", L""},
+        {"both", true, L"1100,5", true, inside + lines[1] + area_point + lines[3], L"1/2/3", L""},
+        {"bad corner", true, L"1x", false, source, L"1083,89/23,45/1524,12",
+            L"'1x' is not a valid floating point value."},
+    };
+    separator_ = L",";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        set_box_text(form_->Memo1, source);
+        set_offsets(L"10", L"0,5", L"-24,12");
+        if (row.area != ticked(form_->CheckBox1))
+            click(form_->CheckBox1);
+        if (row.whole_map != ticked(form_->CheckBox2))
+            click(form_->CheckBox2);
+        set_window_text(form_->Edit7, L"1000");
+        set_window_text(form_->Edit8, L"1500");
+        set_window_text(form_->Edit9, row.x2);
+        set_window_text(form_->Edit10, L"1600");
+        errors_.clear();
+        click(form_->Button2);
+        EXPECT_EQ(bytes_of(form_->Memo2), row.result);
+        EXPECT_EQ(text_of(form_->handle()), row.title);
+        EXPECT_EQ(errors_, row.error.empty() ? std::vector<std::wstring>{} : std::vector{row.error});
+    }
+}
+
 TEST_F(Start, SeparatorAskedForEachRun)
 {
     struct Row {
