@@ -202,10 +202,15 @@ TForm1::TForm1(QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool within) {
-        for (QLineEdit* bound : {Edit7, Edit8, Edit9, Edit10})
-            bound->setEnabled(within);
-    });
+    // The corners and their captions take part only while the area is ticked.
+    const auto enable_area = [this](bool within) {
+        for (QWidget* part : {static_cast<QWidget*>(Label4), static_cast<QWidget*>(Edit7),
+                 static_cast<QWidget*>(Label5), static_cast<QWidget*>(Edit8), static_cast<QWidget*>(Label6),
+                 static_cast<QWidget*>(Edit9), static_cast<QWidget*>(Label7), static_cast<QWidget*>(Edit10)})
+            part->setEnabled(within);
+    };
+    enable_area(CheckBox1->isChecked());
+    connect(CheckBox1, &QCheckBox::toggled, this, enable_area);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this), &QShortcut::activated, this,
         &TForm1::Button1Click);
     connect(

@@ -1,5 +1,6 @@
 #include "ShiftTool.h"
 
+#include "OpenedScript.h"
 #include "Options.h"
 #include "Platform.h"
 #include "ScriptFile.h"
@@ -15,6 +16,8 @@
 
 namespace kelvadrin::cli {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr std::string_view program_name = "kelvadrin-shift";
 constexpr std::string_view usage_line = "usage: kelvadrin-shift --by DX/DY/DZ [--within X1/Z1/X2/Z2] [--whole-map] "
@@ -194,10 +197,13 @@ int write_files(const std::vector<std::string>& targets, const std::vector<Shift
 {
     std::vector<ScriptSave> saves;
     for (std::size_t i = 0; i < done.size(); ++i) {
-        // Saved over its own input, the file must still be the one read.
-        const std::optional<FileIdentity> now = file_identity(path_of(targets[i]));
-        saves.push_back({path_of(targets[i]), views_of(done[i].script.pieces),
-            same_file(now, done[i].read_as) ? done[i].read_as : std::nullopt});
+        // Saved over its own input, the file must still be the one read, as
+        // the windows check the script they opened.
+        OpenedScript input;
+        if (done[i].read_as)
+            input.opened(path_of(done[i].name), *done[i].read_as);
+        const fs::path target = path_of(targets[i]);
+        saves.push_back({target, views_of(done[i].script.pieces), input.read_as(target)});
     }
     const SaveOutcome outcome = write_script_files(saves);
     if (outcome.failure != FileFailure::none) {

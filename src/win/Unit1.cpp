@@ -189,7 +189,7 @@ void TForm1::open_script(const std::filesystem::path& name)
         else
             error = fill_upper_box(name, normalize_line_breaks(read.bytes));
         if (!error)
-            opened_ = OpenedScript{name, read.identity};
+            opened_.opened(name, read.identity);
     }
     if (error)
         report(std::move(*error));
@@ -247,33 +247,17 @@ void TForm1::Button3Click()
         return;
     // Until the user has saved once, saving starts where the script came from.
     const bool never_saved = SaveDialog1.file_name() == ScriptDialog::initial_file_name;
-    const std::wstring opened_folder = opened_ ? opened_->name.parent_path().wstring() : std::wstring();
+    const std::wstring opened_folder = opened_.name().parent_path().wstring();
     if (!SaveDialog1.execute(window_, never_saved ? opened_folder : std::wstring()))
         return;
     const std::filesystem::path name = SaveDialog1.file_name();
-    const std::optional<FileIdentity> read_as = read_as_for(name);
     FileFailure failure = FileFailure::none;
     {
         const WaitCursor wait;
-        failure = write_script_file(ScriptSave{name, {*text}, read_as});
+        failure = write_script_file(ScriptSave{name, {*text}, opened_.read_as(name)});
     }
     if (failure != FileFailure::none)
         report(file_message(failure, name));
-    else if (read_as || (opened_ && name == opened_->name))
-        opened_->identity = file_identity(name); // what the next save over it finds
-}
-
-// Saved over the script last opened, the file must still be as it was read
-// (or last saved), or another program's change would be lost.
-std::optional<FileIdentity> TForm1::read_as_for(const std::filesystem::path& name) const
-{
-    if (!opened_ || !opened_->identity)
-        return std::nullopt;
-    const FileIdentity& read = *opened_->identity;
-    const std::optional<FileIdentity> now = file_identity(name);
-    // A script that is gone loses nothing by being written anew.
-    if (!now)
-        return std::nullopt;
-    const bool same_file = now->device == read.device && now->file == read.file;
-    return same_file || name == opened_->name ? opened_->identity : std::nullopt;
+    else
+        opened_.saved(name);
 }

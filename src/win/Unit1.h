@@ -4,7 +4,7 @@
 // the handlers are in Unit1.cpp.
 #pragma once
 
-#include "FileIdentity.h"
+#include "OpenedScript.h"
 #include "FormScroller.h"
 #include "ScriptDialog.h"
 #include "messages.h"
@@ -107,7 +107,6 @@ private:
     // once one fails.
     std::optional<std::vector<std::string>> fields_bytes(std::initializer_list<std::pair<HWND, HWND>> fields);
     std::optional<kelvadrin::ShiftPlan> read_plan();
-    [[nodiscard]] std::optional<kelvadrin::FileIdentity> read_as_for(const std::filesystem::path& name) const;
     void set_working_text(std::string text);
     void report(std::wstring message);
 
@@ -118,12 +117,7 @@ private:
     kelvadrin::win::FormScroller scroller_;
     std::string working_text_;
     // The script last opened, where saving starts and what a save over it checks.
-    struct OpenedScript {
-        std::filesystem::path name;
-        // As it was read or last saved; unknown when it could not be asked.
-        std::optional<kelvadrin::FileIdentity> identity;
-    };
-    std::optional<OpenedScript> opened_;
+    kelvadrin::OpenedScript opened_;
     // Why the controls could not be made, for the constructor to throw.
     std::exception_ptr create_failure_;
     std::filesystem::path named_script_; // for open_when_shown

@@ -75,12 +75,15 @@ private slots:
         QVERIFY(!form_->CheckBox1->isChecked());
         QVERIFY(!form_->CheckBox2->isChecked());
         const QList<QLineEdit*> bounds{form_->Edit7, form_->Edit8, form_->Edit9, form_->Edit10};
+        const QList<QLabel*> captions{form_->Label4, form_->Label5, form_->Label6, form_->Label7};
         for (const bool ticked : {false, true, false}) {
             if (ticked != form_->CheckBox1->isChecked())
                 tick(form_->CheckBox1);
             QCOMPARE(form_->CheckBox1->isChecked(), ticked);
             for (QLineEdit* bound : bounds)
                 QCOMPARE(bound->isEnabled(), ticked);
+            for (QLabel* caption : captions)
+                QCOMPARE(caption->isEnabled(), ticked);
         }
         type_bounds("1", "2", "3", "4");
         for (QLineEdit* bound : bounds)

@@ -18,6 +18,7 @@ std::filesystem::path resolved(const std::filesystem::path& name)
 
 void OpenedScript::opened(const std::filesystem::path& name, const FileIdentity& identity)
 {
+    given_ = name;
     name_ = resolved(name);
     identity_ = identity;
 }
@@ -37,7 +38,7 @@ bool OpenedScript::is_opened(const std::filesystem::path& target) const
 
 std::optional<FileIdentity> OpenedScript::read_as(const std::filesystem::path& target) const
 {
-    return is_opened(target) ? identity_ : std::nullopt;
+    return is_opened(target) && file_identity(target) ? identity_ : std::nullopt;
 }
 
 void OpenedScript::saved(const std::filesystem::path& target)

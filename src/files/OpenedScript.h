@@ -1,6 +1,6 @@
 // The script last opened into the upper box, as it was read: a save over it
 // is refused when another program has changed it since, so their change is
-// not lost.
+// not lost. The same rule for both windows.
 #pragma once
 
 #include "FileIdentity.h"
@@ -14,8 +14,12 @@ class OpenedScript {
 public:
     void opened(const std::filesystem::path& name, const FileIdentity& identity);
 
+    // The name as it was opened; empty before any script was.
+    [[nodiscard]] const std::filesystem::path& name() const noexcept { return given_; }
+
     // What a save to `target` must still find there: the opened script as it
-    // was read (or last saved) when `target` is that script, else nothing.
+    // was read (or last saved) when `target` is that script, else nothing. A
+    // script that is gone loses nothing by being written anew, so nothing.
     [[nodiscard]] std::optional<FileIdentity> read_as(const std::filesystem::path& target) const;
 
     // After a save to `target` succeeded: when it replaced the opened script,
@@ -26,6 +30,7 @@ public:
 private:
     [[nodiscard]] bool is_opened(const std::filesystem::path& target) const;
 
+    std::filesystem::path given_;
     std::filesystem::path name_; // as far as it resolves, links followed
     std::optional<FileIdentity> identity_;
 };
