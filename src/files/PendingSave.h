@@ -1,0 +1,56 @@
+// One file's save, the steps a batch takes for each of its files. Internal
+// to the file library.
+#pragma once
+
+#include "FileSystem.h"
+#include "ScriptFile.h"
+
+#include <cstddef>
+#include <filesystem>
+
+namespace kelvadrin {
+
+// One file's save: prepared (its new text written and flushed beside it, or
+// room made for it), then put in place. A temporary file not put in place is
+// removed when this goes.
+class PendingSave {
+public:
+    PendingSave(const ScriptSave& save, const SaveHook& hook, std::size_t& piece)
+        : save_(save)
+        , hook_(hook)
+        , piece_(piece)
+    {
+    }
+    PendingSave(PendingSave&&) = delete;
+    ~PendingSave() { drop_temporary(); }
+
+    // `stay_unnamed`: the temporary file may stay open without a name until
+    // it is put in place; a large batch names them, as each needs a handle.
+    FileFailure prepare(bool stay_unnamed);
+    // Whether the file is still the one that was read.
+    FileFailure check();
+    FileFailure put_in_place();
+    // Where the name goes, to be flushed once a batch is in place.
+    [[nodiscard]] std::filesystem::path folder() const;
+    [[nodiscard]] bool replaces() const noexcept { return way_ == Way::replace; }
+
+private:
+    enum class Way { replace, in_place, direct };
+
+    FileFailure make_temporary(bool existing);
+    FileFailure make_room_in_place();
+    bool write_pieces(os::File& file);
+    bool give_name();
+    void drop_temporary() noexcept;
+
+    const ScriptSave& save_;
+    const SaveHook& hook_;
+    std::size_t& piece_;
+    std::filesystem::path target_;
+    Way way_ = Way::replace;
+    bool existing_ = false;
+    os::File file_; // the unnamed temporary file, or the file rewritten in place
+    std::filesystem::path temporary_; // the temporary file's name, once it has one
+};
+
+} // namespace kelvadrin

@@ -1,0 +1,54 @@
+#include "ScriptFile.h"
+
+#include "PendingSave.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace kelvadrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Unnamed temporary files each hold a handle until they are put in place;
+// beyond this many they get their names at once.
+constexpr std::size_t max_unnamed = 256;
+
+} // namespace
+
+SaveOutcome write_script_files(std::span<const ScriptSave> saves, const SaveHook& hook)
+{
+    std::size_t piece = 0;
+    std::vector<std::unique_ptr<PendingSave>> pending;
+    pending.reserve(saves.size());
+    for (std::size_t i = 0; i < saves.size(); ++i) {
+        pending.push_back(std::make_unique<PendingSave>(saves[i], hook, piece));
+        if (const FileFailure failure = pending.back()->prepare(i < max_unnamed);
+            failure != FileFailure::none)
+            return {failure, i, 0};
+    }
+    // Every file checked before the first is replaced, so that a batch is
+    // not left half done for a change found on the way.
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (const FileFailure failure = pending[i]->check(); failure != FileFailure::none)
+            return {failure, i, 0};
+    }
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (const FileFailure failure = pending[i]->put_in_place(); failure != FileFailure::none)
+            return {failure, i, i};
+    }
+    // Each folder once: its new names last through a power cut from here on.
+    std::vector<fs::path> flushed;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const fs::path folder = pending[i]->folder();
+        if (!pending[i]->replaces() || std::find(flushed.begin(), flushed.end(), folder) != flushed.end())
+            continue;
+        if (!os::flush_folder(folder))
+            return {FileFailure::stream_write, i, saves.size()};
+        flushed.push_back(folder);
+    }
+    return {FileFailure::none, 0, saves.size()};
+}
+
+} // namespace kelvadrin
