@@ -28,7 +28,15 @@ void append_coordinate(std::string& out, std::mt19937& rng, int range, int decim
         out += static_cast<char>('0' + digit(rng));
 }
 
-} // namespace
+// X/Y/Z of a place on the generated map.
+void append_position(std::string& out, std::mt19937& rng, std::uniform_int_distribution<int>& decimals)
+{
+    append_coordinate(out, rng, 2048, decimals(rng));
+    out += '/';
+    append_coordinate(out, rng, 200, decimals(rng));
+    out += '/';
+    append_coordinate(out, rng, 2048, decimals(rng));
+}
 
 // The line that stands in for the layer line of block `block`, if any.
 void append_map_line(
@@ -41,13 +49,11 @@ void append_map_line(
         append_coordinate(script, rng, 2048, decimals(rng));
     } else {
         script += "ObjectTemplate.position ";
-        append_coordinate(script, rng, 2048, decimals(rng));
-        script += '/';
-        append_coordinate(script, rng, 200, decimals(rng));
-        script += '/';
-        append_coordinate(script, rng, 2048, decimals(rng));
+        append_position(script, rng, decimals);
     }
 }
+
+} // namespace
 
 std::string make_script(std::size_t lines, unsigned seed, std::string_view line_break, MapLines map_lines)
 {
@@ -65,11 +71,7 @@ std::string make_script(std::size_t lines, unsigned seed, std::string_view line_
         case 1:
         case 3:
             script += "Object.absolutePosition ";
-            append_coordinate(script, rng, 2048, decimals(rng));
-            script += '/';
-            append_coordinate(script, rng, 200, decimals(rng));
-            script += '/';
-            append_coordinate(script, rng, 2048, decimals(rng));
+            append_position(script, rng, decimals);
             break;
         case 2:
             script += "Object.rotation 0/";
