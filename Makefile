@@ -1,5 +1,5 @@
 # The two commands a new user needs: `make run` and `make test`.
-.PHONY: run test build deps windows screenshot bench fuzz stress tidy clean
+.PHONY: run test build deps windows crash-test screenshot bench fuzz stress tidy clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -7,13 +7,18 @@ run: deps build
 	@scripts/run-window
 
 # The tests run on the optimised build, under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and then the Windows build's under wine.
+# UndefinedBehaviorSanitizer, then the Windows build's under wine, then a few
+# crash cuts per file system (a step of its own rather than a CTest entry: it
+# needs its own static build and two minutes of both processors). The crash
+# step says "skipped" where a piece is missing instead of failing.
 test: deps build
 	ctest --preset dev -j $(JOBS)
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 	@$(MAKE) --no-print-directory windows
+	@scripts/install-deps --crash || echo "crash-test: scripts/install-deps --crash failed"
+	crash/run --short
 
 build:
 	cmake --preset dev
@@ -30,6 +35,13 @@ windows:
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
 	ctest --preset windows -j $(JOBS)
+
+# The whole machine cut off during saves, in QEMU: CRASH_CUTS cuts per file
+# system (ext4, xfs, btrfs), spread over the phases of a save.
+CRASH_CUTS ?= 30
+crash-test:
+	@scripts/install-deps --crash
+	crash/run --cuts $(CRASH_CUTS)
 
 screenshot:
 	@scripts/install-deps --display
@@ -61,4 +73,4 @@ tidy: build
 	scripts/tidy
 
 clean:
-	rm -rf build build-release build-asan build-fuzz build-windows
+	rm -rf build build-release build-asan build-fuzz build-windows build-crash
