@@ -1,5 +1,5 @@
 # The two commands a new user needs: `make run` and `make test`.
-.PHONY: run test build deps windows package screenshot screenshot-windows bench fuzz stress tidy clean
+.PHONY: run test build deps windows package crash-test screenshot screenshot-windows bench fuzz stress tidy clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -7,8 +7,11 @@ run: deps build
 	@scripts/run-window
 
 # The tests run on the optimised build (the Debian package's checks too), under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and then the Windows build's
-# under wine (the zip's checks too).
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows build's
+# under wine (the zip's checks too), then a few crash cuts per file system (a
+# step of its own rather than a CTest entry: it needs its own static build and
+# two minutes of both processors). The crash step says "skipped" where a piece
+# is missing instead of failing.
 test: deps build
 	@scripts/install-deps --package
 	ctest --preset dev -j $(JOBS)
@@ -16,6 +19,8 @@ test: deps build
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 	@$(MAKE) --no-print-directory windows
+	@scripts/install-deps --crash || echo "crash-test: scripts/install-deps --crash failed"
+	crash/run --short
 
 build:
 	cmake --preset dev
@@ -42,6 +47,13 @@ package:
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	cpack --preset release
+
+# The whole machine cut off during saves, in QEMU: CRASH_CUTS cuts per file
+# system (ext4, xfs, btrfs), spread over the phases of a save.
+CRASH_CUTS ?= 30
+crash-test:
+	@scripts/install-deps --crash
+	crash/run --cuts $(CRASH_CUTS)
 
 screenshot:
 	@scripts/install-deps --display
@@ -80,4 +92,4 @@ tidy: build
 	scripts/tidy
 
 clean:
-	rm -rf build build-release build-asan build-fuzz build-windows
+	rm -rf build build-release build-asan build-fuzz build-windows build-crash
