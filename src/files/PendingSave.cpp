@@ -75,6 +75,36 @@ fs::path temporary_name(const fs::path& target, std::size_t target_name_size)
     return name;
 }
 
+// Whether `name` is one that temporary_name gives for `target`.
+bool is_temporary_name(const fs::path& name, const fs::path& target)
+{
+    const auto& text = name.native();
+    for (const std::size_t size : {target.filename().native().size(), std::size_t{32}}) {
+        fs::path start(".");
+        start += cut_name(target.filename().native(), size);
+        start += ".kelvadrin-";
+        const auto& prefix = start.native();
+        if (text.size() == prefix.size() + 8 && text.starts_with(prefix)
+            && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(prefix.size()), text.end(),
+                [](auto c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
+            return true;
+    }
+    return false;
+}
+
+// The temporary files of `target` that an earlier save left behind when the
+// machine went down between naming one and putting it in place; `own` is
+// this save's.
+void remove_left_temporaries(const fs::path& target, const fs::path& folder, const fs::path& own)
+{
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const fs::path& name = entry->path();
+        if (name != own && is_temporary_name(name.filename(), target))
+            os::remove(name);
+    }
+}
+
 // A new named file beside `target`, with its name in `name`.
 os::File create_named(const fs::path& target, fs::path& name, os::Creation& creation)
 {
@@ -190,7 +220,9 @@ bool PendingSave::write_pieces(os::File& file)
 bool PendingSave::give_name()
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary_ = temporary_name(target_, attempt < 50 ? target_.filename().native().size() : 0);
+        // As create_named does, shorter where the name may be too long.
+        const std::size_t sizes[] = {target_.filename().native().size(), 32, 0};
+        temporary_ = temporary_name(target_, sizes[attempt % 3]);
         os::remove_on_interrupt(temporary_);
         if (os::name_unnamed(file_, temporary_))
             return true;
@@ -220,6 +252,8 @@ FileFailure PendingSave::put_in_place()
     const os::File held = way_ == Way::direct ? os::File() : os::hold_against_other_saves(target_);
     if (const FileFailure changed = check(); changed != FileFailure::none)
         return changed;
+    if (way_ != Way::direct)
+        remove_left_temporaries(target_, folder(), temporary_);
     switch (way_) {
     case Way::direct: {
         os::File device = os::open_to_write(target_, true);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -300,6 +301,30 @@ TEST_F(ScriptFile, LongNameIsReplacedAtomically)
     ASSERT_TRUE(before && file_identity(target));
     EXPECT_NE(file_identity(target)->file, before->file); // a new file took the name
     EXPECT_EQ(folder_.entries().size(), 1U);
+}
+
+// A machine that went down between naming a temporary file and putting it in
+// place left it behind; the next save of that script takes it away, and
+// only its.
+TEST_F(ScriptFile, LeftTemporaryFilesGoWithTheNextSave)
+{
+    const std::string long_name = std::string(40, 'l') + ".con";
+    const std::vector<std::string> left{".map.con.kelvadrin-0123abcd",
+        "." + long_name.substr(0, 32) + ".kelvadrin-89abcdef"};
+    const std::vector<std::string> kept{".map.con.kelvadrin-0123abcX", ".map.con.kelvadrin-0123abc",
+        ".other.con.kelvadrin-0123abcd", "map.con.kelvadrin-0123abcd"};
+    for (const std::string& name : left)
+        put_file(folder_ / name, "left");
+    for (const std::string& name : kept)
+        put_file(folder_ / name, "kept");
+    for (const std::string& name : {std::string("map.con"), long_name}) {
+        put_file(folder_ / name, "old");
+        EXPECT_EQ(write_script_file(folder_ / name, "new"), FileFailure::none);
+    }
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(), {"map.con", long_name});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder_.entries(), expected);
 }
 
 // Somebody else's change between reading and saving is not lost.
