@@ -164,8 +164,8 @@ FileFailure PendingSave::prepare(bool stay_unnamed)
     // A named one is closed now: Windows replaces only closed files.
     if (temporary_.empty() && stay_unnamed)
         return FileFailure::none;
-    if (temporary_.empty() && !give_name())
-        return FileFailure::stream_write;
+    if (temporary_.empty())
+        return name_and_close() ? FileFailure::none : FileFailure::stream_write;
     return file_.close() ? FileFailure::none : FileFailure::stream_write;
 }
 
@@ -215,6 +215,13 @@ bool PendingSave::write_pieces(os::File& file)
         }
     }
     return true;
+}
+
+// Flushed again once it has a name: btrfs, after a power cut, brings back a
+// file that was flushed only while it had none as an empty one.
+bool PendingSave::name_and_close()
+{
+    return give_name() && file_.flush_to_disk() && file_.close();
 }
 
 bool PendingSave::give_name()
@@ -270,7 +277,7 @@ FileFailure PendingSave::put_in_place()
     case Way::replace:
         break;
     }
-    if (temporary_.empty() && (!give_name() || !file_.close()))
+    if (temporary_.empty() && !name_and_close())
         return FileFailure::stream_write;
     if (!passes(hook_, SaveStep::replace) || !os::replace(temporary_, target_))
         return FileFailure::stream_write;

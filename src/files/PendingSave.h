@@ -41,6 +41,7 @@ private:
     FileFailure make_room_in_place();
     bool write_pieces(os::File& file);
     bool give_name();
+    bool name_and_close();
     void drop_temporary() noexcept;
 
     const ScriptSave& save_;
