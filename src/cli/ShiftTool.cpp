@@ -240,9 +240,8 @@ int write_results(
         return write_files({options.output}, done, err, options);
     if (names_one_file_twice(done, err))
         return exit_failed;
-    std::vector<std::string> targets;
-    for (const Shifted& shifted : done)
-        targets.push_back(shifted.name);
+    std::vector<std::string> targets(done.size());
+    std::transform(done.begin(), done.end(), targets.begin(), [](const Shifted& shifted) { return shifted.name; });
     return write_files(targets, done, err, options);
 }
 
