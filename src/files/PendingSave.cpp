@@ -1,8 +1,12 @@
 #include "PendingSave.h"
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 #include <optional>
+#include <set>
+#include <string_view>
+#include <utility>
 #include <random>
 #include <string>
 #include <vector>
@@ -75,34 +79,20 @@ fs::path temporary_name(const fs::path& target, std::size_t target_name_size)
     return name;
 }
 
-// Whether `name` is one that temporary_name gives for `target`.
-bool is_temporary_name(const fs::path& name, const fs::path& target)
+// The target's name within a name that temporary_name gave (".X.kelvadrin-"
+// and eight hex digits); nothing for any other name.
+std::optional<fs::path::string_type> target_in_temporary_name(const fs::path::string_type& name)
 {
-    const auto& text = name.native();
-    for (const std::size_t size : {target.filename().native().size(), std::size_t{32}}) {
-        fs::path start(".");
-        start += cut_name(target.filename().native(), size);
-        start += ".kelvadrin-";
-        const auto& prefix = start.native();
-        if (text.size() == prefix.size() + 8 && text.starts_with(prefix)
-            && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(prefix.size()), text.end(),
-                [](auto c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
-            return true;
-    }
-    return false;
-}
-
-// The temporary files of `target` that an earlier save left behind when the
-// machine went down between naming one and putting it in place; `own` is
-// this save's.
-void remove_left_temporaries(const fs::path& target, const fs::path& folder, const fs::path& own)
-{
-    std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        const fs::path& name = entry->path();
-        if (name != own && is_temporary_name(name.filename(), target))
-            os::remove(name);
-    }
+    constexpr std::string_view tail = ".kelvadrin-";
+    constexpr std::size_t hex_digits = 8;
+    if (name.size() < 1 + tail.size() + hex_digits || name.front() != '.')
+        return std::nullopt;
+    const std::size_t at = name.size() - hex_digits - tail.size();
+    if (!std::equal(tail.begin(), tail.end(), name.begin() + static_cast<std::ptrdiff_t>(at))
+        || !std::all_of(name.end() - hex_digits, name.end(),
+            [](auto c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
+        return std::nullopt;
+    return name.substr(1, at - 1);
 }
 
 // A new named file beside `target`, with its name in `name`.
@@ -259,8 +249,6 @@ FileFailure PendingSave::put_in_place()
     const os::File held = way_ == Way::direct ? os::File() : os::hold_against_other_saves(target_);
     if (const FileFailure changed = check(); changed != FileFailure::none)
         return changed;
-    if (way_ != Way::direct)
-        remove_left_temporaries(target_, folder(), temporary_);
     switch (way_) {
     case Way::direct: {
         os::File device = os::open_to_write(target_, true);
@@ -289,6 +277,31 @@ FileFailure PendingSave::put_in_place()
 fs::path PendingSave::folder() const
 {
     return target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
+}
+
+void remove_left_temporaries(std::span<const std::unique_ptr<PendingSave>> saves)
+{
+    // Per folder: the names of its targets as temporary names hold them, and
+    // the temporary files of this batch, which are not left over.
+    std::map<fs::path, std::pair<std::set<fs::path::string_type>, std::set<fs::path>>> folders;
+    for (const std::unique_ptr<PendingSave>& save : saves) {
+        if (!save->replaces())
+            continue;
+        auto& [targets, own] = folders[save->folder()];
+        const fs::path::string_type name = save->target().filename().native();
+        targets.insert({name, cut_name(name, 32)});
+        own.insert(save->temporary());
+    }
+    for (const auto& [folder, names] : folders) {
+        const auto& [targets, own] = names;
+        std::error_code error;
+        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+            const std::optional<fs::path::string_type> target
+                = target_in_temporary_name(entry->path().filename().native());
+            if (target && targets.contains(*target) && !own.contains(entry->path()))
+                os::remove(entry->path());
+        }
+    }
 }
 
 void PendingSave::drop_temporary() noexcept

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
+#include <span>
 
 namespace kelvadrin {
 
@@ -33,6 +35,9 @@ public:
     // Where the name goes, to be flushed once a batch is in place.
     [[nodiscard]] std::filesystem::path folder() const;
     [[nodiscard]] bool replaces() const noexcept { return way_ == Way::replace; }
+    [[nodiscard]] const std::filesystem::path& target() const noexcept { return target_; }
+    // Empty while the temporary file has no name.
+    [[nodiscard]] const std::filesystem::path& temporary() const noexcept { return temporary_; }
 
 private:
     enum class Way { replace, in_place, direct };
@@ -53,5 +58,10 @@ private:
     os::File file_; // the unnamed temporary file, or the file rewritten in place
     std::filesystem::path temporary_; // the temporary file's name, once it has one
 };
+
+// Removes the temporary files that an earlier save of these files left
+// behind, when the machine went down between naming one and putting it in
+// place; each folder is looked through once.
+void remove_left_temporaries(std::span<const std::unique_ptr<PendingSave>> saves);
 
 } // namespace kelvadrin

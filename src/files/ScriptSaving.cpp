@@ -34,6 +34,7 @@ SaveOutcome write_script_files(std::span<const ScriptSave> saves, const SaveHook
         if (const FileFailure failure = pending[i]->check(); failure != FileFailure::none)
             return {failure, i, 0};
     }
+    remove_left_temporaries(pending);
     for (std::size_t i = 0; i < pending.size(); ++i) {
         if (const FileFailure failure = pending[i]->put_in_place(); failure != FileFailure::none)
             return {failure, i, i};
