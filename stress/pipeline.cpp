@@ -26,7 +26,7 @@ Outcome shift_and_write(const QString& input, const QString& output)
     {
         ScriptRead read = read_script_file(input.toStdString());
         if (read.failure != FileFailure::none)
-            return failed(read_failure_message(read, input.toStdString()));
+            return failed(file_failure_message(read.failure, input.toStdString(), read.nul_line));
         text = normalize_line_breaks(read.bytes);
     } // the raw bytes go here, as they do once a box holds the text
     const ShiftResult result = shift_positions(text, {"10.5", "-0.25", "1024"}, '.');

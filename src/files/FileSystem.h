@@ -100,7 +100,8 @@ enum class Creation { made, taken, denied, too_long, failed };
 // system or the file system has no such files: `creation` is then `failed`
 // for them, and `denied` or another reason as for create_new.
 [[nodiscard]] File create_unnamed(const std::filesystem::path& folder, Creation& creation) noexcept;
-[[nodiscard]] bool name_unnamed(const File& file, const std::filesystem::path& name) noexcept;
+// Gives it `name`; made, or why not, as for create_new.
+[[nodiscard]] Creation name_unnamed(const File& file, const std::filesystem::path& name) noexcept;
 
 // Gives `file` what `model` has besides its text: the owner (the group alone
 // where the owner cannot be given), the permissions, and where the system

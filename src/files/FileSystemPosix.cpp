@@ -300,11 +300,12 @@ File create_unnamed(const std::filesystem::path& folder, Creation& creation) noe
 #endif
 }
 
-bool name_unnamed(const File& file, const std::filesystem::path& name) noexcept
+Creation name_unnamed(const File& file, const std::filesystem::path& name) noexcept
 {
     char path[40];
     std::snprintf(path, sizeof path, "/proc/self/fd/%d", descriptor(file));
-    return ::linkat(AT_FDCWD, path, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    return ::linkat(AT_FDCWD, path, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? Creation::made
+                                                                                     : creation_failure(errno);
 }
 
 bool copy_attributes(File& file, const std::filesystem::path& model) noexcept

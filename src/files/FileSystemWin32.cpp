@@ -243,9 +243,9 @@ File create_unnamed(const std::filesystem::path&, Creation& creation) noexcept
     return {};
 }
 
-bool name_unnamed(const File&, const std::filesystem::path&) noexcept
+Creation name_unnamed(const File&, const std::filesystem::path&) noexcept
 {
-    return false;
+    return Creation::failed;
 }
 
 // ReplaceFileW carries the old file's attributes and security over.

@@ -95,23 +95,26 @@ std::optional<fs::path::string_type> target_in_temporary_name(const fs::path::st
     return name.substr(1, at - 1);
 }
 
-// A new named file beside `target`, with its name in `name`.
-os::File create_named(const fs::path& target, fs::path& name, os::Creation& creation)
+// Tries temporary names beside `target` in `name` until `make` makes a
+// file of one (or a name the system refuses): another name when one is
+// taken, a shorter one when it may be too long. Not every system says that a
+// name is too long (wine: "not found"), so any failure but a refusal is tried
+// again with a shorter one.
+template <class Make> os::Creation name_temporary(const fs::path& target, fs::path& name, const Make& make)
 {
     std::size_t target_name_size = target.filename().native().size();
+    os::Creation creation = os::Creation::failed;
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = temporary_name(target, target_name_size);
-        os::File file = os::create_new(name, creation);
-        // Not every system says that a name is too long (wine: "not found"),
-        // so any failure but a refusal is tried again with a shorter one.
+        creation = make(name);
         const bool shorter = target_name_size > 0
             && (creation == os::Creation::too_long || creation == os::Creation::failed);
         if (shorter)
             target_name_size = target_name_size > 32 ? 32 : 0;
         else if (creation != os::Creation::taken)
-            return file;
+            return creation;
     }
-    return {};
+    return creation;
 }
 
 } // namespace
@@ -170,7 +173,11 @@ FileFailure PendingSave::make_temporary(bool existing)
     if (!file_.is_open() && creation != os::Creation::denied) {
         if (!passes(hook_, SaveStep::named_file))
             return FileFailure::cannot_create;
-        file_ = create_named(target_, temporary_, creation);
+        creation = name_temporary(target_, temporary_, [this](const fs::path& name) {
+            os::Creation made = os::Creation::failed;
+            file_ = os::create_new(name, made);
+            return made;
+        });
         if (file_.is_open())
             os::remove_on_interrupt(temporary_);
         else
@@ -216,17 +223,16 @@ bool PendingSave::name_and_close()
 
 bool PendingSave::give_name()
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        // As create_named does, shorter where the name may be too long.
-        const std::size_t sizes[] = {target_.filename().native().size(), 32, 0};
-        temporary_ = temporary_name(target_, sizes[attempt % 3]);
-        os::remove_on_interrupt(temporary_);
-        if (os::name_unnamed(file_, temporary_))
-            return true;
-        os::keep_on_interrupt(temporary_);
-    }
-    temporary_.clear();
-    return false;
+    const os::Creation creation = name_temporary(target_, temporary_, [this](const fs::path& name) {
+        os::remove_on_interrupt(name);
+        const os::Creation named = os::name_unnamed(file_, name);
+        if (named != os::Creation::made)
+            os::keep_on_interrupt(name);
+        return named;
+    });
+    if (creation != os::Creation::made)
+        temporary_.clear();
+    return creation == os::Creation::made;
 }
 
 FileFailure PendingSave::check()

@@ -73,11 +73,6 @@ struct ScriptRead {
     FileIdentity identity;
 };
 
-[[nodiscard]] inline std::string read_failure_message(const ScriptRead& read, std::string_view name)
-{
-    return file_failure_message(read.failure, name, read.nul_line);
-}
-
 // Called after each piece a read takes from the file (counting the attempts
 // from 0); tests change the file here.
 using ReadHook = std::function<void(int attempt, std::size_t piece)>;
