@@ -59,17 +59,6 @@ const Mode modes[] = {
     {"whole map, all", {offsets, everything, true}},
 };
 
-double seconds_since(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 struct ModeTime {
     double seconds; // the median
     double to_plain; // the median of each round's time over the plain shift's
@@ -95,7 +84,7 @@ std::vector<ModeTime> time_modes(const std::string& script, bool lf)
                     static_cast<std::size_t>(
                         normalize_line_breaks(script, normalized.data()) - normalized.data())};
             const ShiftResult result = shift_positions(text, plans[i]);
-            times[i].push_back(seconds_since(start));
+            times[i].push_back(bench::seconds_since(start));
             ratios[i].push_back(times[i].back() / times[0].back());
             if (result.failure)
                 std::printf("failed: %s\n", result.failure->message.c_str());
@@ -103,7 +92,7 @@ std::vector<ModeTime> time_modes(const std::string& script, bool lf)
     }
     std::vector<ModeTime> medians;
     for (std::size_t i = 0; i < plans.size(); ++i)
-        medians.push_back({median(times[i]), median(ratios[i])});
+        medians.push_back({bench::median(times[i]), bench::median(ratios[i])});
     return medians;
 }
 

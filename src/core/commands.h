@@ -119,17 +119,9 @@ inline std::optional<std::size_t> argument_after(
     return start;
 }
 
-// Where the coordinates of a position line begin; nothing for other lines.
-inline std::optional<std::size_t> position_start(std::string_view line) noexcept
-{
-    const std::size_t word = skip_blanks(line, 0);
-    if (!position_word.starts(line.substr(word)))
-        return std::nullopt;
-    return argument_after(line, word, position_word.size());
-}
-
-// The command a line holds, of all three kinds; nothing for other lines.
-inline std::optional<Command> map_command(std::string_view line) noexcept
+// The command a line holds: a position line's, or with WholeMap any of the
+// three kinds; nothing for other lines.
+template <bool WholeMap> std::optional<Command> command_of(std::string_view line) noexcept
 {
     static_assert(
         area_point_word.size() == position_word.size() && sound_position_word.size() == position_word.size(),
@@ -139,9 +131,9 @@ inline std::optional<Command> map_command(std::string_view line) noexcept
     Kind kind{};
     if (position_word.starts(rest))
         kind = Kind::position;
-    else if (area_point_word.starts(rest))
+    else if (WholeMap && area_point_word.starts(rest))
         kind = Kind::area_point;
-    else if (sound_position_word.starts(rest))
+    else if (WholeMap && sound_position_word.starts(rest))
         kind = Kind::sound_position;
     else
         return std::nullopt;

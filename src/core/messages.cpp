@@ -38,8 +38,8 @@ std::string changed_message(std::string_view name)
 std::string too_large_message(std::string_view name, std::uint64_t size)
 {
     const std::uint64_t tenths = (size + 50'000) / 100'000;
-    return "Out of memory: the script " + std::string(name) + " (" + std::to_string(tenths / 10) + '.'
-        + std::to_string(tenths % 10)
+    return std::string(out_of_memory_message) + ": the script " + std::string(name) + " ("
+        + std::to_string(tenths / 10) + '.' + std::to_string(tenths % 10)
         + " MB) is too large for the window; kelvadrin-shift shifts it with less memory";
 }
 

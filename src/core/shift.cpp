@@ -126,17 +126,6 @@ std::optional<std::string> echo_text(const std::optional<double>& value, char se
     return write_number(*value, separator);
 }
 
-// The command a line holds, of the kinds this shift moves.
-template <bool WholeMap> std::optional<Command> command_of(std::string_view line) noexcept
-{
-    if constexpr (WholeMap) {
-        return commands::map_command(line);
-    } else {
-        const std::optional<std::size_t> start = commands::position_start(line);
-        return start ? std::optional(Command{Kind::position, *start}) : std::nullopt;
-    }
-}
-
 // The walk over the lines of one source. Made for each combination of the
 // plan's choices, so that a plain shift does no more per line than it must.
 // The text is the source copied in runs: each run ends where a shifted line's
@@ -155,11 +144,13 @@ public:
     void run()
     {
         LineReader reader(source_);
+        std::string_view last;
         for (std::string_view line; reader.next(line);) {
+            last = line;
             if (!step(line))
                 break;
         }
-        finish();
+        finish(last);
     }
 
 private:
@@ -167,31 +158,33 @@ private:
     bool step(std::string_view line)
     {
         const std::size_t index = result_.lines++;
-        last_line_ = line;
-        const std::optional<Command> command = command_of<WholeMap>(line);
-        last_start_ = command ? std::optional(command->start) : std::nullopt;
+        const std::optional<Command> command = commands::command_of<WholeMap>(line);
         if (!command)
             return true;
-        const bool two = WholeMap && command->kind == Kind::area_point;
-        const std::string_view coordinates = line.substr(command->start);
-        const Outcome outcome = two ? shifter_.template shift<Area>(coordinates, source_, xz)
-                                    : shifter_.template shift<Area>(coordinates, source_, xyz);
+        if (WholeMap && command->kind == Kind::area_point)
+            return move(line, *command, index, xz);
+        return move(line, *command, index, xyz);
+    }
+
+    // Shifts the coordinates of a command's line for the axes given.
+    template <std::size_t Count>
+    bool move(std::string_view line, const Command& command, std::size_t index,
+        const std::array<std::size_t, Count>& axes)
+    {
+        const Outcome outcome = shifter_.template shift<Area>(line.substr(command.start), source_, axes);
         if (outcome == Outcome::failed) {
             result_.failure = ShiftFailure{index, shifter_.take_message()};
             return false;
         }
         if (outcome == Outcome::outside) {
-            if (command->kind == Kind::position)
+            if (command.kind == Kind::position)
                 ++result_.position_lines_outside;
             return true;
         }
-        append_run(line.data() + command->start);
-        if (two)
-            shifter_.append_values(result_.text, xz);
-        else
-            shifter_.append_values(result_.text, xyz);
+        append_run(line.data() + command.start);
+        shifter_.append_values(result_.text, axes);
         copied_ = line.data() + line.size();
-        ++shifted_[static_cast<std::size_t>(command->kind)];
+        ++shifted_[static_cast<std::size_t>(command.kind)];
         return true;
     }
 
@@ -201,13 +194,13 @@ private:
         result_.text.append(copied_, static_cast<std::size_t>(end - copied_));
     }
 
-    void finish()
+    void finish(std::string_view last_line)
     {
         append_run(source_.data() + source_.size());
         if (!source_.ends_with(crlf))
             result_.text += crlf;
-        result_.working_text
-            = last_start_ ? comma_text(last_line_.substr(*last_start_)) : std::string(last_line_);
+        const std::optional<Command> last = commands::command_of<WholeMap>(last_line);
+        result_.working_text = last ? comma_text(last_line.substr(last->start)) : std::string(last_line);
         result_.echo_x = echo_text(shifter_.echoes()[0], plan_.separator());
         result_.echo_y = echo_text(shifter_.echoes()[1], plan_.separator());
         result_.echo_z = echo_text(shifter_.echoes()[2], plan_.separator());
@@ -221,8 +214,6 @@ private:
     ShiftResult& result_;
     Shifter shifter_;
     const char* copied_;
-    std::string_view last_line_;
-    std::optional<std::size_t> last_start_;
     std::array<std::size_t, commands::kind_count> shifted_{};
 };
 
@@ -255,14 +246,13 @@ ShiftPlan::ShiftPlan(const ShiftRequest& request, char separator)
     std::tie(area.min_z, area.max_z) = std::minmax(area.bounds[1].read.value, area.bounds[3].read.value);
 }
 
-ShiftResult shift_positions(std::string_view source, const ShiftPlan& plan, std::string buffer)
+ShiftResult shift_positions(std::string_view source, const ShiftPlan& plan)
 {
     ShiftResult result;
-    result.text = std::move(buffer);
     if (source.empty())
         return result;
     const ExtendedPrecision precision;
-    result.text.reserve(result.text.size() + source.size() + source.size() / 8 + crlf.size());
+    result.text.reserve(source.size() + source.size() / 8 + crlf.size());
     if (plan.has_area())
         (plan.whole_map() ? walk<true, true> : walk<true, false>)(source, plan, result);
     else
@@ -272,14 +262,7 @@ ShiftResult shift_positions(std::string_view source, const ShiftPlan& plan, std:
 
 ShiftResult shift_positions(std::string_view source, const OffsetTexts& offsets, char separator)
 {
-    return shift_positions(source, offsets, separator, std::string());
-}
-
-ShiftResult shift_positions(
-    std::string_view source, const OffsetTexts& offsets, char separator, std::string buffer)
-{
-    return shift_positions(
-        source, ShiftPlan(ShiftRequest{offsets, std::nullopt, false}, separator), std::move(buffer));
+    return shift_positions(source, ShiftPlan(ShiftRequest{offsets, std::nullopt, false}, separator));
 }
 
 } // namespace kelvadrin

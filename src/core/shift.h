@@ -138,17 +138,10 @@ private:
 // without an area, inside it or not; then the line needs the bounds (a bound
 // that is not a number fails there, the first in the order x1, z1, x2, z2),
 // and only a line inside needs the offsets (an area point those of x and z).
-//
-// The text is appended to `buffer`, whose memory the result then holds: for
-// callers that bring memory prepared for a large text, or that shift a script
-// a run of whole lines at a time into one text.
-[[nodiscard]] ShiftResult shift_positions(
-    std::string_view source, const ShiftPlan& plan, std::string buffer = {});
+[[nodiscard]] ShiftResult shift_positions(std::string_view source, const ShiftPlan& plan);
 
 // The plain shift of every position line, by offsets read with `separator`.
 [[nodiscard]] ShiftResult shift_positions(
     std::string_view source, const OffsetTexts& offsets, char separator);
-[[nodiscard]] ShiftResult shift_positions(
-    std::string_view source, const OffsetTexts& offsets, char separator, std::string buffer);
 
 } // namespace kelvadrin
