@@ -48,10 +48,8 @@ void guarded(const std::function<void()>& handler) noexcept
 {
     try {
         handler();
-    } catch (const std::bad_alloc&) {
-        show_error(QString::fromUtf8(out_of_memory_message));
     } catch (const std::exception& failure) {
-        show_error(QString::fromLocal8Bit(failure.what()));
+        show_error(QString::fromLocal8Bit(failure_message(failure)));
     }
 }
 

@@ -106,43 +106,37 @@ bool holds(const QPlainTextEdit& box, std::string_view text)
     return !current.unmappable && current.bytes == text;
 }
 
-// What "Start" reads besides the script: the offsets, then the bounds when
-// the area is ticked, as 8-bit texts.
-struct ShiftFields {
-    std::vector<std::string> texts;
-    bool within = false;
-    bool whole_map = false;
-
-    // Views into the texts, which must outlive it.
-    [[nodiscard]] ShiftRequest request() const
-    {
-        ShiftRequest request{{texts[0], texts[1], texts[2]}, std::nullopt, whole_map};
-        if (within)
-            request.area = AreaTexts{texts[3], texts[4], texts[5], texts[6]};
-        return request;
-    }
-};
-
-// Nothing once a field holds a character 8-bit text lacks, and the user is
-// told; the fields are looked at in the order of their tab stops.
-std::optional<ShiftFields> shift_fields(const TForm1& form)
+// The fields' 8-bit texts in order; nothing once one holds a character
+// 8-bit text lacks, and the user is told.
+std::optional<std::vector<std::string>> fields_bytes(
+    std::initializer_list<std::pair<const QLineEdit*, const QLabel*>> fields)
 {
-    ShiftFields fields;
-    fields.within = form.CheckBox1->isChecked();
-    fields.whole_map = form.CheckBox2->isChecked();
-    std::vector<std::pair<const QLineEdit*, const QLabel*>> read{
-        {form.Edit1, form.Label1}, {form.Edit2, form.Label2}, {form.Edit3, form.Label3}};
-    if (fields.within)
-        read.insert(read.end(),
-            {{form.Edit7, form.Label4}, {form.Edit8, form.Label5}, {form.Edit9, form.Label6},
-                {form.Edit10, form.Label7}});
-    for (const auto& [field, label] : read) {
+    std::vector<std::string> bytes;
+    for (const auto& [field, label] : fields) {
         auto text = field_bytes(*field, *label);
         if (!text)
             return std::nullopt;
-        fields.texts.push_back(std::move(*text));
+        bytes.push_back(std::move(*text));
     }
-    return fields;
+    return bytes;
+}
+
+// What "Start" is asked to do: the offsets, then the corners when the area
+// is ticked, in the order of their tab stops. Whether the texts are numbers
+// is the shift's to find.
+std::optional<ShiftPlan> read_plan(const TForm1& form)
+{
+    const auto offsets
+        = fields_bytes({{form.Edit1, form.Label1}, {form.Edit2, form.Label2}, {form.Edit3, form.Label3}});
+    if (!offsets)
+        return std::nullopt;
+    std::optional<std::vector<std::string>> corners = std::vector<std::string>();
+    if (form.CheckBox1->isChecked())
+        corners = fields_bytes({{form.Edit7, form.Label4}, {form.Edit8, form.Label5},
+            {form.Edit9, form.Label6}, {form.Edit10, form.Label7}});
+    if (!corners)
+        return std::nullopt;
+    return ShiftPlan(shift_request(*offsets, *corners, form.CheckBox2->isChecked()), decimal_separator());
 }
 
 // The form keeps a field for each control of the stored layout.
@@ -204,9 +198,8 @@ TForm1::TForm1(QWidget* parent)
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     // The corners and their captions take part only while the area is ticked.
     const auto enable_area = [this](bool within) {
-        for (QWidget* part : {static_cast<QWidget*>(Label4), static_cast<QWidget*>(Edit7),
-                 static_cast<QWidget*>(Label5), static_cast<QWidget*>(Edit8), static_cast<QWidget*>(Label6),
-                 static_cast<QWidget*>(Edit9), static_cast<QWidget*>(Label7), static_cast<QWidget*>(Edit10)})
+        for (QWidget* part :
+            std::initializer_list<QWidget*>{Label4, Edit7, Label5, Edit8, Label6, Edit9, Label7, Edit10})
             part->setEnabled(within);
     };
     enable_area(CheckBox1->isChecked());
@@ -343,14 +336,14 @@ void TForm1::shift_into_lower_box()
     const auto source = box_bytes(*Memo1, Box::upper);
     if (!source)
         return;
-    const auto fields = shift_fields(*this);
-    if (!fields)
+    const auto plan = read_plan(*this);
+    if (!plan)
         return;
 
     ShiftResult result;
     {
         const BusyCursor busy;
-        result = shift_positions(*source, ShiftPlan(fields->request(), decimal_separator()));
+        result = shift_positions(*source, *plan);
         set_box_text(*Memo2, result.text);
         set_echo(*Edit5, result.echo_x);
         set_echo(*Edit4, result.echo_y);
@@ -385,11 +378,7 @@ void TForm1::save_lower_box()
     {
         const BusyCursor busy;
         const QString file_name = SaveDialog1->file_name();
-        const std::filesystem::path name = QFile::encodeName(file_name).toStdString();
-        const FileFailure failure = write_script_file(ScriptSave{name, {*text}, opened_.read_as(name)});
-        if (failure == FileFailure::none)
-            opened_.saved(name);
-        error = file_message(failure, file_name);
+        error = file_message(opened_.save(QFile::encodeName(file_name).toStdString(), *text), file_name);
     }
     if (!error.isEmpty())
         show_error(error);

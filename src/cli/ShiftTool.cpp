@@ -20,9 +20,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view program_name = "kelvadrin-shift";
-constexpr std::string_view usage_line = "usage: kelvadrin-shift --by DX/DY/DZ [--within X1/Z1/X2/Z2] [--whole-map] "
-                                        "[--output FILE | --in-place] [FILE...]";
-constexpr std::string_view help_text = R"(usage: kelvadrin-shift --by DX/DY/DZ [--within X1/Z1/X2/Z2] [--whole-map] [--output FILE | --in-place] [FILE...]
+constexpr std::string_view usage_line
+    = "usage: kelvadrin-shift --by DX/DY/DZ [--within X1/Z1/X2/Z2] [--whole-map] "
+      "[--output FILE | --in-place] [FILE...]";
+constexpr std::string_view help_text
+    = R"(usage: kelvadrin-shift --by DX/DY/DZ [--within X1/Z1/X2/Z2] [--whole-map] [--output FILE | --in-place] [FILE...]
 
 Moves every object an object script places: each "Object.absolutePosition X/Y/Z"
 line gets DX, DY and DZ added, exactly as the Kelvadrin window does it. With no
@@ -77,7 +79,8 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
 }
 
 // What was shifted, and with an area what was left outside it.
-void report_shifted(std::ostream& err, const std::string& name, const ShiftedScript& script, const Options& options)
+void report_shifted(
+    std::ostream& err, const std::string& name, const ShiftedScript& script, const Options& options)
 {
     err << program_name << ": " << console_text(name) << ": "
         << counted(script.shifted_lines, "position line", "position lines") << " shifted";
@@ -159,7 +162,8 @@ std::vector<std::string_view> views_of(const std::vector<std::string>& pieces)
     return {pieces.begin(), pieces.end()};
 }
 
-int write_standard_output(const Shifted& shifted, std::ostream& out, std::ostream& err, const Options& options)
+int write_standard_output(
+    const Shifted& shifted, std::ostream& out, std::ostream& err, const Options& options)
 {
     for (const std::string& piece : shifted.script.pieces)
         out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
@@ -241,19 +245,20 @@ int write_results(
     if (names_one_file_twice(done, err))
         return exit_failed;
     std::vector<std::string> targets(done.size());
-    std::transform(done.begin(), done.end(), targets.begin(), [](const Shifted& shifted) { return shifted.name; });
+    std::transform(
+        done.begin(), done.end(), targets.begin(), [](const Shifted& shifted) { return shifted.name; });
     return write_files(targets, done, err, options);
 }
 
 // Every input is read and shifted in memory before anything is written.
 int shift_scripts(const Options& options, std::istream& in, std::ostream& out, std::ostream& err)
 {
-    std::optional<AreaTexts> area;
-    if (options.area)
-        area = AreaTexts{(*options.area)[0], (*options.area)[1], (*options.area)[2], (*options.area)[3]};
     // Read once for the run; every piece of every input shares it.
     const ShiftPlan plan(
-        {{options.offsets[0], options.offsets[1], options.offsets[2]}, area, options.whole_map}, '.');
+        shift_request(options.offsets,
+            options.area ? std::span<const std::string>(*options.area) : std::span<const std::string>(),
+            options.whole_map),
+        '.');
     std::vector<Shifted> done;
     bool failed = false;
     for (const std::string& name : options.inputs) {

@@ -2,6 +2,8 @@
 
 #include "utf8.h"
 
+#include <new>
+
 namespace kelvadrin {
 
 std::string invalid_number_message(std::string_view text)
@@ -22,6 +24,13 @@ std::string cannot_open_message(std::string_view name)
 std::string cannot_create_message(std::string_view name)
 {
     return "Cannot create file " + std::string(name);
+}
+
+std::string failure_message(const std::exception& failure)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr)
+        return std::string(out_of_memory_message);
+    return failure.what();
 }
 
 std::string not_text_message(std::string_view name, std::size_t line)
@@ -62,10 +71,14 @@ std::string unmappable_message(std::string_view where, char32_t character)
     return message;
 }
 
+std::string line_place(std::size_t line, std::string_view where)
+{
+    return "Line " + std::to_string(line + 1) + " of " + std::string(where);
+}
+
 std::string box_line_place(Box box, std::size_t line)
 {
-    return "Line " + std::to_string(line + 1)
-        + (box == Box::upper ? " of the upper box" : " of the lower box");
+    return line_place(line, box == Box::upper ? "the upper box" : "the lower box");
 }
 
 } // namespace kelvadrin

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -53,9 +54,16 @@ inline constexpr std::string_view out_of_memory_message = "Out of memory";
 
 enum class Box { upper, lower };
 
+// "Line 3 of WHERE": a place in a text; `line` counts from zero.
+[[nodiscard]] std::string line_place(std::size_t line, std::string_view where);
+
 // "Line 3 of the upper box": where in a box, for unmappable_message; `line`
 // counts from zero.
 [[nodiscard]] std::string box_line_place(Box box, std::size_t line);
+
+// What the error display shows for a failure that ends a handler: "Out of
+// memory" where that is the cause, else the failure's own text.
+[[nodiscard]] std::string failure_message(const std::exception& failure);
 
 // The error display ends a message with a full stop unless it is empty or its
 // last character is a control character, a blank or one of "!" to ".".

@@ -225,6 +225,15 @@ void walk(std::string_view source, const ShiftPlan& plan, ShiftResult& result)
 
 } // namespace
 
+ShiftRequest shift_request(
+    std::span<const std::string> offsets, std::span<const std::string> corners, bool whole_map)
+{
+    ShiftRequest request{{offsets[0], offsets[1], offsets[2]}, std::nullopt, whole_map};
+    if (!corners.empty())
+        request.area = AreaTexts{corners[0], corners[1], corners[2], corners[3]};
+    return request;
+}
+
 ShiftPlan::ShiftPlan(const ShiftRequest& request, char separator)
     : separator_(separator)
     , whole_map_(request.whole_map)

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,12 @@ struct ShiftRequest {
     // The combat area's points and the ambient sounds move with the objects.
     bool whole_map = false;
 };
+
+// A request whose texts are held elsewhere, as the windows and the tool read
+// them: three offsets (x, y, z), and the area's four corners (x1, z1, x2, z2)
+// or none for no area. Views into the texts, which must outlive it.
+[[nodiscard]] ShiftRequest shift_request(
+    std::span<const std::string> offsets, std::span<const std::string> corners, bool whole_map);
 
 struct ShiftFailure {
     std::size_t line = 0; // zero-based index of the line that failed

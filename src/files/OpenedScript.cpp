@@ -41,6 +41,14 @@ std::optional<FileIdentity> OpenedScript::read_as(const std::filesystem::path& t
     return is_opened(target) && file_identity(target) ? identity_ : std::nullopt;
 }
 
+FileFailure OpenedScript::save(const std::filesystem::path& target, std::string_view text)
+{
+    const FileFailure failure = write_script_file(ScriptSave{target, {text}, read_as(target)});
+    if (failure == FileFailure::none)
+        saved(target);
+    return failure;
+}
+
 void OpenedScript::saved(const std::filesystem::path& target)
 {
     if (!is_opened(target))

@@ -4,9 +4,11 @@
 #pragma once
 
 #include "FileIdentity.h"
+#include "ScriptFile.h"
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace kelvadrin {
 
@@ -21,6 +23,11 @@ public:
     // was read (or last saved) when `target` is that script, else nothing. A
     // script that is gone loses nothing by being written anew, so nothing.
     [[nodiscard]] std::optional<FileIdentity> read_as(const std::filesystem::path& target) const;
+
+    // Saves the text to `target` as a window's "Speichern" does: checked
+    // against the opened script where `target` is that script, and
+    // remembered as it is then.
+    [[nodiscard]] FileFailure save(const std::filesystem::path& target, std::string_view text);
 
     // After a save to `target` succeeded: when it replaced the opened script,
     // a later save over it checks for the text just written. (A hard link's

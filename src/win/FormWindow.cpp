@@ -148,10 +148,8 @@ template <class Handler> void TForm1::guarded(Handler handler) noexcept
 {
     try {
         handler();
-    } catch (const std::bad_alloc&) {
-        report(from_ansi(out_of_memory_message));
     } catch (const std::exception& failure) {
-        report(from_ansi(failure.what()));
+        report(from_ansi(failure_message(failure)));
     }
 }
 

@@ -148,16 +148,12 @@ std::optional<ShiftPlan> TForm1::read_plan()
     const auto offsets = fields_bytes({{Edit1, Label1}, {Edit2, Label2}, {Edit3, Label3}});
     if (!offsets)
         return std::nullopt;
-    std::optional<std::vector<std::string>> corners;
-    if (ticked(CheckBox1)) {
+    std::optional<std::vector<std::string>> corners = std::vector<std::string>();
+    if (ticked(CheckBox1))
         corners = fields_bytes({{Edit7, Label4}, {Edit8, Label5}, {Edit9, Label6}, {Edit10, Label7}});
-        if (!corners)
-            return std::nullopt;
-    }
-    ShiftRequest request{{(*offsets)[0], (*offsets)[1], (*offsets)[2]}, std::nullopt, ticked(CheckBox2)};
-    if (corners)
-        request.area = AreaTexts{(*corners)[0], (*corners)[1], (*corners)[2], (*corners)[3]};
-    return ShiftPlan(request, decimal_separator());
+    if (!corners)
+        return std::nullopt;
+    return ShiftPlan(shift_request(*offsets, *corners, ticked(CheckBox2)), decimal_separator());
 }
 
 void TForm1::set_working_text(std::string text)
@@ -204,9 +200,8 @@ std::optional<std::wstring> TForm1::fill_upper_box(const std::filesystem::path& 
     const BoxFill fill = set_box_text(Memo1, text);
     if (fill)
         return std::nullopt;
-    return refusal_message(fill, [&name](std::size_t line) {
-        return "Line " + std::to_string(line + 1) + " of " + to_utf8(name.wstring());
-    });
+    return refusal_message(
+        fill, [&name](std::size_t line) { return line_place(line, to_utf8(name.wstring())); });
 }
 
 void TForm1::Button2Click()
@@ -254,10 +249,8 @@ void TForm1::Button3Click()
     FileFailure failure = FileFailure::none;
     {
         const WaitCursor wait;
-        failure = write_script_file(ScriptSave{name, {*text}, opened_.read_as(name)});
+        failure = opened_.save(name, *text);
     }
     if (failure != FileFailure::none)
         report(file_message(failure, name));
-    else
-        opened_.saved(name);
 }
