@@ -1,4 +1,5 @@
 // The shift within an area and of the whole map.
+#include "LineResult.h"
 #include "shift.h"
 
 #include <gtest/gtest.h>
@@ -132,16 +133,7 @@ TEST(ShiftMapLine, Table)
     for (const MapLineCase& c : map_line_cases) {
         SCOPED_TRACE(c.name);
         const ShiftPlan plan({c.offsets, c.area, c.whole_map}, ',');
-        const ShiftResult r = shift_positions(c.line, plan);
-        EXPECT_EQ(r.text, c.result + "\r\n");
-        EXPECT_EQ(r.working_text, c.working);
-        if (c.failure.empty()) {
-            EXPECT_FALSE(r.failure) << r.failure->message;
-        } else {
-            ASSERT_TRUE(r.failure);
-            EXPECT_EQ(r.failure->message, c.failure);
-            EXPECT_EQ(r.failure->line, 0U);
-        }
+        expect_line_result(shift_positions(c.line, plan), c.result, c.working, c.failure);
     }
 }
 

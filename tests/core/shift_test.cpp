@@ -1,3 +1,4 @@
+#include "LineResult.h"
 #include "shift.h"
 
 #include <gtest/gtest.h>
@@ -77,16 +78,7 @@ TEST(ShiftLine, Table)
 {
     for (const LineCase& c : line_cases) {
         SCOPED_TRACE(c.name);
-        const ShiftResult r = shift_positions(c.line, c.offsets, ',');
-        EXPECT_EQ(r.text, c.result + "\r\n");
-        EXPECT_EQ(r.working_text, c.working);
-        if (c.failure.empty()) {
-            EXPECT_FALSE(r.failure) << r.failure->message;
-        } else {
-            ASSERT_TRUE(r.failure);
-            EXPECT_EQ(r.failure->message, c.failure);
-            EXPECT_EQ(r.failure->line, 0U);
-        }
+        expect_line_result(shift_positions(c.line, c.offsets, ','), c.result, c.working, c.failure);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "ErrorDisplay.h"
 #include "RegionalSettings.h"
 #include "ScriptDialog.h"
+#include "TempFolder.h"
 #include "TextBox.h"
 #include "Unit1.h"
 
@@ -110,6 +111,14 @@ protected:
         set_window_text(form_->Edit2, y);
         set_window_text(form_->Edit3, z);
     }
+};
+
+// A form test with a folder of its own for the scripts it opens and saves.
+class FolderFormTest : public FormTest {
+protected:
+    kelvadrin::test::TempFolder folder_;
+
+    std::wstring path(const std::wstring& name) const { return (folder_ / name).wstring(); }
 };
 
 } // namespace kelvadrin::win::test

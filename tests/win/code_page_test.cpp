@@ -1,5 +1,4 @@
 #include "FormTest.h"
-#include "TempFolder.h"
 
 #include <cstdlib>
 
@@ -14,12 +13,7 @@ using kelvadrin::test::put_file;
 // code page cannot show unchanged, and the box keeps what it held. Each row
 // runs where its code page is the system's; `make windows` runs these tests
 // under 1252 and again under 932 (KELVADRIN_CODE_PAGE says which is meant).
-class CodePage : public FormTest {
-protected:
-    kelvadrin::test::TempFolder folder_;
-
-    std::wstring path(const std::wstring& name) const { return (folder_ / name).wstring(); }
-};
+using CodePage = FolderFormTest;
 
 // "Straße äöü ÿ" in Windows-1252, and a comment in UTF-8.
 const std::string western = "rem Stra\xDF"

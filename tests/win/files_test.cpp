@@ -1,5 +1,4 @@
 #include "FormTest.h"
-#include "TempFolder.h"
 
 #include <shlobj.h>
 
@@ -12,15 +11,11 @@ namespace {
 using kelvadrin::test::file_contents;
 using kelvadrin::test::put_file;
 
-class Files : public FormTest {
+class Files : public FolderFormTest {
 protected:
-    kelvadrin::test::TempFolder folder_;
-
-    std::wstring path(const std::wstring& name) const { return (folder_ / name).wstring(); }
-
     void SetUp() override
     {
-        FormTest::SetUp();
+        FolderFormTest::SetUp();
         set_offsets(L"0", L"0", L"0");
     }
 };
