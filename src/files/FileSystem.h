@@ -61,6 +61,8 @@ public:
     [[nodiscard]] bool reserve(std::uint64_t size) noexcept;
     // Cuts the file, or lengthens it, to `size` bytes.
     [[nodiscard]] bool set_size(std::uint64_t size) noexcept;
+    // Sets the time of its last change, in FileIdentity's units.
+    [[nodiscard]] bool set_modified(std::int64_t modified) noexcept;
     // False when closing reports a failure (some file systems write only then).
     bool close() noexcept;
 

@@ -227,6 +227,13 @@ bool File::set_size(std::uint64_t size) noexcept
     return ::ftruncate(descriptor(*this), static_cast<off_t>(size)) == 0;
 }
 
+bool File::set_modified(std::int64_t modified) noexcept
+{
+    const struct timespec times[2] = {{0, UTIME_OMIT},
+        {static_cast<time_t>(modified / 1'000'000'000), static_cast<long>(modified % 1'000'000'000)}};
+    return ::futimens(descriptor(*this), times) == 0;
+}
+
 std::optional<FileIdentity> File::identity() const noexcept
 {
     struct stat status { };
@@ -305,7 +312,7 @@ Creation name_unnamed(const File& file, const std::filesystem::path& name) noexc
     char path[40];
     std::snprintf(path, sizeof path, "/proc/self/fd/%d", descriptor(file));
     return ::linkat(AT_FDCWD, path, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? Creation::made
-                                                                                     : creation_failure(errno);
+                                                                                    : creation_failure(errno);
 }
 
 bool copy_attributes(File& file, const std::filesystem::path& model) noexcept

@@ -169,6 +169,13 @@ bool File::set_size(std::uint64_t size) noexcept
     return seek(size) && SetEndOfFile(native(*this));
 }
 
+bool File::set_modified(std::int64_t modified) noexcept
+{
+    const auto time = static_cast<std::uint64_t>(modified);
+    const FILETIME written{static_cast<DWORD>(time), static_cast<DWORD>(time >> 32)};
+    return SetFileTime(native(*this), nullptr, nullptr, &written);
+}
+
 std::optional<FileIdentity> File::identity() const noexcept
 {
     BY_HANDLE_FILE_INFORMATION information{};

@@ -4,11 +4,11 @@
 #include <map>
 #include <numeric>
 #include <optional>
+#include <random>
 #include <set>
+#include <string>
 #include <string_view>
 #include <utility>
-#include <random>
-#include <string>
 #include <vector>
 
 namespace kelvadrin {
@@ -192,12 +192,29 @@ FileFailure PendingSave::make_temporary(bool existing)
 }
 
 // The file is held open from here on, and its room for the new text taken.
+// Taking it may lengthen the file and changes its time: the check after it
+// is against the file as it is then, and a save that does not take place
+// gives the room back.
 FileFailure PendingSave::make_room_in_place()
 {
     file_ = os::open_to_write(target_, false);
-    if (!file_.is_open())
+    const std::optional<FileIdentity> before = file_.is_open() ? file_.identity() : std::nullopt;
+    if (!before)
         return FileFailure::cannot_create;
-    return file_.reserve(total_size(save_.pieces)) ? FileFailure::none : FileFailure::stream_write;
+    if (save_.read_as && before != save_.read_as)
+        return FileFailure::changed;
+    before_room_ = *before;
+    const bool reserved = file_.reserve(total_size(save_.pieces));
+    with_room_ = file_.identity();
+    return reserved ? FileFailure::none : FileFailure::stream_write;
+}
+
+// The file as it was before its room was taken, unless another program has
+// written it since.
+void PendingSave::give_back_room() noexcept
+{
+    if (with_room_ && file_.identity() == with_room_)
+        (void)(file_.set_size(before_room_.size) && file_.set_modified(before_room_.modified));
 }
 
 bool PendingSave::write_pieces(os::File& file)
@@ -243,9 +260,9 @@ FileFailure PendingSave::check()
         return FileFailure::changed;
     if (!save_.read_as)
         return FileFailure::none;
-    const std::optional<FileIdentity> now
-        = file_.is_open() && way_ == Way::in_place ? file_.identity() : os::identity_of(target_);
-    return now == save_.read_as ? FileFailure::none : FileFailure::changed;
+    if (way_ == Way::in_place && file_.is_open())
+        return with_room_ && file_.identity() == with_room_ ? FileFailure::none : FileFailure::changed;
+    return os::identity_of(target_) == save_.read_as ? FileFailure::none : FileFailure::changed;
 }
 
 FileFailure PendingSave::put_in_place()
@@ -301,7 +318,8 @@ void remove_left_temporaries(std::span<const std::unique_ptr<PendingSave>> saves
     for (const auto& [folder, names] : folders) {
         const auto& [targets, own] = names;
         std::error_code error;
-        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+             entry.increment(error)) {
             const std::optional<fs::path::string_type> target
                 = target_in_temporary_name(entry->path().filename().native());
             if (target && targets.contains(*target) && !own.contains(entry->path()))
@@ -312,6 +330,8 @@ void remove_left_temporaries(std::span<const std::unique_ptr<PendingSave>> saves
 
 void PendingSave::drop_temporary() noexcept
 {
+    if (way_ == Way::in_place && file_.is_open())
+        give_back_room();
     file_.close();
     if (temporary_.empty())
         return;

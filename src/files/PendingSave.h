@@ -44,6 +44,7 @@ private:
 
     FileFailure make_temporary(bool existing);
     FileFailure make_room_in_place();
+    void give_back_room() noexcept;
     bool write_pieces(os::File& file);
     bool give_name();
     bool name_and_close();
@@ -56,6 +57,9 @@ private:
     Way way_ = Way::replace;
     bool existing_ = false;
     os::File file_; // the unnamed temporary file, or the file rewritten in place
+    // The file rewritten in place before and after its room was taken.
+    FileIdentity before_room_;
+    std::optional<FileIdentity> with_room_;
     std::filesystem::path temporary_; // the temporary file's name, once it has one
 };
 

@@ -309,8 +309,8 @@ TEST_F(ScriptFile, LongNameIsReplacedAtomically)
 TEST_F(ScriptFile, LeftTemporaryFilesGoWithTheNextSave)
 {
     const std::string long_name = std::string(40, 'l') + ".con";
-    const std::vector<std::string> left{".map.con.kelvadrin-0123abcd",
-        "." + long_name.substr(0, 32) + ".kelvadrin-89abcdef"};
+    const std::vector<std::string> left{
+        ".map.con.kelvadrin-0123abcd", "." + long_name.substr(0, 32) + ".kelvadrin-89abcdef"};
     const std::vector<std::string> kept{".map.con.kelvadrin-0123abcX", ".map.con.kelvadrin-0123abc",
         ".other.con.kelvadrin-0123abcd", "map.con.kelvadrin-0123abcd"};
     for (const std::string& name : left)
@@ -493,20 +493,52 @@ void open_to_all(const TempFolder& folder, mode_t sub_mode, const fs::path& file
 }
 
 // A writable script in a folder where no new file may be made is rewritten
-// in place; a new file there still cannot be made.
+// in place, also when it is saved over as it was read; a new file there
+// still cannot be made, and a batch that fails on it leaves the script as
+// it was, down to its time (which only the script's owner may set back).
 TEST_F(ScriptFile, FolderWithoutRoomForATemporaryFile)
 {
+    struct Row {
+        const char* name;
+        std::string text;
+        bool as_read;
+        bool with_new_file;
+        FileFailure failure;
+    };
+    const Row rows[] = {
+        {"rewritten in place", "new", false, false, FileFailure::none},
+        {"shorter, saved over as read", "new", true, false, FileFailure::none},
+        {"longer, saved over as read", "a longer new text", true, false, FileFailure::none},
+        {"a new file beside it cannot be made", "a longer new text", true, true, FileFailure::cannot_create},
+        {"the same unchecked", "a longer new text", false, true, FileFailure::cannot_create},
+    };
     fs::create_directory(folder_ / "shared");
     const fs::path target = folder_ / "shared/map.con";
-    put_file(target, "old text");
-    open_to_all(folder_, 0555, target, 0666);
-    EXPECT_EQ(as_ordinary_user([&] { return write_script_file(target, "new"); }), FileFailure::none);
-    EXPECT_EQ(file_contents(target), "new");
-    EXPECT_EQ(mode_of(target), 0666U);
-    EXPECT_EQ(as_ordinary_user([&] { return write_script_file(folder_ / "shared/new.con", "new"); }),
-        FileFailure::cannot_create);
-    ::chmod((folder_ / "shared").c_str(), 0755);
-    EXPECT_EQ(fs::directory_iterator(folder_ / "shared")->path().filename(), "map.con");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ::chmod((folder_ / "shared").c_str(), 0755);
+        put_file(target, "old text");
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(target.c_str(), test::nobody, test::nobody), 0);
+        }
+        open_to_all(folder_, 0555, target, 0666);
+        const ScriptRead read = read_script_file(target);
+        ASSERT_EQ(read.failure, FileFailure::none);
+        std::vector<ScriptSave> saves{
+            {target, {row.text}, row.as_read ? std::optional(read.identity) : std::nullopt}};
+        if (row.with_new_file)
+            saves.push_back({folder_ / "shared/new.con", {"new"}, std::nullopt});
+        EXPECT_EQ(as_ordinary_user([&] { return write_script_files(saves).failure; }), row.failure);
+        if (row.failure == FileFailure::none) {
+            EXPECT_EQ(file_contents(target), row.text);
+        } else {
+            EXPECT_EQ(file_contents(target), "old text");
+            EXPECT_EQ(read_script_file(target).identity, read.identity);
+        }
+        EXPECT_EQ(mode_of(target), 0666U);
+        ::chmod((folder_ / "shared").c_str(), 0755);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "shared"), fs::directory_iterator()), 1);
+    }
 }
 
 // The folder would allow a replace, but the file itself may not be written.
