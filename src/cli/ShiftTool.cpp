@@ -177,11 +177,6 @@ int write_standard_output(
     return exit_done;
 }
 
-bool same_file(const std::optional<FileIdentity>& a, const std::optional<FileIdentity>& b)
-{
-    return a && b && a->device == b->device && a->file == b->file;
-}
-
 // Names the files that took their new text and those that did not, when
 // putting one in place failed after others.
 void report_half_done(std::ostream& err, const std::vector<std::string>& targets, std::size_t replaced)
@@ -226,7 +221,9 @@ bool names_one_file_twice(const std::vector<Shifted>& done, std::ostream& err)
 {
     for (std::size_t i = 0; i < done.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
-            if (same_file(done[i].read_as, done[j].read_as)) {
+            const std::optional<FileIdentity>& one = done[i].read_as;
+            const std::optional<FileIdentity>& other = done[j].read_as;
+            if (one && other && one->same_file(*other)) {
                 report(err, done[i].name, "the same file as " + console_text(done[j].name));
                 return true;
             }

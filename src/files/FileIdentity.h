@@ -13,6 +13,12 @@ struct FileIdentity {
     std::int64_t modified = 0; // in the system's own units
     bool folder = false;
     bool operator==(const FileIdentity&) const = default;
+
+    // The same file, whatever has been written to it since.
+    [[nodiscard]] bool same_file(const FileIdentity& other) const noexcept
+    {
+        return device == other.device && file == other.file;
+    }
 };
 
 } // namespace kelvadrin

@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <string>
 
 #include <fcntl.h>
@@ -379,10 +378,6 @@ void remove(const std::filesystem::path& name) noexcept
 {
     ::unlink(name.c_str());
 }
-
-} // namespace kelvadrin::os
-
-namespace kelvadrin::os {
 
 void remove_on_interrupt(const std::filesystem::path& name) noexcept
 {

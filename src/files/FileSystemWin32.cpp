@@ -7,10 +7,8 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <climits>
 #include <mutex>
 #include <new>
-#include <stdexcept>
 #include <string>
 #include <vector>
 

@@ -25,20 +25,17 @@ void OpenedScript::opened(const std::filesystem::path& name, const FileIdentity&
 
 // The same name counts even when another program has put a new file there
 // (an editor saving by renaming); another name counts when it leads to the
-// same file (a hard link).
-bool OpenedScript::is_opened(const std::filesystem::path& target) const
+// same file (a hard link). `now` is the file `target` names.
+bool OpenedScript::is_opened(
+    const std::filesystem::path& target, const std::optional<FileIdentity>& now) const
 {
-    if (!identity_)
-        return false;
-    if (resolved(target) == name_)
-        return true;
-    const std::optional<FileIdentity> now = file_identity(target);
-    return now && now->device == identity_->device && now->file == identity_->file;
+    return identity_ && (resolved(target) == name_ || (now && now->same_file(*identity_)));
 }
 
 std::optional<FileIdentity> OpenedScript::read_as(const std::filesystem::path& target) const
 {
-    return is_opened(target) && file_identity(target) ? identity_ : std::nullopt;
+    const std::optional<FileIdentity> now = file_identity(target);
+    return now && is_opened(target, now) ? identity_ : std::nullopt;
 }
 
 FileFailure OpenedScript::save(const std::filesystem::path& target, std::string_view text)
@@ -51,10 +48,11 @@ FileFailure OpenedScript::save(const std::filesystem::path& target, std::string_
 
 void OpenedScript::saved(const std::filesystem::path& target)
 {
-    if (!is_opened(target))
+    const std::optional<FileIdentity> now = file_identity(target);
+    if (!is_opened(target, now))
         return;
     // Gone again already: the next save over it is refused, as for any change.
-    identity_ = file_identity(target).value_or(FileIdentity{});
+    identity_ = now.value_or(FileIdentity{});
 }
 
 } // namespace kelvadrin

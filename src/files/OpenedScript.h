@@ -35,7 +35,8 @@ public:
     void saved(const std::filesystem::path& target);
 
 private:
-    [[nodiscard]] bool is_opened(const std::filesystem::path& target) const;
+    [[nodiscard]] bool is_opened(
+        const std::filesystem::path& target, const std::optional<FileIdentity>& now) const;
 
     std::filesystem::path given_;
     std::filesystem::path name_; // as far as it resolves, links followed

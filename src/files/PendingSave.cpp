@@ -18,6 +18,11 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t piece_size = std::size_t{1} << 20;
 
+fs::path folder_of(const fs::path& file)
+{
+    return file.parent_path().empty() ? fs::path(".") : file.parent_path();
+}
+
 // The file a name stands for once its symbolic links are followed; nothing
 // for links that lead round in a circle, or on and on.
 std::optional<fs::path> link_target(fs::path name)
@@ -72,8 +77,7 @@ fs::path temporary_name(const fs::path& target, std::size_t target_name_size)
     std::string tail = ".kelvadrin-";
     for (auto bits = static_cast<std::uint32_t>(random()), i = 0U; i < 8; ++i, bits >>= 4)
         tail += hex[bits & 0xF];
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    fs::path name = folder / ".";
+    fs::path name = folder_of(target) / ".";
     name += cut_name(target.filename().native(), target_name_size);
     name += tail;
     return name;
@@ -125,6 +129,7 @@ FileFailure PendingSave::prepare(bool stay_unnamed)
     if (!target || os::is_device_name(*target))
         return FileFailure::cannot_create;
     target_ = *target;
+    bool existing = false;
     switch (os::kind_of(target_)) {
     case os::Kind::folder:
     case os::Kind::loop:
@@ -133,23 +138,23 @@ FileFailure PendingSave::prepare(bool stay_unnamed)
         way_ = Way::direct;
         return FileFailure::none;
     case os::Kind::regular:
-        existing_ = true;
+        existing = true;
         break;
     case os::Kind::missing:
         break;
     }
     // A file the user may not write is refused, never replaced through the
     // folder's rights; one that others hold open is left to them.
-    if (existing_ && !os::open_to_write(target_, false).is_open())
+    if (existing && !os::open_to_write(target_, false).is_open())
         return FileFailure::cannot_create;
     if (const FileFailure changed = check(); changed != FileFailure::none)
         return changed;
-    if (const FileFailure made = make_temporary(existing_); made != FileFailure::none)
+    if (const FileFailure made = make_temporary(existing); made != FileFailure::none)
         return made;
     if (way_ == Way::in_place)
         return make_room_in_place();
     // The attributes before the text, so the text is never more open than the old file.
-    if (existing_ && !(passes(hook_, SaveStep::attributes) && os::copy_attributes(file_, target_)))
+    if (existing && !(passes(hook_, SaveStep::attributes) && os::copy_attributes(file_, target_)))
         return FileFailure::cannot_create;
     if (!write_pieces(file_) || !passes(hook_, SaveStep::flush) || !file_.flush_to_disk())
         return FileFailure::stream_write;
@@ -299,7 +304,7 @@ FileFailure PendingSave::put_in_place()
 
 fs::path PendingSave::folder() const
 {
-    return target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
+    return folder_of(target_);
 }
 
 void remove_left_temporaries(std::span<const std::unique_ptr<PendingSave>> saves)

@@ -55,7 +55,6 @@ private:
     std::size_t& piece_;
     std::filesystem::path target_;
     Way way_ = Way::replace;
-    bool existing_ = false;
     os::File file_; // the unnamed temporary file, or the file rewritten in place
     // The file rewritten in place before and after its room was taken.
     FileIdentity before_room_;
