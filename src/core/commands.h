@@ -20,8 +20,6 @@ enum class Kind : unsigned char {
     sound_position, // ObjectTemplate.position X/Y/Z
 };
 
-inline constexpr std::size_t kind_count = 3;
-
 struct Command {
     Kind kind;
     std::size_t start; // where the coordinates begin in the line
@@ -121,7 +119,7 @@ inline std::optional<std::size_t> argument_after(
 
 // The command a line holds: a position line's, or with WholeMap any of the
 // three kinds; nothing for other lines.
-template <bool WholeMap> std::optional<Command> command_of(std::string_view line) noexcept
+template <bool WholeMap> inline std::optional<Command> command_of(std::string_view line) noexcept
 {
     static_assert(
         area_point_word.size() == position_word.size() && sound_position_word.size() == position_word.size(),
@@ -147,7 +145,7 @@ template <bool WholeMap> std::optional<Command> command_of(std::string_view line
 // any further ones, and a missing part is empty, at the end of the
 // coordinates (still within the line).
 template <std::size_t Count>
-std::array<std::string_view, Count> split_coordinates(std::string_view coordinates) noexcept
+inline std::array<std::string_view, Count> split_coordinates(std::string_view coordinates) noexcept
 {
     const std::string_view missing = coordinates.substr(coordinates.size());
     std::array<std::string_view, Count> parts;

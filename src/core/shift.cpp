@@ -119,6 +119,10 @@ private:
     std::string message_;
 };
 
+// Where each kind of command's shifted lines are counted, by commands::Kind.
+constexpr std::size_t ShiftResult::*shifted_count[]
+    = {&ShiftResult::shifted_lines, &ShiftResult::shifted_area_points, &ShiftResult::shifted_sound_positions};
+
 std::optional<std::string> echo_text(const std::optional<double>& value, char separator)
 {
     if (!value)
@@ -134,7 +138,7 @@ template <bool Area, bool WholeMap> class LineWalk {
 public:
     LineWalk(std::string_view source, const ShiftPlan& plan, ShiftResult& result) noexcept
         : source_(source)
-        , plan_(plan)
+        , separator_(plan.separator())
         , result_(result)
         , shifter_(plan)
         , copied_(source.data())
@@ -184,7 +188,7 @@ private:
         append_run(line.data() + command.start);
         shifter_.append_values(result_.text, axes);
         copied_ = line.data() + line.size();
-        ++shifted_[static_cast<std::size_t>(command.kind)];
+        ++(result_.*shifted_count[static_cast<std::size_t>(command.kind)]);
         return true;
     }
 
@@ -201,20 +205,16 @@ private:
             result_.text += crlf;
         const std::optional<Command> last = commands::command_of<WholeMap>(last_line);
         result_.working_text = last ? comma_text(last_line.substr(last->start)) : std::string(last_line);
-        result_.echo_x = echo_text(shifter_.echoes()[0], plan_.separator());
-        result_.echo_y = echo_text(shifter_.echoes()[1], plan_.separator());
-        result_.echo_z = echo_text(shifter_.echoes()[2], plan_.separator());
-        result_.shifted_lines = shifted_[static_cast<std::size_t>(Kind::position)];
-        result_.shifted_area_points = shifted_[static_cast<std::size_t>(Kind::area_point)];
-        result_.shifted_sound_positions = shifted_[static_cast<std::size_t>(Kind::sound_position)];
+        result_.echo_x = echo_text(shifter_.echoes()[0], separator_);
+        result_.echo_y = echo_text(shifter_.echoes()[1], separator_);
+        result_.echo_z = echo_text(shifter_.echoes()[2], separator_);
     }
 
     std::string_view source_;
-    const ShiftPlan& plan_;
+    char separator_; // the echoes'
     ShiftResult& result_;
     Shifter shifter_;
     const char* copied_;
-    std::array<std::size_t, commands::kind_count> shifted_{};
 };
 
 template <bool Area, bool WholeMap>
