@@ -1,6 +1,5 @@
 #include "pipeline.h"
 
-#include "lines.h"
 #include "shift.h"
 
 #include "ScriptFile.h"
@@ -22,13 +21,10 @@ Outcome failed(std::string text, Outcome::Kind kind = Outcome::message)
 
 Outcome shift_and_write(const QString& input, const QString& output)
 {
-    std::string text;
-    {
-        ScriptRead read = read_script_file(input.toStdString());
-        if (read.failure != FileFailure::none)
-            return failed(file_failure_message(read.failure, input.toStdString(), read.nul_line));
-        text = normalize_line_breaks(read.bytes);
-    } // the raw bytes go here, as they do once a box holds the text
+    const ScriptText read = read_script_text(input.toStdString());
+    if (read.failure != FileFailure::none)
+        return failed(file_failure_message(read.failure, input.toStdString(), read.nul_line));
+    const std::string& text = read.text;
     const ShiftResult result = shift_positions(text, {"10.5", "-0.25", "1024"}, '.');
     if (result.failure)
         return failed(result.failure->message);

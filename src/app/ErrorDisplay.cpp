@@ -6,7 +6,6 @@
 #include <QMessageBox>
 
 #include <exception>
-#include <new>
 #include <utility>
 
 namespace kelvadrin {

@@ -1,7 +1,6 @@
 #include "ScriptLoading.h"
 
 #include "MemoryCheck.h"
-#include "lines.h"
 #include "messages.h"
 
 #include <QFile>
@@ -36,11 +35,10 @@ LoadedScript load_script(const QString& file_name)
         script.error = QString::fromStdString(too_large_message(file_name.toStdString(), size));
         return script;
     }
-    const ScriptRead read = read_script_file(name, read_hook());
+    ScriptText read = read_script_text(name, read_hook());
     if (read.failure != FileFailure::none)
         script.error = file_message(read.failure, file_name, read.nul_line);
-    else
-        script.text = normalize_line_breaks(read.bytes);
+    script.text = std::move(read.text);
     script.identity = read.identity;
     return script;
 }

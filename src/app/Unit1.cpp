@@ -21,12 +21,11 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <filesystem>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 using namespace kelvadrin;
 
@@ -106,37 +105,16 @@ bool holds(const QPlainTextEdit& box, std::string_view text)
     return !current.unmappable && current.bytes == text;
 }
 
-// The fields' 8-bit texts in order; nothing once one holds a character
-// 8-bit text lacks, and the user is told.
-std::optional<std::vector<std::string>> fields_bytes(
-    std::initializer_list<std::pair<const QLineEdit*, const QLabel*>> fields)
-{
-    std::vector<std::string> bytes;
-    for (const auto& [field, label] : fields) {
-        auto text = field_bytes(*field, *label);
-        if (!text)
-            return std::nullopt;
-        bytes.push_back(std::move(*text));
-    }
-    return bytes;
-}
-
-// What "Start" is asked to do: the offsets, then the corners when the area
-// is ticked, in the order of their tab stops. Whether the texts are numbers
-// is the shift's to find.
+// What "Start" is asked to do; nothing when a field holds a character 8-bit
+// text lacks. Whether the texts are numbers is the shift's to find.
 std::optional<ShiftPlan> read_plan(const TForm1& form)
 {
-    const auto offsets
-        = fields_bytes({{form.Edit1, form.Label1}, {form.Edit2, form.Label2}, {form.Edit3, form.Label3}});
-    if (!offsets)
-        return std::nullopt;
-    std::optional<std::vector<std::string>> corners = std::vector<std::string>();
-    if (form.CheckBox1->isChecked())
-        corners = fields_bytes({{form.Edit7, form.Label4}, {form.Edit8, form.Label5},
-            {form.Edit9, form.Label6}, {form.Edit10, form.Label7}});
-    if (!corners)
-        return std::nullopt;
-    return ShiftPlan(shift_request(*offsets, *corners, form.CheckBox2->isChecked()), decimal_separator());
+    const std::pair<const QLineEdit*, const QLabel*> fields[] = {{form.Edit1, form.Label1},
+        {form.Edit2, form.Label2}, {form.Edit3, form.Label3}, {form.Edit7, form.Label4},
+        {form.Edit8, form.Label5}, {form.Edit9, form.Label6}, {form.Edit10, form.Label7}};
+    return read_shift_plan(
+        [&fields](std::size_t i) { return field_bytes(*fields[i].first, *fields[i].second); },
+        form.CheckBox1->isChecked(), form.CheckBox2->isChecked(), decimal_separator());
 }
 
 // The form keeps a field for each control of the stored layout.

@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kelvadrin {
 
@@ -114,6 +116,24 @@ private:
     std::array<Given, 3> offsets_;
     std::optional<Area> area_;
 };
+
+// The plan a window's "Start" reads from its fields, a text each by
+// `read(i)`: the offsets x, y, z, then with an area its corners x1, z1, x2,
+// z2. Nothing once a field gives nothing (it told the user why).
+template <class Read>
+[[nodiscard]] std::optional<ShiftPlan> read_shift_plan(
+    const Read& read, bool area, bool whole_map, char separator)
+{
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < (area ? 7U : 3U); ++i) {
+        std::optional<std::string> text = read(i);
+        if (!text)
+            return std::nullopt;
+        texts.push_back(std::move(*text));
+    }
+    const std::span<const std::string> all(texts);
+    return ShiftPlan(shift_request(all.first(3), all.subspan(3), whole_map), separator);
+}
 
 // A position line is one whose first word, after any spaces or tabs, is
 // "Object.absolutePosition" in any ASCII letter case, unless its argument has

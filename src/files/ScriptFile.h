@@ -86,6 +86,17 @@ using ReadHook = std::function<void(int attempt, std::size_t piece)>;
 // file would otherwise be taken for a script and saved cut or changed.
 [[nodiscard]] ScriptRead read_script_file(const std::filesystem::path& name, const ReadHook& hook = {});
 
+// A script as a window's box holds it: read as read_script_file reads it,
+// its line breaks made CR LF. The file's bytes are given back before it
+// returns, so that only the text is held when a box takes it.
+struct ScriptText {
+    std::string text;
+    FileFailure failure = FileFailure::none;
+    std::size_t nul_line = 0; // as ScriptRead's
+    FileIdentity identity;
+};
+[[nodiscard]] ScriptText read_script_text(const std::filesystem::path& name, const ReadHook& hook = {});
+
 // Where the file is now, if it is there: for a caller that remembers a file it
 // has written.
 [[nodiscard]] std::optional<FileIdentity> file_identity(const std::filesystem::path& name) noexcept;

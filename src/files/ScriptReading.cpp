@@ -158,4 +158,13 @@ std::optional<FileIdentity> file_identity(const fs::path& name) noexcept
     return os::identity_of(name);
 }
 
+ScriptText read_script_text(const fs::path& name, const ReadHook& hook)
+{
+    const ScriptRead read = read_script_file(name, hook);
+    ScriptText script{{}, read.failure, read.nul_line, read.identity};
+    if (read.failure == FileFailure::none)
+        script.text = normalize_line_breaks(read.bytes);
+    return script;
+}
+
 } // namespace kelvadrin

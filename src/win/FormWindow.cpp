@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <new>
 #include <string>
 #include <system_error>
 #include <utility>

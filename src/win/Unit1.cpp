@@ -9,7 +9,6 @@
 #include "Resources.h"
 #include "ScriptFile.h"
 #include "TextBox.h"
-#include "lines.h"
 #include "messages.h"
 #include "shift.h"
 #include "window_title.h"
@@ -128,32 +127,15 @@ std::optional<std::string> TForm1::field_bytes(HWND field, HWND label)
     return std::move(text.bytes);
 }
 
-std::optional<std::vector<std::string>> TForm1::fields_bytes(
-    std::initializer_list<std::pair<HWND, HWND>> fields)
-{
-    std::vector<std::string> bytes;
-    for (const auto& [field, label] : fields) {
-        auto field_text = field_bytes(field, label);
-        if (!field_text)
-            return std::nullopt;
-        bytes.push_back(std::move(*field_text));
-    }
-    return bytes;
-}
-
 // What "Start" is asked to do; nothing when a field holds a character the
 // code page lacks. Whether the texts are numbers is the shift's to find.
 std::optional<ShiftPlan> TForm1::read_plan()
 {
-    const auto offsets = fields_bytes({{Edit1, Label1}, {Edit2, Label2}, {Edit3, Label3}});
-    if (!offsets)
-        return std::nullopt;
-    std::optional<std::vector<std::string>> corners = std::vector<std::string>();
-    if (ticked(CheckBox1))
-        corners = fields_bytes({{Edit7, Label4}, {Edit8, Label5}, {Edit9, Label6}, {Edit10, Label7}});
-    if (!corners)
-        return std::nullopt;
-    return ShiftPlan(shift_request(*offsets, *corners, ticked(CheckBox2)), decimal_separator());
+    const std::pair<HWND, HWND> fields[] = {{Edit1, Label1}, {Edit2, Label2}, {Edit3, Label3},
+        {Edit7, Label4}, {Edit8, Label5}, {Edit9, Label6}, {Edit10, Label7}};
+    return read_shift_plan(
+        [this, &fields](std::size_t i) { return field_bytes(fields[i].first, fields[i].second); },
+        ticked(CheckBox1), ticked(CheckBox2), decimal_separator());
 }
 
 void TForm1::set_working_text(std::string text)
@@ -179,11 +161,11 @@ void TForm1::open_script(const std::filesystem::path& name)
     std::optional<std::wstring> error;
     {
         const WaitCursor wait;
-        const ScriptRead read = read_script_file(name);
+        const ScriptText read = read_script_text(name);
         if (read.failure != FileFailure::none)
             error = file_message(read.failure, name, read.nul_line);
         else
-            error = fill_upper_box(name, normalize_line_breaks(read.bytes));
+            error = fill_upper_box(name, read.text);
         if (!error)
             opened_.opened(name, read.identity);
     }

@@ -4,8 +4,8 @@
 // the handlers are in Unit1.cpp.
 #pragma once
 
-#include "OpenedScript.h"
 #include "FormScroller.h"
+#include "OpenedScript.h"
 #include "ScriptDialog.h"
 #include "messages.h"
 #include "shift.h"
@@ -16,11 +16,8 @@
 
 #include <exception>
 #include <filesystem>
-#include <initializer_list>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 class TForm1 {
 public:
@@ -105,7 +102,6 @@ private:
     std::optional<std::string> field_bytes(HWND field, HWND label);
     // The bytes of each field (given with the label that names it), or nothing
     // once one fails.
-    std::optional<std::vector<std::string>> fields_bytes(std::initializer_list<std::pair<HWND, HWND>> fields);
     std::optional<kelvadrin::ShiftPlan> read_plan();
     void set_working_text(std::string text);
     void report(std::wstring message);
