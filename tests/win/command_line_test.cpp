@@ -29,6 +29,20 @@ std::wstring text_of(HWND control)
     return text;
 }
 
+// Polls until `done` holds or two minutes have passed: a first start under
+// wine on a loaded machine can take many seconds, and a pass costs no wait.
+template <class Done>
+bool wait_until(const Done& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
 // Kelvadrin.exe, started as Explorer starts it for a file dropped onto it.
 class CommandLine : public testing::Test {
 protected:
@@ -62,14 +76,12 @@ protected:
     // The program's visible top-level window of the class, waiting for it.
     HWND wait_for_window(const wchar_t* window_class) const
     {
-        for (int attempt = 0; attempt < 300; ++attempt) {
-            Search search{process_.dwProcessId, window_class, nullptr};
+        Search search{process_.dwProcessId, window_class, nullptr};
+        wait_until([&search] {
             EnumWindows(find_window, reinterpret_cast<LPARAM>(&search));
-            if (search.found != nullptr)
-                return search.found;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return nullptr;
+            return search.found != nullptr;
+        });
+        return search.found;
     }
 
 private:
@@ -112,10 +124,7 @@ TEST_F(CommandLine, OpensTheScriptNamedOnIt)
     ASSERT_NE(form, nullptr);
     const HWND memo1 = GetDlgItem(form, IDC_MEMO1);
     std::wstring shown;
-    for (int attempt = 0; attempt < 100 && shown != L"Object.absolutePosition 1/2/3\r\n"; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        shown = text_of(memo1);
-    }
+    wait_until([&] { return (shown = text_of(memo1)) == L"Object.absolutePosition 1/2/3\r\n"; });
     EXPECT_EQ(shown, L"Object.absolutePosition 1/2/3\r\n");
 }
 
