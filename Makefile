@@ -13,7 +13,7 @@ run: deps build
 # two minutes of both processors). The crash step says "skipped" where a piece
 # is missing instead of failing.
 test: deps build
-	@scripts/install-deps --package
+	@scripts/install-deps --package-checks
 	ctest --preset dev -j $(JOBS)
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
@@ -38,15 +38,16 @@ windows:
 	cmake --build --preset windows -j $(JOBS)
 	ctest --preset windows -j $(JOBS)
 
-# The Windows zip in build-windows, the Debian package in build-release.
+# The Windows zip in build-zip, the two Debian packages in build-deb: the
+# programs only, no test or benchmark.
 package:
 	@scripts/install-deps --package
-	cmake --preset windows
-	cmake --build --preset windows -j $(JOBS)
-	cpack --preset windows
-	cmake --preset release
-	cmake --build --preset release -j $(JOBS)
-	cpack --preset release
+	cmake --preset zip
+	cmake --build --preset zip -j $(JOBS)
+	cpack --preset zip
+	cmake --preset deb
+	cmake --build --preset deb -j $(JOBS)
+	umask 022 && cpack --preset deb # as dpkg-buildpackage: folders users may read
 
 # The whole machine cut off during saves, in QEMU: CRASH_CUTS cuts per file
 # system (ext4, xfs, btrfs), spread over the phases of a save.
@@ -92,4 +93,4 @@ tidy: build
 	scripts/tidy
 
 clean:
-	rm -rf build build-release build-asan build-fuzz build-windows build-crash
+	rm -rf build build-release build-asan build-fuzz build-windows build-crash build-deb build-zip

@@ -1,17 +1,20 @@
 #include "ApplicationTitle.h"
 #include "Unit1.h"
-#include "kelvadrin_icon.xpm"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QPixmap>
+#include <QDir>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(kelvadrin::application_title_for(QApplication::applicationFilePath()));
     QApplication::setApplicationVersion(QStringLiteral(KELVADRIN_VERSION));
-    QApplication::setWindowIcon(QPixmap(kelvadrin_icon));
+    QIcon icon; // each size drawn for itself
+    for (const QString& file : QDir(QStringLiteral(":/icons")).entryList())
+        icon.addFile(QStringLiteral(":/icons/") + file);
+    QApplication::setWindowIcon(icon);
     // A script named here (the desktop's "Open with") opens as "Öffnen" would.
     QCommandLineParser arguments;
     arguments.addHelpOption();

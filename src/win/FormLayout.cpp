@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace kelvadrin::win {
 namespace {
@@ -91,6 +92,41 @@ void fit_to_text(HWND label)
     const int width = std::max<int>(bounds.right - bounds.left, needed.cx);
     const int height = std::max<int>(bounds.bottom - bounds.top, needed.cy);
     SetWindowPos(label, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int window_dpi(HWND window)
+{
+    // Looked up, not linked: Windows 7 and 8 lack it.
+    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    const auto get_dpi_for_window = user32 == nullptr
+        ? nullptr
+        : reinterpret_cast<GetDpiForWindowFunction>(
+              reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
+    const UINT dpi = get_dpi_for_window != nullptr ? get_dpi_for_window(window) : 0;
+    return dpi > 0 ? static_cast<int>(dpi) : screen_dpi();
+}
+
+SIZE rescale_controls(HWND form, int dpi, HFONT font, POINT scrolled)
+{
+    SIZE extent{};
+    for (const ControlLayout& control : stored_layout()) {
+        const HWND made = GetDlgItem(form, control.id);
+        if (made == nullptr)
+            continue;
+        const RECT& at = control.bounds;
+        SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SetWindowPos(made, nullptr, scaled(at.left, dpi) - scrolled.x, scaled(at.top, dpi) - scrolled.y,
+            scaled(at.right - at.left, dpi), scaled(at.bottom - at.top, dpi),
+            SWP_NOZORDER | SWP_NOACTIVATE);
+        if (control.window_class == std::wstring_view(L"STATIC"))
+            fit_to_text(made);
+        if (control.style & WS_VISIBLE)
+            extent = {std::max<LONG>(extent.cx, scaled(at.right, dpi)),
+                std::max<LONG>(extent.cy, scaled(at.bottom, dpi))};
+    }
+    InvalidateRect(form, nullptr, TRUE);
+    return extent;
 }
 
 } // namespace kelvadrin::win

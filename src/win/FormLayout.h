@@ -38,4 +38,16 @@ inline constexpr SIZE stored_outer_size{576, 598};
 // Widens a label whose text the font makes wider than its stored size.
 void fit_to_text(HWND label);
 
+// The resolution of the monitor `window` stands on (GetDpiForWindow, Windows 10
+// 1607 and later); the screen's where Windows cannot say.
+[[nodiscard]] int window_dpi(HWND window);
+
+// For WM_DPICHANGED, once the window has its new size: every control of the
+// stored layout on `form` placed and sized for `dpi`, less `scrolled` (the
+// scroll position in pixels at the new resolution), given `font` (made by
+// create_stored_font for `dpi`; the caller deletes the old one after this),
+// and each label fitted to its text again. Returns the area the visible
+// controls cover, for the scroll bars.
+SIZE rescale_controls(HWND form, int dpi, HFONT font, POINT scrolled);
+
 } // namespace kelvadrin::win

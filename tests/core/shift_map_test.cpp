@@ -227,7 +227,7 @@ TEST(ShiftMap, AreaComparesAsTheDecimalTextsDo)
     std::uniform_int_distribution<std::size_t> decimals(0, 17);
     const auto text = [](std::uint64_t n, std::size_t point, bool negative) {
         std::string t = std::to_string(n);
-        t.insert(t.size() - point, ",");
+        t.insert(t.size() - point, 1, ',');
         return (negative ? "-" : "") + t;
     };
     for (int i = 0; i < 1000; ++i) {

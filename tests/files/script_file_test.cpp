@@ -310,7 +310,7 @@ TEST_F(ScriptFile, LeftTemporaryFilesGoWithTheNextSave)
 {
     const std::string long_name = std::string(40, 'l') + ".con";
     const std::vector<std::string> left{
-        ".map.con.kelvadrin-0123abcd", "." + long_name.substr(0, 32) + ".kelvadrin-89abcdef"};
+        ".map.con.kelvadrin-0123abcd", '.' + long_name.substr(0, 32) + ".kelvadrin-89abcdef"};
     const std::vector<std::string> kept{".map.con.kelvadrin-0123abcX", ".map.con.kelvadrin-0123abc",
         ".other.con.kelvadrin-0123abcd", "map.con.kelvadrin-0123abcd"};
     for (const std::string& name : left)
