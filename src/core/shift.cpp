@@ -414,15 +414,19 @@ std::vector<bool> shift_declarations(ShiftResult& shifted, const PositionNames& 
 
 ShiftResult shift_positions(std::string_view source, const ShiftPlan& plan)
 {
-    ShiftResult lines = shift_position_lines(source, plan);
-    if (lines.variable_uses.empty())
-        return lines;
+    std::vector<VariableUse> uses;
+    {
+        ShiftResult lines = shift_position_lines(source, plan);
+        if (lines.variable_uses.empty())
+            return lines;
+        uses = std::move(lines.variable_uses);
+    } // its text given back before the next is made
     // Walked again from the start, so that everything a line leaves behind
     // (the failure, the working text, the echoes) follows the line order.
-    const PositionNames names(lines.variable_uses);
+    const PositionNames names(uses);
     Declared declared{names, std::vector<bool>(names.size()), std::numeric_limits<std::size_t>::max()};
     ShiftResult result = walk_as_planned<Pass::lines_and_declarations>(source, plan, &declared);
-    result.variable_uses = std::move(lines.variable_uses);
+    result.variable_uses = std::move(uses);
     if (!result.failure)
         add_left_positions(result.left_positions, names.undeclared(result.variable_uses, declared.found));
     return result;
