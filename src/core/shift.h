@@ -52,7 +52,10 @@ struct ShiftResult {
     std::string text;
     // The text of the last line worked on: for a line of a kind this shift
     // moves (inside the area or not) its coordinates with "." made ",", for
-    // any other line the whole line. Absent when the source has no lines.
+    // any other line the whole line. Absent when the source has no lines. A
+    // declaration of a position held in a variable, unless it is left as it
+    // is for a reason of its own, counts as a line of such a kind, its value
+    // as its coordinates, here and for the echoes.
     std::optional<std::string> working_text;
     // The last coordinates read, before the offsets, in the regional notation;
     // absent when none was read. An area point has no height, so it leaves
@@ -176,8 +179,7 @@ template <class Read>
 // without an area, inside it or not; then the line needs the bounds (a bound
 // that is not a number fails there, the first in the order x1, z1, x2, z2),
 // and only a line inside needs the offsets (an area point those of x and z).
-[[nodiscard]] ShiftResult shift_positions(std::string_view source, const ShiftPlan& plan);
-
+//
 // A position held in a variable moves with the lines that name it. The
 // declaration "var NAME = X/Y/Z" or "const NAME = X/Y/Z" (the keyword in any
 // ASCII letter case, after any blanks) of a name that a line of the source
@@ -193,6 +195,7 @@ template <class Read>
 //
 // A source that names no position by a variable is walked once, as without
 // this rule; one that does is walked once more.
+[[nodiscard]] ShiftResult shift_positions(std::string_view source, const ShiftPlan& plan);
 
 // The plain shift of every position line, by offsets read with `separator`.
 [[nodiscard]] ShiftResult shift_positions(
@@ -211,6 +214,7 @@ template <class Read>
 // longer as the source had it. Adds the declarations to the counts and those
 // left to left_positions; the working text and the echoes stay. Returns,
 // by the names' index, which of them the piece declares.
-std::vector<bool> shift_declarations(ShiftResult& shifted, const PositionNames& names, const ShiftPlan& plan);
+[[nodiscard]] std::vector<bool> shift_declarations(
+    ShiftResult& shifted, const PositionNames& names, const ShiftPlan& plan);
 
 } // namespace kelvadrin
