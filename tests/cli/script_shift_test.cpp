@@ -110,6 +110,8 @@ INSTANTIATE_TEST_SUITE_P(ScriptShift, ShiftScript,
         PieceCase{"variable_fails_before_a_line",
             "Object.absolutePosition v_bad\nvar v_bad = 1/x/3\n" + variables_script
                 + "\nObject.absolutePosition 1/2/y"},
+        PieceCase{"line_fails_before_a_variable",
+            "Object.absolutePosition 1/2/y\nvar v_bad = 1/x/3\nObject.absolutePosition v_bad"},
         PieceCase{"variable_fails_after_a_line",
             "var v_bad = 1/x/3\nObject.absolutePosition 1/2/y\n" + variables_script
                 + "\nObject.absolutePosition v_bad"}),
