@@ -1,5 +1,7 @@
 // Times the core's shift of generated scripts and reports its peak memory;
-// then the shift with an area and of the whole map against the plain one.
+// then the shift with an area and of the whole map against the plain one;
+// then a script whose spawn points are held in variables against the same
+// script without them.
 #include "lines.h"
 #include "peak_memory.h"
 #include "script_generator.h"
@@ -117,10 +119,49 @@ void map_shift()
     }
 }
 
+// The generated script with twelve spawn points held in variables, declared
+// before it and placed after it, as a soldier-spawn script does.
+std::string with_spawn_variables(const std::string& script)
+{
+    std::string declarations, uses;
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "v_spawn_town_" + std::to_string(i) + "_pos";
+        declarations += "var " + name + " = " + std::to_string(800 + i) + ".3891/153.3537/817.943\r\n";
+        uses += "object.create Spawner_town_" + std::to_string(i) + "\r\nobject.absolutePosition " + name
+            + "\r\n";
+    }
+    return declarations + script + uses;
+}
+
+// A script that names positions by variables is walked twice; one that does
+// not, once.
+void variables_shift()
+{
+    const std::string plain = bench::make_script(1'000'000);
+    const std::string spawns = with_spawn_variables(plain);
+    const ShiftPlan plan({offsets, std::nullopt, false}, ',');
+    std::vector<double> times[2], ratios;
+    for (int round = 0; round < rounds; ++round) {
+        for (int i = 0; i < 2; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            const ShiftResult result = shift_positions(i == 0 ? plain : spawns, plan);
+            times[i].push_back(bench::seconds_since(start));
+            if (i == 1 && result.shifted_declarations != 12)
+                std::printf("%zu declarations shifted, not 12\n", result.shifted_declarations);
+        }
+        ratios.push_back(times[1].back() / times[0].back());
+    }
+    std::printf(
+        "\n1,000,000 lines, CR LF: median %.3f s; with 12 spawn points held in variables: median %.3f s"
+        " %.2fx\n",
+        bench::median(times[0]), bench::median(times[1]), bench::median(ratios));
+}
+
 } // namespace
 
 int main()
 {
     plain_shift();
     map_shift();
+    variables_shift();
 }

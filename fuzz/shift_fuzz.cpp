@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,15 +76,34 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) noexcept
 constexpr std::size_t none = std::string_view::npos;
 
 // A line the shift moves: where its argument begins, how many coordinates it
-// has, and which of the kinds it is (0 position, 1 area point, 2 sound).
+// has, and which of the kinds it is (0 position, 1 area point, 2 sound, 3 a
+// variable's declaration).
 struct Moved {
     std::size_t start;
     std::size_t count;
     std::size_t kind;
 };
 
-// Written apart from the shifter, by words, so the two can disagree.
-std::optional<Moved> moved_line(std::string_view line, bool whole_map)
+std::string lower_case(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    return lower;
+}
+
+// An argument that names a variable: a letter or "_" first, and no "/".
+bool is_name(std::string_view argument)
+{
+    if (argument.empty() || argument.find('/') != none)
+        return false;
+    const char letter = argument.front();
+    return (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z') || letter == '_';
+}
+
+// A command line, its argument coordinates or a name. Written apart from the
+// shifter, by words, so the two can disagree.
+std::optional<Moved> command_line(std::string_view line, bool whole_map)
 {
     const std::size_t word = line.find_first_not_of(" \t");
     if (word == none)
@@ -100,13 +120,57 @@ std::optional<Moved> moved_line(std::string_view line, bool whole_map)
     else
         return std::nullopt;
     moved.start = std::min(line.find_first_not_of(" \t", word_end), line.size());
-    const std::string_view argument = line.substr(moved.start);
-    if (!argument.empty() && argument.find('/') == none) {
-        const char letter = argument.front();
-        if ((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z') || letter == '_')
-            return std::nullopt;
-    }
     return moved;
+}
+
+// The names the commands use instead of coordinates, in lower case, with the
+// coordinates they read; 0 when some read three and others two.
+using Names = std::map<std::string, std::size_t>;
+
+Names used_names(const std::vector<std::string_view>& source, bool whole_map)
+{
+    Names names;
+    for (const std::string_view line : source) {
+        const std::optional<Moved> command = command_line(line, whole_map);
+        if (!command || !is_name(line.substr(command->start)))
+            continue;
+        std::string_view name = line.substr(command->start);
+        name = name.substr(0, name.find_last_not_of(" \t") + 1);
+        const auto [at, added] = names.emplace(lower_case(name), command->count);
+        if (!added && at->second != command->count)
+            at->second = 0;
+    }
+    return names;
+}
+
+// "var NAME = VALUE" or "const NAME = VALUE" of a name the commands use, with
+// a value that is not a name.
+std::optional<Moved> declared_line(std::string_view line, const Names& names)
+{
+    const std::size_t word = line.find_first_not_of(" \t");
+    if (word == none)
+        return std::nullopt;
+    const std::size_t word_end = std::min(line.find_first_of(" \t", word), line.size());
+    const std::string keyword = lower_case(line.substr(word, word_end - word));
+    const std::size_t name = line.find_first_not_of(" \t", word_end);
+    if ((keyword != "var" && keyword != "const") || name == none || line[name] == '=')
+        return std::nullopt;
+    const std::size_t name_end = std::min(line.find_first_of(" \t=", name), line.size());
+    const auto used = names.find(lower_case(line.substr(name, name_end - name)));
+    const std::size_t equals = line.find_first_not_of(" \t", name_end);
+    if (used == names.end() || used->second == 0 || equals == none || line[equals] != '=')
+        return std::nullopt;
+    const std::size_t value = std::min(line.find_first_not_of(" \t", equals + 1), line.size());
+    if (is_name(line.substr(value)))
+        return std::nullopt;
+    return Moved{value, used->second, 3};
+}
+
+std::optional<Moved> moved_line(std::string_view line, const Names& names, bool whole_map)
+{
+    if (const std::optional<Moved> command = command_line(line, whole_map))
+        return is_name(line.substr(command->start)) ? std::nullopt : command;
+    return declared_line(line, names);
 }
 
 // Split at the first count - 1 "/"; the last part keeps any further ones.
@@ -177,10 +241,11 @@ std::optional<std::array<NumberRead, 4>> read_bounds(const Input& input)
 }
 
 // A bound that is not a number stops the first line that would need it.
-void check_bad_bound(const std::vector<std::string_view>& source, const ShiftResult& result, bool whole_map)
+void check_bad_bound(const std::vector<std::string_view>& source, const ShiftResult& result, const Names& names,
+    bool whole_map)
 {
-    const auto first = std::find_if(
-        source.begin(), source.end(), [&](std::string_view line) { return moved_line(line, whole_map); });
+    const auto first = std::find_if(source.begin(), source.end(),
+        [&](std::string_view line) { return moved_line(line, names, whole_map).has_value(); });
     check(result.failure.has_value() == (first != source.end()), "a bad bound fails at a moved line");
     check(!result.failure || result.failure->line == static_cast<std::size_t>(first - source.begin()),
         "a bad bound fails at the first moved line");
@@ -210,16 +275,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t stop = result.failure ? result.failure->line : source.size();
     check(stop <= source.size() && (!result.failure || stop < source.size()), "the failure is a line");
     const std::optional<std::array<NumberRead, 4>> bounds = input.bounds ? read_bounds(input) : std::nullopt;
+    const Names names = used_names(source, input.whole_map);
     if (input.bounds && !bounds)
-        check_bad_bound(source, result, input.whole_map);
-    std::array<std::size_t, 3> rewritten{};
-    std::size_t outside = 0;
+        check_bad_bound(source, result, names, input.whole_map);
+    std::array<std::size_t, 4> rewritten{};
+    std::array<std::size_t, 4> outside{};
     for (std::size_t i = 0; i < source.size(); ++i) {
-        const std::optional<Moved> moved = moved_line(source[i], input.whole_map);
+        const std::optional<Moved> moved = moved_line(source[i], names, input.whole_map);
         if (!moved || i >= stop
             || (bounds && !inside(split(source[i].substr(moved->start), moved->count), *bounds))) {
             check(shifted[i] == source[i], "a line not rewritten comes back unchanged", source[i]);
-            outside += moved && i < stop && moved->kind == 0 ? 1 : 0;
+            outside[moved ? moved->kind : 0] += moved && i < stop ? 1 : 0;
             continue;
         }
         ++rewritten[moved->kind];
@@ -228,10 +294,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(rewritten[0] == result.shifted_lines, "every position line before the failure is rewritten");
     check(rewritten[1] == result.shifted_area_points, "every area point before the failure is rewritten");
     check(rewritten[2] == result.shifted_sound_positions, "every sound before the failure is rewritten");
-    check(outside == result.position_lines_outside, "the position lines outside are counted");
-    if (result.failure)
-        check(moved_line(source[stop], input.whole_map).has_value(), "only a moved line fails", source[stop]);
-    if (rewritten[0] + rewritten[1] + rewritten[2] == 0)
+    check(rewritten[3] == result.shifted_declarations, "every declaration before the failure is rewritten");
+    check(outside[0] == result.position_lines_outside, "the position lines outside are counted");
+    check(outside[3] == result.declarations_outside, "the declarations outside are counted");
+    if (result.failure) {
+        check(moved_line(source[stop], names, input.whole_map).has_value(), "only a moved line fails",
+            source[stop]);
+    }
+    if (rewritten[0] + rewritten[1] + rewritten[2] + rewritten[3] == 0)
         check(result.text == copy_lines(input.source), "without rewrites the text is a copy", result.text);
     return 0;
 }

@@ -20,6 +20,13 @@ struct ShiftedScript {
     std::size_t shifted_area_points = 0;
     std::size_t shifted_sound_positions = 0;
     std::size_t position_lines_outside = 0;
+    std::size_t shifted_declarations = 0;
+    std::size_t declarations_outside = 0;
+    // Whether a line names its position by a variable.
+    bool names_positions = false;
+    // Positions held in variables left as they are, in line order, their
+    // lines counted over the whole script.
+    std::vector<LeftPosition> left_positions;
     // The first failure in line order, its line counted over the whole script.
     std::optional<ShiftFailure> failure;
 };
@@ -30,7 +37,8 @@ struct ShiftedScript {
 // file library refuses such files). They are cut into pieces of about
 // `piece_size` bytes after a line break, and the pieces are shifted at once on
 // up to one thread per processor; the memory of each piece is given back to
-// the system once it is shifted, which is why the bytes are taken whole.
+// the system once it is shifted, which is why the bytes are taken whole. A
+// declaration and a line that names it may fall into different pieces.
 [[nodiscard]] ShiftedScript shift_script(
     FileBytes bytes, const ShiftPlan& plan, std::size_t piece_size = std::size_t{1} << 20);
 

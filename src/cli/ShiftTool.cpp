@@ -27,7 +27,9 @@ constexpr std::string_view help_text
     = R"(usage: kelvadrin-shift --by DX/DY/DZ [--within X1/Z1/X2/Z2] [--whole-map] [--output FILE | --in-place] [FILE...]
 
 Moves every object an object script places: each "Object.absolutePosition X/Y/Z"
-line gets DX, DY and DZ added, exactly as the Kelvadrin window does it. With no
+line gets DX, DY and DZ added, exactly as the Kelvadrin window does it, and so
+does the declaration "var NAME = X/Y/Z" of a position named by a variable
+("Object.absolutePosition NAME"). With no
 FILE, or FILE "-", reads standard input. The result goes to standard output
 unless --output or --in-place says otherwise. If any input fails, nothing is
 written.
@@ -42,7 +44,8 @@ written.
                      X/Y/Z") with the objects
   -o, --output FILE  write the result to FILE (one input only)
   -i, --in-place     replace each FILE by its result
-  -v, --verbose      tell how many lines of each input were shifted
+  -v, --verbose      tell how many lines of each input were shifted, and
+                     which positions held in variables were left as they are
   --help, --version  show this text, or the version
 
 Examples:
@@ -78,7 +81,23 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
     return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
 }
 
-// What was shifted, and with an area what was left outside it.
+// Why a position held in a variable was left as it is.
+std::string left_message(const LeftPosition& left)
+{
+    const std::string name = console_text_of_script(left.name);
+    switch (left.reason) {
+    case LeftPosition::Reason::undeclared:
+        return name + " is not declared in this script; the position is left as it is";
+    case LeftPosition::Reason::not_numbers:
+        return name + " is not declared with numbers; left as it is";
+    case LeftPosition::Reason::mixed_kinds:
+        return name + " is used both as a position and as an area point; left as it is";
+    }
+    return {};
+}
+
+// What was shifted, and with an area what was left outside it; then each
+// position held in a variable that was left as it is.
 void report_shifted(
     std::ostream& err, const std::string& name, const ShiftedScript& script, const Options& options)
 {
@@ -90,7 +109,15 @@ void report_shifted(
         err << "; " << counted(script.shifted_area_points, "area point", "area points") << " and "
             << counted(script.shifted_sound_positions, "sound position", "sound positions") << " shifted";
     }
+    if (script.names_positions) {
+        err << "; " << counted(script.shifted_declarations, "variable declaration", "variable declarations")
+            << " shifted";
+        if (options.area)
+            err << ", " << script.declarations_outside << " left outside the area";
+    }
     err << line_end;
+    for (const LeftPosition& left : script.left_positions)
+        report(err, name + ':' + std::to_string(left.line + 1), left_message(left));
 }
 
 std::optional<FileBytes> read_standard_input(std::istream& in)

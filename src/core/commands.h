@@ -23,7 +23,14 @@ enum class Kind : unsigned char {
 struct Command {
     Kind kind;
     std::size_t start; // where the coordinates begin in the line
+    bool named; // a variable stands there instead ("Object.absolutePosition v_spawn_pos")
 };
+
+// The coordinates a command reads: an area point has no height.
+constexpr std::size_t coordinates_of(Kind kind) noexcept
+{
+    return kind == Kind::area_point ? 2 : 3;
+}
 
 constexpr bool is_blank(char c) noexcept
 {
@@ -104,21 +111,18 @@ inline bool names_a_variable(std::string_view argument) noexcept
 
 // Where the coordinates begin once a command word of `size` bytes stands at
 // `word`: the word ends there, and the coordinates follow the blanks after it.
-// Nothing for a longer word ("Object.absolutePositionX") and a variable.
+// Nothing for a longer word ("Object.absolutePositionX").
 inline std::optional<std::size_t> argument_after(
     std::string_view line, std::size_t word, std::size_t size) noexcept
 {
     const std::size_t word_end = word + size;
     if (word_end < line.size() && !is_blank(line[word_end]))
         return std::nullopt;
-    const std::size_t start = skip_blanks(line, word_end);
-    if (names_a_variable(line.substr(start)))
-        return std::nullopt;
-    return start;
+    return skip_blanks(line, word_end);
 }
 
 // The command a line holds: a position line's, or with WholeMap any of the
-// three kinds; nothing for other lines.
+// three kinds, its argument a variable or not; nothing for other lines.
 template <bool WholeMap> inline std::optional<Command> command_of(std::string_view line) noexcept
 {
     static_assert(
@@ -138,7 +142,60 @@ template <bool WholeMap> inline std::optional<Command> command_of(std::string_vi
     const std::optional<std::size_t> start = argument_after(line, word, position_word.size());
     if (!start)
         return std::nullopt;
-    return Command{kind, *start};
+    return Command{kind, *start, names_a_variable(line.substr(*start))};
+}
+
+// The variable a command's argument names: the argument without the blanks after it.
+inline std::string_view variable_name(std::string_view argument) noexcept
+{
+    while (!argument.empty() && is_blank(argument.back()))
+        argument.remove_suffix(1);
+    return argument;
+}
+
+// "var NAME = VALUE" or "const NAME = VALUE".
+struct Declaration {
+    std::string_view name;
+    std::size_t value; // where the value begins in the line; npos when no "=" follows the name
+};
+
+// Whether `line` holds the short word `lower` at `at`, in any letter case,
+// with a blank after it.
+inline bool word_at(std::string_view line, std::size_t at, std::string_view lower) noexcept
+{
+    if (line.size() - at <= lower.size() || !is_blank(line[at + lower.size()]))
+        return false;
+    for (std::size_t i = 0; i < lower.size(); ++i) {
+        if (ascii_lower(line[at + i]) != lower[i])
+            return false;
+    }
+    return true;
+}
+
+// The declaration a line holds: "var" or "const" as its first word, after any
+// blanks and in any ASCII letter case, then the name (up to a blank or "="),
+// and, when "=" follows, the value after the blanks. Nothing for other lines.
+inline std::optional<Declaration> declaration_of(std::string_view line) noexcept
+{
+    const std::size_t word = skip_blanks(line, 0);
+    std::size_t after = 0;
+    if (word_at(line, word, "var"))
+        after = word + 3;
+    else if (word_at(line, word, "const"))
+        after = word + 5;
+    else
+        return std::nullopt;
+    const std::size_t name = skip_blanks(line, after);
+    std::size_t name_end = name;
+    while (name_end < line.size() && !is_blank(line[name_end]) && line[name_end] != '=')
+        ++name_end;
+    if (name_end == name)
+        return std::nullopt;
+    Declaration declaration{line.substr(name, name_end - name), std::string_view::npos};
+    const std::size_t equals = skip_blanks(line, name_end);
+    if (equals < line.size() && line[equals] == '=')
+        declaration.value = skip_blanks(line, equals + 1);
+    return declaration;
 }
 
 // The coordinates split at their first Count - 1 "/"; the last part keeps

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <tuple>
 #include <utility>
 
@@ -14,6 +15,7 @@ namespace kelvadrin {
 namespace {
 
 using commands::Command;
+using commands::Declaration;
 using commands::Kind;
 
 constexpr char point_to_comma(char c) noexcept
@@ -119,9 +121,20 @@ private:
     std::string message_;
 };
 
-// Where each kind of command's shifted lines are counted, by commands::Kind.
-constexpr std::size_t ShiftResult::*shifted_count[]
-    = {&ShiftResult::shifted_lines, &ShiftResult::shifted_area_points, &ShiftResult::shifted_sound_positions};
+// Where a kind of line's shifts are counted, and those left outside the
+// area where they are counted.
+struct Counts {
+    std::size_t ShiftResult::*shifted;
+    std::size_t ShiftResult::*outside;
+};
+
+// By commands::Kind.
+constexpr Counts command_counts[] = {
+    {&ShiftResult::shifted_lines, &ShiftResult::position_lines_outside},
+    {&ShiftResult::shifted_area_points, nullptr},
+    {&ShiftResult::shifted_sound_positions, nullptr},
+};
+constexpr Counts declaration_counts{&ShiftResult::shifted_declarations, &ShiftResult::declarations_outside};
 
 std::optional<std::string> echo_text(const std::optional<double>& value, char separator)
 {
@@ -130,66 +143,170 @@ std::optional<std::string> echo_text(const std::optional<double>& value, char se
     return write_number(*value, separator);
 }
 
+// What a walk over the lines rewrites.
+enum class Pass {
+    lines, // the commands' lines; those that name a variable are noted
+    lines_and_declarations, // and the declarations of the names that lines use
+    declarations, // those declarations alone, in a text whose lines are shifted
+};
+
+// For the passes that rewrite declarations: the names lines use, which of
+// them a declaration was found for, and the line the pass stops before.
+struct Declared {
+    const PositionNames& names;
+    std::vector<bool> found;
+    std::size_t limit;
+};
+
 // The walk over the lines of one source. Made for each combination of the
 // plan's choices, so that a plain shift does no more per line than it must.
 // The text is the source copied in runs: each run ends where a shifted line's
 // coordinates begin, and the next starts after them.
-template <bool Area, bool WholeMap> class LineWalk {
+template <bool Area, bool WholeMap, Pass P> class LineWalk {
 public:
-    LineWalk(std::string_view source, const ShiftPlan& plan, ShiftResult& result) noexcept
+    LineWalk(std::string_view source, const ShiftPlan& plan, ShiftResult& result, Declared* declared) noexcept
         : source_(source)
         , separator_(plan.separator())
         , result_(result)
         , shifter_(plan)
         , copied_(source.data())
+        , declared_(declared)
     {
     }
 
-    void run()
+    // Everything the loop calls is made part of it, out-of-line functions
+    // aside: with a walk for each pass, the compiler would otherwise call the
+    // command test and the copying (about 5% more instructions).
+    [[gnu::flatten]] void run()
     {
         LineReader reader(source_);
         std::string_view last;
-        for (std::string_view line; reader.next(line);) {
+        for (std::string_view line; before_limit() && reader.next(line);) {
             last = line;
             if (!step(line))
                 break;
         }
         finish(last);
+        if (P == Pass::lines && result_.failure)
+            note_uses_after(reader);
     }
 
 private:
+    [[nodiscard]] bool before_limit() const noexcept
+    {
+        return P != Pass::declarations || result_.lines < declared_->limit;
+    }
+
     // False when the line fails.
     bool step(std::string_view line)
     {
         const std::size_t index = result_.lines++;
-        const std::optional<Command> command = commands::command_of<WholeMap>(line);
-        if (!command)
-            return true;
-        if (WholeMap && command->kind == Kind::area_point)
-            return move(line, *command, index, xz);
-        return move(line, *command, index, xyz);
+        if constexpr (P != Pass::declarations) {
+            if (const std::optional<Command> command = commands::command_of<WholeMap>(line)) {
+                if (command->named)
+                    return note_use(line, *command, index);
+                const Counts& counts = command_counts[static_cast<std::size_t>(command->kind)];
+                if (WholeMap && command->kind == Kind::area_point)
+                    return move(line, command->start, index, xz, counts);
+                return move(line, command->start, index, xyz, counts);
+            }
+        }
+        if constexpr (P != Pass::lines)
+            return declaration(line, index);
+        return true;
     }
 
-    // Shifts the coordinates of a command's line for the axes given.
-    template <std::size_t Count>
-    bool move(std::string_view line, const Command& command, std::size_t index,
-        const std::array<std::size_t, Count>& axes)
+    // Rare, so kept out of the loop over the lines, as the two below.
+    [[gnu::noinline]] bool note_use(std::string_view line, const Command& command, std::size_t index)
     {
-        const Outcome outcome = shifter_.template shift<Area>(line.substr(command.start), source_, axes);
+        if constexpr (P == Pass::lines) {
+            result_.variable_uses.push_back({std::string(commands::variable_name(line.substr(command.start))),
+                index, commands::coordinates_of(command.kind)});
+        }
+        return true;
+    }
+
+    // Which declarations the source's lines use does not depend on where
+    // the shift stopped.
+    [[gnu::noinline]] void note_uses_after(LineReader& reader)
+    {
+        std::size_t index = result_.lines;
+        for (std::string_view line; reader.next(line); ++index) {
+            const std::optional<Command> command = commands::command_of<WholeMap>(line);
+            if (command && command->named)
+                note_use(line, *command, index);
+        }
+    }
+
+    // Shifts a declaration of a name that lines use, unless it must be left.
+    bool declaration(std::string_view line, std::size_t index)
+    {
+        const std::optional<Declaration> declaration = commands::declaration_of(line);
+        if (!declaration)
+            return true;
+        const std::size_t name = declared_->names.find(declaration->name);
+        if (name == PositionNames::none)
+            return true;
+        declared_->found[name] = true;
+        if (const std::optional<LeftPosition::Reason> reason = left_reason(line, *declaration, name)) {
+            result_.left_positions.push_back({index, std::string(declaration->name), *reason});
+            return true;
+        }
+        if (declared_->names.coordinates(name) == 2)
+            return move(line, declaration->value, index, xz, declaration_counts);
+        return move(line, declaration->value, index, xyz, declaration_counts);
+    }
+
+    // Why a declaration of a name that lines use stays as it is, if it does.
+    [[nodiscard]] std::optional<LeftPosition::Reason> left_reason(
+        std::string_view line, const Declaration& declaration, std::size_t name) const
+    {
+        if (declared_->names.coordinates(name) == 0)
+            return LeftPosition::Reason::mixed_kinds;
+        if (declaration.value == std::string_view::npos
+            || commands::names_a_variable(line.substr(declaration.value)))
+            return LeftPosition::Reason::not_numbers;
+        return std::nullopt;
+    }
+
+    // Shifts the coordinates that start at `start` in the line, for the axes given.
+    template <std::size_t Count>
+    bool move(std::string_view line, std::size_t start, std::size_t index,
+        const std::array<std::size_t, Count>& axes, const Counts& counts)
+    {
+        const Outcome outcome = shifter_.template shift<Area>(line.substr(start), source_, axes);
         if (outcome == Outcome::failed) {
             result_.failure = ShiftFailure{index, shifter_.take_message()};
             return false;
         }
         if (outcome == Outcome::outside) {
-            if (command.kind == Kind::position)
-                ++result_.position_lines_outside;
+            if (counts.outside != nullptr)
+                ++(result_.*counts.outside);
             return true;
         }
-        append_run(line.data() + command.start);
+        append_run(line.data() + start);
         shifter_.append_values(result_.text, axes);
         copied_ = line.data() + line.size();
-        ++(result_.*shifted_count[static_cast<std::size_t>(command.kind)]);
+        ++(result_.*counts.shifted);
         return true;
+    }
+
+    // Where the coordinates begin in a line of a kind this walk moves,
+    // inside the area or not.
+    [[nodiscard, gnu::noinline]] std::optional<std::size_t> moved_from(std::string_view line) const
+    {
+        if constexpr (P != Pass::declarations) {
+            if (const std::optional<Command> command = commands::command_of<WholeMap>(line))
+                return command->named ? std::nullopt : std::optional<std::size_t>(command->start);
+        }
+        if constexpr (P != Pass::lines) {
+            if (const std::optional<Declaration> declaration = commands::declaration_of(line)) {
+                const std::size_t name = declared_->names.find(declaration->name);
+                if (name != PositionNames::none && !left_reason(line, *declaration, name))
+                    return declaration->value;
+            }
+        }
+        return std::nullopt;
     }
 
     // The source from where the last run ended up to `end`.
@@ -203,8 +320,8 @@ private:
         append_run(source_.data() + source_.size());
         if (!source_.ends_with(crlf))
             result_.text += crlf;
-        const std::optional<Command> last = commands::command_of<WholeMap>(last_line);
-        result_.working_text = last ? comma_text(last_line.substr(last->start)) : std::string(last_line);
+        const std::optional<std::size_t> start = moved_from(last_line);
+        result_.working_text = start ? comma_text(last_line.substr(*start)) : std::string(last_line);
         result_.echo_x = echo_text(shifter_.echoes()[0], separator_);
         result_.echo_y = echo_text(shifter_.echoes()[1], separator_);
         result_.echo_z = echo_text(shifter_.echoes()[2], separator_);
@@ -215,12 +332,27 @@ private:
     ShiftResult& result_;
     Shifter shifter_;
     const char* copied_;
+    Declared* declared_; // for the passes that rewrite declarations
 };
 
-template <bool Area, bool WholeMap>
-void walk(std::string_view source, const ShiftPlan& plan, ShiftResult& result)
+template <bool Area, bool WholeMap, Pass P>
+void walk(std::string_view source, const ShiftPlan& plan, ShiftResult& result, Declared* declared)
 {
-    LineWalk<Area, WholeMap>(source, plan, result).run();
+    LineWalk<Area, WholeMap, P>(source, plan, result, declared).run();
+}
+
+// A walk of a source that is not empty, made for the plan's choices.
+template <Pass P>
+ShiftResult walk_as_planned(std::string_view source, const ShiftPlan& plan, Declared* declared = nullptr)
+{
+    ShiftResult result;
+    const ExtendedPrecision precision;
+    result.text.reserve(source.size() + source.size() / 8 + crlf.size());
+    if (plan.has_area())
+        (plan.whole_map() ? walk<true, true, P> : walk<true, false, P>)(source, plan, result, declared);
+    else
+        (plan.whole_map() ? walk<false, true, P> : walk<false, false, P>)(source, plan, result, declared);
+    return result;
 }
 
 } // namespace
@@ -255,17 +387,48 @@ ShiftPlan::ShiftPlan(const ShiftRequest& request, char separator)
     std::tie(area.min_z, area.max_z) = std::minmax(area.bounds[1].read.value, area.bounds[3].read.value);
 }
 
+ShiftResult shift_position_lines(std::string_view source, const ShiftPlan& plan)
+{
+    if (source.empty())
+        return {};
+    return walk_as_planned<Pass::lines>(source, plan);
+}
+
+std::vector<bool> shift_declarations(ShiftResult& shifted, const PositionNames& names, const ShiftPlan& plan)
+{
+    Declared declared{names, std::vector<bool>(names.size()),
+        shifted.failure ? shifted.failure->line : std::numeric_limits<std::size_t>::max()};
+    if (shifted.text.empty())
+        return std::move(declared.found);
+    ShiftResult pass = walk_as_planned<Pass::declarations>(shifted.text, plan, &declared);
+    shifted.text = std::move(pass.text);
+    shifted.shifted_declarations += pass.shifted_declarations;
+    shifted.declarations_outside += pass.declarations_outside;
+    add_left_positions(shifted.left_positions, std::move(pass.left_positions));
+    if (pass.failure) {
+        shifted.failure = std::move(pass.failure);
+        shifted.lines = pass.lines;
+    }
+    return std::move(declared.found);
+}
+
 ShiftResult shift_positions(std::string_view source, const ShiftPlan& plan)
 {
-    ShiftResult result;
-    if (source.empty())
-        return result;
-    const ExtendedPrecision precision;
-    result.text.reserve(source.size() + source.size() / 8 + crlf.size());
-    if (plan.has_area())
-        (plan.whole_map() ? walk<true, true> : walk<true, false>)(source, plan, result);
-    else
-        (plan.whole_map() ? walk<false, true> : walk<false, false>)(source, plan, result);
+    std::vector<VariableUse> uses;
+    {
+        ShiftResult lines = shift_position_lines(source, plan);
+        if (lines.variable_uses.empty())
+            return lines;
+        uses = std::move(lines.variable_uses);
+    } // its text given back before the next is made
+    // Walked again from the start, so that everything a line leaves behind
+    // (the failure, the working text, the echoes) follows the line order.
+    const PositionNames names(uses);
+    Declared declared{names, std::vector<bool>(names.size()), std::numeric_limits<std::size_t>::max()};
+    ShiftResult result = walk_as_planned<Pass::lines_and_declarations>(source, plan, &declared);
+    result.variable_uses = std::move(uses);
+    if (!result.failure)
+        add_left_positions(result.left_positions, names.undeclared(result.variable_uses, declared.found));
     return result;
 }
 

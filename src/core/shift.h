@@ -2,6 +2,7 @@
 #pragma once
 
 #include "number_read.h"
+#include "variables.h"
 
 #include <array>
 #include <cstddef>
@@ -51,7 +52,10 @@ struct ShiftResult {
     std::string text;
     // The text of the last line worked on: for a line of a kind this shift
     // moves (inside the area or not) its coordinates with "." made ",", for
-    // any other line the whole line. Absent when the source has no lines.
+    // any other line the whole line. Absent when the source has no lines. A
+    // declaration of a position held in a variable, unless it is left as it
+    // is for a reason of its own, counts as a line of such a kind, its value
+    // as its coordinates, here and for the echoes.
     std::optional<std::string> working_text;
     // The last coordinates read, before the offsets, in the regional notation;
     // absent when none was read. An area point has no height, so it leaves
@@ -64,6 +68,16 @@ struct ShiftResult {
     std::size_t shifted_sound_positions = 0;
     // "Object.absolutePosition" lines left as they are outside the area.
     std::size_t position_lines_outside = 0;
+    // Declarations of variables that lines use as positions: rewritten, and
+    // left as they are outside the area.
+    std::size_t shifted_declarations = 0;
+    std::size_t declarations_outside = 0;
+    // The lines that name their position by a variable, over the whole
+    // source, beyond a failure too.
+    std::vector<VariableUse> variable_uses;
+    // The positions held in variables that were left as they are, in line
+    // order; those not declared only once the whole source has shifted.
+    std::vector<LeftPosition> left_positions;
     // The lines walked: all of them, or up to and including the failing one.
     std::size_t lines = 0;
     std::optional<ShiftFailure> failure;
@@ -165,10 +179,42 @@ template <class Read>
 // without an area, inside it or not; then the line needs the bounds (a bound
 // that is not a number fails there, the first in the order x1, z1, x2, z2),
 // and only a line inside needs the offsets (an area point those of x and z).
+//
+// A position held in a variable moves with the lines that name it. The
+// declaration "var NAME = X/Y/Z" or "const NAME = X/Y/Z" (the keyword in any
+// ASCII letter case, after any blanks) of a name that a line of the source
+// moves by (a position line, or with whole_map an area point or a sound; the
+// name in any letter case) is shifted as that line would be: its value read,
+// compared with the area, shifted, written and failing alike, and the line
+// keeping what stands before the value. Each declaration is shifted once,
+// however many lines name it, before or after it. Left as they are, and
+// listed in left_positions: a declaration of a name that area points and
+// lines of three coordinates both use, a declaration whose value is a name
+// (as for a position line) or missing, and a line naming a variable that the
+// source does not declare.
+//
+// A source that names no position by a variable is walked once, as without
+// this rule; one that does is walked once more.
 [[nodiscard]] ShiftResult shift_positions(std::string_view source, const ShiftPlan& plan);
 
 // The plain shift of every position line, by offsets read with `separator`.
 [[nodiscard]] ShiftResult shift_positions(
     std::string_view source, const OffsetTexts& offsets, char separator);
+
+// The shift of a script in pieces, each shifted on its own: first the
+// lines of each piece by shift_position_lines, which leaves declarations as
+// they are; then, when a piece's lines name positions by variables, the
+// declarations of each piece by shift_declarations, with the names of all the
+// pieces' uses. Together they give what shift_positions gives the whole.
+[[nodiscard]] ShiftResult shift_position_lines(std::string_view source, const ShiftPlan& plan);
+
+// Rewrites in `shifted`, a piece as shift_position_lines gave it, the
+// declarations of the names, up to the line that failed there; a declaration
+// that fails becomes the piece's failure, and the text after it is then no
+// longer as the source had it. Adds the declarations to the counts and those
+// left to left_positions; the working text and the echoes stay. Returns,
+// by the names' index, which of them the piece declares.
+[[nodiscard]] std::vector<bool> shift_declarations(
+    ShiftResult& shifted, const PositionNames& names, const ShiftPlan& plan);
 
 } // namespace kelvadrin

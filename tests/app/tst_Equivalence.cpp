@@ -104,6 +104,12 @@ private slots:
         QTest::newRow("failing line")
             << QByteArray("Object.absolutePosition 1/2/3\nObject.absolutePosition 1.5x/2/3\n");
         QTest::newRow("overflow") << QByteArray("Object.absolutePosition 1E400/2/3\n");
+        QTest::newRow("positions in variables")
+            << QByteArray("Object.absolutePosition v_late\nvar v_spawn = 846.3891/153.3537/817.943\n"
+                          "Object.absolutePosition V_SPAWN\n  CONST v_late = 1/2/3\nvar v_copy = v_spawn\n"
+                          "Object.absolutePosition v_copy\nObject.absolutePosition v_passed\n");
+        QTest::newRow("failing variable") << QByteArray("var v = 1/2x/3\nObject.absolutePosition 1/2/y\n"
+                                                        "Object.absolutePosition v\n");
     }
 
     void sameBytes()

@@ -1,7 +1,7 @@
 // The tool's shift of a whole script in pieces against the window's way:
 // the whole text loaded, then shifted at once.
-#include "ScriptShift.h"
 #include "CaseName.h"
+#include "ScriptShift.h"
 
 #include "lines.h"
 #include "shift.h"
@@ -23,6 +23,19 @@ const std::string crlf_script = "Object.create A\r\n"
                                 "Object.absolutePosition v_spawn\r\n"
                                 "Object.absolutePosition 0/0/0";
 
+// Declarations before and after the lines that name them, so that some fall
+// into other pieces, and positions held in variables that stay.
+const std::string variables_script = "Object.absolutePosition v_late\r\n"
+                                     "var v_early = 1/2/3\r\n"
+                                     "Object.create A\r\n"
+                                     "Object.absolutePosition V_EARLY\r\n"
+                                     "  VAR v_late = 4.5/5/6\r\n"
+                                     "CombatArea.addAreaPoint v_corner\r\n"
+                                     "const v_corner = 7/8\r\n"
+                                     "var v_name = v_early\r\n"
+                                     "Object.absolutePosition v_name\r\n"
+                                     "Object.absolutePosition v_nowhere";
+
 std::string with_breaks(std::string text, std::string_view line_break)
 {
     std::string result;
@@ -39,39 +52,69 @@ struct PieceCase {
 
 class ShiftScript : public ::testing::TestWithParam<PieceCase> { };
 
+// Plain, and the whole map within an area.
+const ShiftRequest requests[] = {
+    {offsets, std::nullopt, false},
+    {offsets, AreaTexts{"0", "0", "5", "7.5"}, true},
+};
+
 TEST_P(ShiftScript, PiecesGiveTheWholeText)
 {
     const std::string& bytes = GetParam().bytes;
-    const ShiftResult whole = shift_positions(normalize_line_breaks(bytes), offsets, '.');
     for (const std::size_t piece_size : {1U, 2U, 3U, 7U, 16U, 64U, 1U << 20}) {
-        SCOPED_TRACE(piece_size);
-        const ShiftedScript cut = shift_script(FileBytes(bytes), ShiftPlan({offsets, std::nullopt, false}, '.'), piece_size);
-        ASSERT_EQ(cut.failure.has_value(), whole.failure.has_value());
-        if (whole.failure) {
-            EXPECT_EQ(cut.failure->line, whole.failure->line);
-            EXPECT_EQ(cut.failure->message, whole.failure->message);
-            EXPECT_TRUE(cut.pieces.empty());
-            continue;
+        for (const ShiftRequest& request : requests) {
+            SCOPED_TRACE(piece_size);
+            SCOPED_TRACE(request.whole_map ? "whole map within" : "plain");
+            const ShiftPlan plan(request, '.');
+            const ShiftResult whole = shift_positions(normalize_line_breaks(bytes), plan);
+            const ShiftedScript cut = shift_script(FileBytes(bytes), plan, piece_size);
+            ASSERT_EQ(cut.failure.has_value(), whole.failure.has_value());
+            if (whole.failure) {
+                EXPECT_EQ(cut.failure->line, whole.failure->line);
+                EXPECT_EQ(cut.failure->message, whole.failure->message);
+                EXPECT_TRUE(cut.pieces.empty());
+                continue;
+            }
+            std::string joined;
+            for (const std::string& piece : cut.pieces)
+                joined += piece;
+            EXPECT_EQ(joined, whole.text);
+            EXPECT_EQ(cut.shifted_lines, whole.shifted_lines);
+            EXPECT_EQ(cut.shifted_area_points, whole.shifted_area_points);
+            EXPECT_EQ(cut.position_lines_outside, whole.position_lines_outside);
+            EXPECT_EQ(cut.shifted_declarations, whole.shifted_declarations);
+            EXPECT_EQ(cut.declarations_outside, whole.declarations_outside);
+            EXPECT_EQ(cut.left_positions, whole.left_positions);
+            EXPECT_EQ(cut.names_positions, !whole.variable_uses.empty());
         }
-        std::string joined;
-        for (const std::string& piece : cut.pieces)
-            joined += piece;
-        EXPECT_EQ(joined, whole.text);
-        EXPECT_EQ(cut.shifted_lines, whole.shifted_lines);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(ScriptShift, ShiftScript,
     ::testing::Values(PieceCase{"crlf", crlf_script}, PieceCase{"crlf_at_the_end", crlf_script + "\r\n"},
-        PieceCase{"empty_line_at_the_end", crlf_script + "\r\n\r\n"}, PieceCase{"lf", with_breaks(crlf_script, "\n")},
+        PieceCase{"empty_line_at_the_end", crlf_script + "\r\n\r\n"},
+        PieceCase{"lf", with_breaks(crlf_script, "\n")},
         PieceCase{"lf_at_the_end", with_breaks(crlf_script, "\n") + "\n"},
-        PieceCase{"lone_cr", with_breaks(crlf_script, "\r")}, PieceCase{"lone_cr_at_the_end", with_breaks(crlf_script, "\r") + "\r"},
+        PieceCase{"lone_cr", with_breaks(crlf_script, "\r")},
+        PieceCase{"lone_cr_at_the_end", with_breaks(crlf_script, "\r") + "\r"},
         PieceCase{"mixed", "A\nObject.absolutePosition 1/2/3\r\rB\r\n\nObject.absolutePosition 4/5/6\n\r"},
         PieceCase{"lf_cr", "A\n\rB\n\r"}, PieceCase{"only_line_breaks", "\r\n\n\r\r\n\r\n"},
         PieceCase{"one_long_line", std::string(100, 'x')}, PieceCase{"empty", ""},
-        PieceCase{"fails_in_the_last_line", with_breaks(crlf_script, "\n") + "\nObject.absolutePosition 1/2/x"},
-        PieceCase{"fails_twice", "Object.absolutePosition 1/y/3\r" + crlf_script + "\nObject.absolutePosition 1/2/x"},
-        PieceCase{"overflow", crlf_script + "\nObject.absolutePosition 1E400/0/0\r" + crlf_script}),
+        PieceCase{
+            "fails_in_the_last_line", with_breaks(crlf_script, "\n") + "\nObject.absolutePosition 1/2/x"},
+        PieceCase{"fails_twice",
+            "Object.absolutePosition 1/y/3\r" + crlf_script + "\nObject.absolutePosition 1/2/x"},
+        PieceCase{"overflow", crlf_script + "\nObject.absolutePosition 1E400/0/0\r" + crlf_script},
+        PieceCase{"variables", variables_script},
+        PieceCase{"variables_lf", with_breaks(variables_script, "\n")},
+        PieceCase{"variable_fails_before_a_line",
+            "Object.absolutePosition v_bad\nvar v_bad = 1/x/3\n" + variables_script
+                + "\nObject.absolutePosition 1/2/y"},
+        PieceCase{"line_fails_before_a_variable",
+            "Object.absolutePosition 1/2/y\nvar v_bad = 1/x/3\nObject.absolutePosition v_bad"},
+        PieceCase{"variable_fails_after_a_line",
+            "var v_bad = 1/x/3\nObject.absolutePosition 1/2/y\n" + variables_script
+                + "\nObject.absolutePosition v_bad"}),
     test::CaseName());
 
 } // namespace

@@ -461,6 +461,59 @@ INSTANTIATE_TEST_SUITE_P(ShiftTool, MapMoves,
             "1 position line shifted, 1 left outside the area; 1 area point and 0 sound positions shifted"}),
     test::CaseName());
 
+const std::string spawns = "var v_spawn = 846.3891/153.3537/817.943\r\n"
+                           "Object.absolutePosition v_spawn\r\n"
+                           "var v_copy = v_spawn\r\n"
+                           "Object.absolutePosition v_copy\r\n"
+                           "Object.absolutePosition v_passed\r\n"
+                           "const c_edge = 50/50\r\n"
+                           "CombatArea.addAreaPoint c_edge\r\n"
+                           "ObjectTemplate.position c_edge\r\n";
+
+// Positions held in variables: what -v counts, and each one left with its line.
+TEST_F(ShiftTool, VerboseTellsOfPositionsInVariables)
+{
+    put_file(folder_ / "spawns.con", spawns);
+    struct Case {
+        Arguments options;
+        std::string report;
+    };
+    const std::string undeclared = "kelvadrin-shift: spawns.con:5: v_passed is not declared in this script; "
+                                   "the position is left as it is";
+    const std::string copied
+        = "kelvadrin-shift: spawns.con:3: v_copy is not declared with numbers; left as it is";
+    const Case cases[] = {
+        {{},
+            lines({"kelvadrin-shift: spawns.con: 0 position lines shifted; 1 variable declaration shifted",
+                copied, undeclared})},
+        {{"--within", "0/0/100/100"},
+            lines({"kelvadrin-shift: spawns.con: 0 position lines shifted, 0 left outside the area; "
+                   "0 variable declarations shifted, 1 left outside the area",
+                copied, undeclared})},
+        {{"--whole-map"},
+            lines(
+                {"kelvadrin-shift: spawns.con: 0 position lines shifted; 0 area points and 0 sound positions "
+                 "shifted; 1 variable declaration shifted",
+                    copied, undeclared,
+                    "kelvadrin-shift: spawns.con:6: c_edge is used both as a position and as an area point; "
+                    "left as it is"})},
+    };
+    for (const Case& c : cases) {
+        Arguments arguments{"-v", "--by", "1/2/3"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back("spawns.con");
+        const Outcome outcome = run_tool(arguments);
+        EXPECT_EQ(outcome.status, exit_done);
+        EXPECT_EQ(outcome.err, c.report);
+        EXPECT_TRUE(outcome.out.starts_with(c.options.empty() || c.options[0] != "--within"
+                ? "var v_spawn = 847.3891/155.3537/820.943\r\n"
+                : "var v_spawn = 846.3891/153.3537/817.943\r\n"))
+            << outcome.out;
+    }
+    // Without -v the tool says nothing.
+    EXPECT_EQ(run_tool({"--by", "1/2/3", "spawns.con"}).err, "");
+}
+
 TEST(MapOptions, AreReadIntoTheOptions)
 {
     const ParsedOptions plain = parse_options({"--by", offsets, "a.con"});
