@@ -130,7 +130,7 @@ std::optional<FileBytes> read_input(
     }
     std::optional<FileBytes> bytes = read_standard_input(in);
     if (!bytes) {
-        report(err, name, stream_read_message);
+        report(err, name, "Cannot read standard input");
         return std::nullopt;
     }
     if (const std::size_t line = line_of_first_nul(*bytes); line != 0) {
@@ -190,6 +190,17 @@ void report_half_done(std::ostream& err, const std::vector<std::string>& targets
     err << program_name << ": " << text << line_end;
 }
 
+// The failure's message; once files before it took their place, "nothing
+// was written" is not true of the batch, only of this file.
+void report_save_failure(std::ostream& err, const std::string& name, const SaveOutcome& outcome)
+{
+    std::string message = file_failure_message(outcome.failure, name);
+    constexpr std::string_view nothing = "; nothing was written";
+    if (outcome.replaced > 0 && message.ends_with(nothing))
+        message.replace(message.size() - nothing.size(), nothing.size(), "; it was not replaced");
+    report(err, name, console_text(message));
+}
+
 // Every file written beside its target first, and all replaced only then.
 int write_files(const std::vector<std::string>& targets, const std::vector<Shifted>& done, std::ostream& err,
     const Options& options)
@@ -206,7 +217,7 @@ int write_files(const std::vector<std::string>& targets, const std::vector<Shift
     }
     const SaveOutcome outcome = write_script_files(saves);
     if (outcome.failure != FileFailure::none) {
-        report_file(err, targets[outcome.failed], outcome.failure);
+        report_save_failure(err, targets[outcome.failed], outcome);
         if (outcome.replaced > 0)
             report_half_done(err, targets, outcome.replaced);
         return exit_failed;

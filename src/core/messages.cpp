@@ -44,6 +44,17 @@ std::string changed_message(std::string_view name)
     return std::string(name) + " was changed by another program since it was read; nothing was written";
 }
 
+std::string folder_refused_message(std::string_view name, std::string_view folder)
+{
+    return std::string(name) + " cannot be saved: its folder " + std::string(folder)
+        + " does not let a new file take its place; nothing was written";
+}
+
+std::string busy_message(std::string_view name)
+{
+    return std::string(name) + " is being saved by another program; nothing was written";
+}
+
 std::string too_large_message(std::string_view name, std::uint64_t size)
 {
     const std::uint64_t tenths = (size + 50'000) / 100'000;
