@@ -30,7 +30,9 @@ Moves every object an object script places: each "Object.absolutePosition X/Y/Z"
 line gets DX, DY and DZ added, exactly as the Kelvadrin window does it. With no
 FILE, or FILE "-", reads standard input. The result goes to standard output
 unless --output or --in-place says otherwise. If any input fails, nothing is
-written.
+written. A file is replaced by a new one written whole beside it, never
+rewritten in place: where its folder takes no new file, or another program
+changed it since it was read, nothing is written.
 
   --by DX/DY/DZ      the offsets, "." as the decimal point
   --within X1/Z1/X2/Z2
