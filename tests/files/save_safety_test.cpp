@@ -58,9 +58,12 @@ TEST_F(SaveSafety, ChangeThatKeepsSizeAndTimeIsKept)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         put_file(target, "old");
+        // In whole seconds, which every system sets exactly.
+        const auto time = std::chrono::time_point_cast<fs::file_time_type::duration>(
+            std::chrono::floor<std::chrono::seconds>(fs::last_write_time(target)) - std::chrono::hours(1));
+        fs::last_write_time(target, time);
         const ScriptRead read = read_script_file(target);
         ASSERT_EQ(read.failure, FileFailure::none);
-        const fs::file_time_type time = fs::last_write_time(target);
         put_file(target, row.theirs);
         fs::last_write_time(target, time);
         ASSERT_EQ(file_identity(target), read.identity);
