@@ -314,6 +314,78 @@ TEST_F(SaveSafety, FoldersDefaultAccessListWidensNothing)
     }
 }
 
+// A file system image mounted through FUSE for the test, gone with it:
+// needs root, the tools and /dev/fuse.
+class ForeignDisk : public SaveSafety {
+protected:
+    void mount(const std::string& make, const std::string& mount)
+    {
+        const std::string image = (folder_ / "disk.img").string();
+        fs::create_directory(disk_);
+        const std::string command = "truncate -s 16M '" + image + "' && " + make + " '" + image
+            + "' >/dev/null 2>&1 && " + mount + " '" + image + "' '" + disk_.string() + "' >/dev/null 2>&1";
+        if (::geteuid() != 0 || std::system(command.c_str()) != 0)
+            GTEST_SKIP() << "cannot mount " << mount << " here";
+        mounted_ = true;
+    }
+    void TearDown() override
+    {
+        if (mounted_)
+            (void)std::system(("umount '" + disk_.string() + "'").c_str());
+    }
+    const fs::path disk_ = folder_ / "disk";
+    bool mounted_ = false;
+};
+
+// The Windows attributes but "archive", which NTFS sets on any written file.
+int windows_attributes(const fs::path& file)
+{
+    unsigned char value[4] = {};
+    if (::getxattr(file.c_str(), "system.ntfs_attrib_be", value, sizeof value) != 4)
+        return -1;
+    return ((value[0] << 24) | (value[1] << 16) | (value[2] << 8) | value[3]) & ~0x20;
+}
+
+// NTFS through ntfs-3g: the hidden and system attributes stay, and a file
+// Windows marks read-only is refused, as the Windows build refuses it.
+TEST_F(ForeignDisk, NtfsKeepsTheWindowsAttributes)
+{
+    mount("mkntfs -F -q", "ntfs-3g");
+    struct Row {
+        const char* name;
+        unsigned char attributes;
+        FileFailure failure;
+    };
+    const Row rows[] = {
+        {"hidden and system", 0x06, FileFailure::none},
+        {"archive", 0x20, FileFailure::none},
+        {"read-only", 0x21, FileFailure::cannot_create},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path target = disk_ / (std::string(row.name) + ".con");
+        put_file(target, "old");
+        const unsigned char value[4] = {0, 0, 0, row.attributes};
+        ASSERT_EQ(::setxattr(target.c_str(), "system.ntfs_attrib_be", value, sizeof value, 0), 0);
+        const int before = windows_attributes(target);
+        EXPECT_EQ(write_script_file(target, "new"), row.failure);
+        EXPECT_EQ(file_contents(target), row.failure == FileFailure::none ? "new" : "old");
+        EXPECT_EQ(windows_attributes(target), before);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(disk_), fs::directory_iterator()), 3);
+}
+
+// FAT through FUSE keeps no owners (ENOSYS): nothing to keep, the save goes on.
+TEST_F(ForeignDisk, FatKeepsNoOwnerAndSavesAnyway)
+{
+    mount("mkfs.vfat", "fusefat -o rw+");
+    const fs::path target = disk_ / "map.con";
+    put_file(target, "old");
+    EXPECT_EQ(write_script_file(target, "new"), FileFailure::none);
+    EXPECT_EQ(file_contents(target), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(disk_), fs::directory_iterator()), 1);
+}
+
 #endif
 
 } // namespace
