@@ -192,17 +192,6 @@ void report_half_done(std::ostream& err, const std::vector<std::string>& targets
     err << program_name << ": " << text << line_end;
 }
 
-// The failure's message; once files before it took their place, "nothing
-// was written" is not true of the batch, only of this file.
-void report_save_failure(std::ostream& err, const std::string& name, const SaveOutcome& outcome)
-{
-    std::string message = file_failure_message(outcome.failure, name);
-    constexpr std::string_view nothing = "; nothing was written";
-    if (outcome.replaced > 0 && message.ends_with(nothing))
-        message.replace(message.size() - nothing.size(), nothing.size(), "; it was not replaced");
-    report(err, name, console_text(message));
-}
-
 // Every file written beside its target first, and all replaced only then.
 int write_files(const std::vector<std::string>& targets, const std::vector<Shifted>& done, std::ostream& err,
     const Options& options)
@@ -219,7 +208,7 @@ int write_files(const std::vector<std::string>& targets, const std::vector<Shift
     }
     const SaveOutcome outcome = write_script_files(saves);
     if (outcome.failure != FileFailure::none) {
-        report_save_failure(err, targets[outcome.failed], outcome);
+        report(err, targets[outcome.failed], console_text(save_failure_message(outcome, targets[outcome.failed])));
         if (outcome.replaced > 0)
             report_half_done(err, targets, outcome.replaced);
         return exit_failed;

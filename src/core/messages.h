@@ -39,6 +39,9 @@ inline constexpr std::string_view out_of_memory_message = "Out of memory";
 // refused rather than loaded cut or changed.
 [[nodiscard]] std::string not_text_message(std::string_view name, std::size_t line);
 
+// How a save's refusal ends.
+inline constexpr std::string_view nothing_written = "; nothing was written";
+
 // "NAME was changed by another program since it was read; nothing was
 // written": a save that would have lost somebody else's change.
 [[nodiscard]] std::string changed_message(std::string_view name);

@@ -149,6 +149,12 @@ struct SaveOutcome {
 // or replacing fails.
 [[nodiscard]] SaveOutcome write_script_files(std::span<const ScriptSave> saves, const SaveHook& hook = {});
 
+// The message for the file a batch failed on, with `name` as for
+// file_failure_message. Once files before it have taken their place,
+// "nothing was written" is not true of the batch: it says instead that this
+// file was not replaced.
+[[nodiscard]] std::string save_failure_message(const SaveOutcome& outcome, std::string_view name);
+
 [[nodiscard]] inline FileFailure write_script_file(const ScriptSave& save, const SaveHook& hook = {})
 {
     return write_script_files(std::span<const ScriptSave>(&save, 1), hook).failure;

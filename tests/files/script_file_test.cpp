@@ -413,6 +413,33 @@ TEST_F(Batch, FailedReplaceSaysWhatWasReplaced)
     EXPECT_EQ(folder_.entries(), (States{"m1.con", "m2.con", "m3.con"}));
 }
 
+// Another batch replaces the second file after this one checked it and put
+// the first in place: the second is not replaced, and the message says that
+// much, not that nothing was written.
+TEST_F(Batch, ChangeFoundAfterOthersWereReplacedSaysSo)
+{
+    std::vector<ScriptSave> batch = saves();
+    for (ScriptSave& save : batch)
+        save.read_as = read_script_file(save.name).identity;
+    bool changed = false;
+    const auto other_batch = [&](SaveStep step, std::size_t) {
+        if (step == SaveStep::replace && !changed) {
+            put_file(folder_ / "m2.con", "theirs, longer");
+            changed = true;
+        }
+        return true;
+    };
+    const SaveOutcome outcome = write_script_files(batch, other_batch);
+    EXPECT_EQ(outcome.failure, FileFailure::changed);
+    EXPECT_EQ(outcome.failed, 1U);
+    EXPECT_EQ(outcome.replaced, 1U);
+    EXPECT_EQ(save_failure_message(outcome, "m2.con"),
+        "m2.con was changed by another program since it was read; it was not replaced");
+    EXPECT_EQ(save_failure_message({FileFailure::changed, 0, 0}, "m1.con"),
+        "m1.con was changed by another program since it was read; nothing was written");
+    EXPECT_EQ(file_contents(folder_ / "m2.con"), "theirs, longer");
+}
+
 #if defined(_WIN32)
 
 TEST_F(ScriptFile, NamesOutsideTheAnsiCodePage)
