@@ -79,7 +79,9 @@ private:
 [[nodiscard]] File open_to_read(const std::filesystem::path& name) noexcept;
 
 // An existing file or device, not shared with others while it is open;
-// emptied first when `truncate`.
+// emptied first when `truncate`. Not open for a file that NTFS marks
+// read-only (on Windows, and through ntfs-3g), which an administrator could
+// otherwise write.
 [[nodiscard]] File open_to_write(const std::filesystem::path& name, bool truncate) noexcept;
 
 // Why a new file was not made. Only `denied` means the folder takes no new
