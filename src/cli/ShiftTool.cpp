@@ -1,5 +1,6 @@
 #include "ShiftTool.h"
 
+#include "ContentHash.h"
 #include "OpenedScript.h"
 #include "Options.h"
 #include "Platform.h"
@@ -117,9 +118,21 @@ struct Shifted {
     std::optional<FileIdentity> read_as; // for a file
 };
 
+// Whether the results go over the file just read, which must then still
+// hold its bytes when it is replaced: only then are they hashed.
+bool saves_over(const Options& options, const FileIdentity& input)
+{
+    if (options.in_place)
+        return true;
+    if (options.output.empty())
+        return false;
+    const std::optional<FileIdentity> output = file_identity(path_of(options.output));
+    return output && output->same_file(input);
+}
+
 // The input's bytes, or nothing once its failure is reported.
-std::optional<FileBytes> read_input(
-    const std::string& name, std::optional<FileIdentity>& read_as, std::istream& in, std::ostream& err)
+std::optional<FileBytes> read_input(const std::string& name, const Options& options,
+    std::optional<FileIdentity>& read_as, std::istream& in, std::ostream& err)
 {
     if (name != "-") {
         ScriptRead read = read_script_file(path_of(name));
@@ -128,6 +141,8 @@ std::optional<FileBytes> read_input(
             return std::nullopt;
         }
         read_as = read.identity;
+        if (saves_over(options, read.identity))
+            read_as->content = content_hash(read.bytes);
         return std::move(read.bytes);
     }
     std::optional<FileBytes> bytes = read_standard_input(in);
@@ -143,11 +158,11 @@ std::optional<FileBytes> read_input(
 }
 
 // The input, read whole and shifted, or nothing once its failure is reported.
-std::optional<Shifted> shift_input(
-    const std::string& name, const ShiftPlan& plan, std::istream& in, std::ostream& err)
+std::optional<Shifted> shift_input(const std::string& name, const ShiftPlan& plan, const Options& options,
+    std::istream& in, std::ostream& err)
 {
     Shifted shifted{name, {}, std::nullopt};
-    std::optional<FileBytes> bytes = read_input(name, shifted.read_as, in, err);
+    std::optional<FileBytes> bytes = read_input(name, options, shifted.read_as, in, err);
     if (!bytes)
         return std::nullopt;
     shifted.script = shift_script(std::move(*bytes), plan);
@@ -261,7 +276,7 @@ int shift_scripts(const Options& options, std::istream& in, std::ostream& out, s
     std::vector<Shifted> done;
     bool failed = false;
     for (const std::string& name : options.inputs) {
-        std::optional<Shifted> shifted = shift_input(name, plan, in, err);
+        std::optional<Shifted> shifted = shift_input(name, plan, options, in, err);
         failed = failed || !shifted;
         if (failed)
             done.clear(); // nothing will be written; keep going only to report

@@ -72,7 +72,9 @@ struct ScriptRead {
     FileFailure failure = FileFailure::none;
     // For not_text: the line, counted from 1, that holds the first NUL byte.
     std::size_t nul_line = 0;
-    // The file as it was read, for a later save over it to check.
+    // The file as it was read, for a later save over it to check; without
+    // the hash of its bytes, which a caller that saves over the file adds
+    // (content_hash in ContentHash.h), as it costs a pass over them.
     FileIdentity identity;
 };
 
@@ -90,7 +92,7 @@ using ReadHook = std::function<void(int attempt, std::size_t piece)>;
 [[nodiscard]] ScriptRead read_script_file(const std::filesystem::path& name, const ReadHook& hook = {});
 
 // A script as a window's box holds it: read as read_script_file reads it,
-// its line breaks made CR LF. The file's bytes are given back before it
+// with the hash of its bytes, its line breaks made CR LF. The file's bytes are given back before it
 // returns, so that only the text is held when a box takes it.
 struct ScriptText {
     std::string text;

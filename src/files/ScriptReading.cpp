@@ -156,7 +156,6 @@ ScriptRead read_script_file(const fs::path& name, const ReadHook& hook)
             break;
         if (outcome == Attempt::read) {
             result.identity = *before;
-            result.identity.content = content_hash(result.bytes);
             result.nul_line = line_of_first_nul(result.bytes);
             result.failure = result.nul_line == 0 ? FileFailure::none : FileFailure::not_text;
             if (result.failure == FileFailure::none)
@@ -179,8 +178,10 @@ ScriptText read_script_text(const fs::path& name, const ReadHook& hook)
 {
     const ScriptRead read = read_script_file(name, hook);
     ScriptText script{{}, read.failure, read.nul_line, read.identity};
-    if (read.failure == FileFailure::none)
+    if (read.failure == FileFailure::none) {
+        script.identity.content = content_hash(read.bytes);
         script.text = normalize_line_breaks(read.bytes);
+    }
     return script;
 }
 

@@ -62,7 +62,7 @@ TEST_F(SaveSafety, ChangeThatKeepsSizeAndTimeIsKept)
         const auto time = std::chrono::time_point_cast<fs::file_time_type::duration>(
             std::chrono::floor<std::chrono::seconds>(fs::last_write_time(target)) - std::chrono::hours(1));
         fs::last_write_time(target, time);
-        const ScriptRead read = read_script_file(target);
+        const ScriptText read = read_script_text(target); // as a window reads it, with its hash
         ASSERT_EQ(read.failure, FileFailure::none);
         put_file(target, row.theirs);
         fs::last_write_time(target, time);
