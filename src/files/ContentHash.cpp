@@ -1,10 +1,15 @@
 #include "ContentHash.h"
 
 #include "FileSystem.h"
+#include "Parallel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <thread>
+#include <vector>
 
 namespace kelvadrin {
 namespace {
@@ -39,15 +44,44 @@ std::uint64_t merge(std::uint64_t hash, std::uint64_t lane) noexcept
     return (hash ^ mix(0, lane)) * prime1 + prime4;
 }
 
+void add_block_hash(ContentHash::Stripes& blocks, std::uint64_t hash) noexcept
+{
+    unsigned char bytes[sizeof hash];
+    std::memcpy(bytes, &hash, sizeof hash);
+    blocks.add({reinterpret_cast<const char*>(bytes), sizeof bytes});
+}
+
+std::uint64_t combined(const std::vector<std::uint64_t>& hashes) noexcept
+{
+    ContentHash::Stripes blocks;
+    for (const std::uint64_t hash : hashes)
+        add_block_hash(blocks, hash);
+    return blocks.value();
+}
+
+// Exactly `size` bytes from `offset` on, or false.
+bool read_block(os::File& file, char* data, std::size_t size, std::uint64_t offset) noexcept
+{
+    while (size > 0) {
+        const std::int64_t got = file.read_at(data, size, offset);
+        if (got <= 0)
+            return false;
+        data += got;
+        size -= static_cast<std::size_t>(got);
+        offset += static_cast<std::uint64_t>(got);
+    }
+    return true;
+}
+
 } // namespace
 
-void ContentHash::add_stripe(const unsigned char* stripe) noexcept
+void ContentHash::Stripes::add_stripe(const unsigned char* stripe) noexcept
 {
     for (int lane = 0; lane < 4; ++lane)
         lanes_[lane] = mix(lanes_[lane], word_at(stripe + 8 * lane));
 }
 
-void ContentHash::add(std::string_view bytes) noexcept
+void ContentHash::Stripes::add(std::string_view bytes) noexcept
 {
     if (!started_) {
         lanes_[0] = prime1 + prime2;
@@ -76,7 +110,7 @@ void ContentHash::add(std::string_view bytes) noexcept
     pending_size_ = size;
 }
 
-std::uint64_t ContentHash::value() const noexcept
+std::uint64_t ContentHash::Stripes::value() const noexcept
 {
     std::uint64_t hash = total_ < sizeof pending_ ? prime5
                                                   : rotate(lanes_[0], 1) + rotate(lanes_[1], 7)
@@ -98,29 +132,75 @@ std::uint64_t ContentHash::value() const noexcept
     return hash ^ (hash >> 32);
 }
 
-std::uint64_t content_hash(std::string_view bytes) noexcept
+void ContentHash::add(std::string_view bytes) noexcept
 {
-    ContentHash hash;
-    hash.add(bytes);
-    return hash.value();
+    while (!bytes.empty()) {
+        const std::size_t taken = std::min(bytes.size(), block_size - in_block_);
+        block_.add(bytes.substr(0, taken));
+        bytes.remove_prefix(taken);
+        in_block_ += taken;
+        if (in_block_ == block_size) {
+            add_block_hash(blocks_, block_.value());
+            block_ = Stripes();
+            in_block_ = 0;
+        }
+    }
+}
+
+std::uint64_t ContentHash::value() const noexcept
+{
+    Stripes all = blocks_;
+    if (in_block_ > 0)
+        add_block_hash(all, block_.value());
+    return all.value();
+}
+
+std::uint64_t content_hash(std::string_view bytes)
+{
+    std::vector<std::uint64_t> hashes((bytes.size() + ContentHash::block_size - 1) / ContentHash::block_size);
+    run_shared(hashes.size(), [&](std::size_t block) {
+        ContentHash::Stripes stripes;
+        stripes.add(bytes.substr(block * ContentHash::block_size, ContentHash::block_size));
+        hashes[block] = stripes.value();
+    });
+    return combined(hashes);
 }
 
 std::optional<std::uint64_t> file_content_hash(const std::filesystem::path& name)
 {
     os::File file = os::open_to_read(name);
-    if (!file.is_open())
+    const std::optional<FileIdentity> identity = file.is_open() ? file.identity() : std::nullopt;
+    if (!identity)
         return std::nullopt;
-    constexpr std::size_t piece_size = std::size_t{1} << 20;
-    const std::unique_ptr<char[]> piece(new char[piece_size]);
-    ContentHash hash;
-    for (;;) {
-        const std::int64_t got = file.read(piece.get(), piece_size);
-        if (got < 0)
-            return std::nullopt;
-        if (got == 0)
-            return hash.value();
-        hash.add({piece.get(), static_cast<std::size_t>(got)});
-    }
+    const std::uint64_t size = identity->size;
+    std::vector<std::uint64_t> hashes(
+        static_cast<std::size_t>((size + ContentHash::block_size - 1) / ContentHash::block_size));
+    // A part per processor, each with a block's room of its own.
+    const std::size_t parts
+        = std::min<std::size_t>(std::clamp(std::thread::hardware_concurrency(), 1U, 8U), hashes.size());
+    std::atomic<bool> whole{true};
+    run_shared(parts, [&](std::size_t part) {
+        const std::unique_ptr<char[]> block(new (std::nothrow) char[ContentHash::block_size]);
+        if (!block)
+            whole = false;
+        for (std::size_t i = part; whole && i < hashes.size(); i += parts) {
+            const std::uint64_t at = std::uint64_t{i} * ContentHash::block_size;
+            const auto wanted
+                = static_cast<std::size_t>(std::min<std::uint64_t>(ContentHash::block_size, size - at));
+            if (!read_block(file, block.get(), wanted, at)) {
+                whole = false;
+                break;
+            }
+            ContentHash::Stripes stripes;
+            stripes.add({block.get(), wanted});
+            hashes[i] = stripes.value();
+        }
+    });
+    // Nothing past the size it had: a file that grew meanwhile is another one.
+    char past = 0;
+    if (!whole || file.read_at(&past, 1, size) != 0)
+        return std::nullopt;
+    return combined(hashes);
 }
 
 } // namespace kelvadrin
