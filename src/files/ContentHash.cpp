@@ -77,7 +77,7 @@ bool read_block(os::File& file, char* data, std::size_t size, std::uint64_t offs
 
 void ContentHash::Stripes::add_stripe(const unsigned char* stripe) noexcept
 {
-    for (int lane = 0; lane < 4; ++lane)
+    for (std::size_t lane = 0; lane < 4; ++lane)
         lanes_[lane] = mix(lanes_[lane], word_at(stripe + 8 * lane));
 }
 
