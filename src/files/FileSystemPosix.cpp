@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -14,7 +15,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
 
 namespace kelvadrin::os {
 namespace {
@@ -113,9 +113,10 @@ Entry* take_entry(std::size_t size)
         if (entry->room > size && entry->state.compare_exchange_strong(free, 1))
             return entry;
     }
+    std::unique_ptr<char[]> name(new char[size + 1]);
     auto* entry = new Entry; // lives as long as the handler may read it
     entry->room = size + 1;
-    entry->name = new char[entry->room];
+    entry->name = name.release();
     entry->state.store(1);
     entry->next = entries.load();
     while (!entries.compare_exchange_weak(entry->next, entry)) { }
