@@ -22,6 +22,9 @@
 #include <cstdint>
 #endif
 
+#include <cerrno>
+#include <ios>
+
 namespace kelvadrin::cli {
 
 #if defined(_WIN32)
@@ -68,6 +71,15 @@ std::string console_text_of_script(std::string_view bytes)
 
 void release_memory(const char*, const char*) noexcept { }
 
+namespace {
+
+long read_descriptor(int descriptor, char* data, std::size_t size) noexcept
+{
+    return _read(descriptor, data, static_cast<unsigned>(size));
+}
+
+} // namespace
+
 #else
 
 std::vector<std::string> command_line(int argc, char* argv[])
@@ -90,6 +102,15 @@ std::string console_text_of_script(std::string_view bytes)
     return std::string(bytes);
 }
 
+namespace {
+
+long read_descriptor(int descriptor, char* data, std::size_t size) noexcept
+{
+    return static_cast<long>(::read(descriptor, data, size));
+}
+
+} // namespace
+
 void release_memory(const char* begin, const char* end) noexcept
 {
     const long page_size = sysconf(_SC_PAGESIZE);
@@ -104,5 +125,20 @@ void release_memory(const char* begin, const char* end) noexcept
 }
 
 #endif
+
+// Thrown, the failure reaches the reading stream as its bad bit.
+InputDescriptor::int_type InputDescriptor::underflow()
+{
+    long got = -1;
+    do
+        got = read_descriptor(descriptor_, buffer_, sizeof buffer_);
+    while (got < 0 && errno == EINTR);
+    if (got < 0)
+        throw std::ios_base::failure("Cannot read standard input");
+    if (got == 0)
+        return traits_type::eof();
+    setg(buffer_, buffer_, buffer_ + got);
+    return traits_type::to_int_type(buffer_[0]);
+}
 
 } // namespace kelvadrin::cli

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,25 @@ inline constexpr std::string_view line_end = "\n";
 // Windows in the console's code page).
 [[nodiscard]] std::string console_text(std::string_view argument);
 [[nodiscard]] std::string console_text_of_script(std::string_view bytes);
+
+// The standard input (or another open descriptor) as the system gives it,
+// byte for byte. A read the system fails makes the stream that reads it go
+// bad, where std::cin would only see an end and take a folder given as
+// input, or an input that was closed, for an empty script.
+class InputDescriptor : public std::streambuf {
+public:
+    explicit InputDescriptor(int descriptor = 0) noexcept
+        : descriptor_(descriptor)
+    {
+    }
+
+protected:
+    int_type underflow() override;
+
+private:
+    int descriptor_;
+    char buffer_[std::size_t{1} << 16];
+};
 
 // Gives the memory of the whole pages between `begin` and `end` back to the
 // system; the bytes there are not read again. Nothing happens where the

@@ -1,5 +1,6 @@
 #include "ShiftTool.h"
 
+#include "ContentHash.h"
 #include "OpenedScript.h"
 #include "Options.h"
 #include "Platform.h"
@@ -32,7 +33,9 @@ does the declaration "var NAME = X/Y/Z" of a position named by a variable
 ("Object.absolutePosition NAME"). With no
 FILE, or FILE "-", reads standard input. The result goes to standard output
 unless --output or --in-place says otherwise. If any input fails, nothing is
-written.
+written. A file is replaced by a new one written whole beside it, never
+rewritten in place: where its folder takes no new file, or another program
+changed it since it was read, nothing is written.
 
   --by DX/DY/DZ      the offsets, "." as the decimal point
   --within X1/Z1/X2/Z2
@@ -142,9 +145,21 @@ struct Shifted {
     std::optional<FileIdentity> read_as; // for a file
 };
 
+// Whether the results go over the file just read, which must then still
+// hold its bytes when it is replaced: only then are they hashed.
+bool saves_over(const Options& options, const FileIdentity& input)
+{
+    if (options.in_place)
+        return true;
+    if (options.output.empty())
+        return false;
+    const std::optional<FileIdentity> output = file_identity(path_of(options.output));
+    return output && output->same_file(input);
+}
+
 // The input's bytes, or nothing once its failure is reported.
-std::optional<FileBytes> read_input(
-    const std::string& name, std::optional<FileIdentity>& read_as, std::istream& in, std::ostream& err)
+std::optional<FileBytes> read_input(const std::string& name, const Options& options,
+    std::optional<FileIdentity>& read_as, std::istream& in, std::ostream& err)
 {
     if (name != "-") {
         ScriptRead read = read_script_file(path_of(name));
@@ -153,11 +168,13 @@ std::optional<FileBytes> read_input(
             return std::nullopt;
         }
         read_as = read.identity;
+        if (saves_over(options, read.identity))
+            read_as->content = content_hash(read.bytes);
         return std::move(read.bytes);
     }
     std::optional<FileBytes> bytes = read_standard_input(in);
     if (!bytes) {
-        report(err, name, stream_read_message);
+        report(err, name, "Cannot read standard input");
         return std::nullopt;
     }
     if (const std::size_t line = line_of_first_nul(*bytes); line != 0) {
@@ -168,11 +185,11 @@ std::optional<FileBytes> read_input(
 }
 
 // The input, read whole and shifted, or nothing once its failure is reported.
-std::optional<Shifted> shift_input(
-    const std::string& name, const ShiftPlan& plan, std::istream& in, std::ostream& err)
+std::optional<Shifted> shift_input(const std::string& name, const ShiftPlan& plan, const Options& options,
+    std::istream& in, std::ostream& err)
 {
     Shifted shifted{name, {}, std::nullopt};
-    std::optional<FileBytes> bytes = read_input(name, shifted.read_as, in, err);
+    std::optional<FileBytes> bytes = read_input(name, options, shifted.read_as, in, err);
     if (!bytes)
         return std::nullopt;
     shifted.script = shift_script(std::move(*bytes), plan);
@@ -233,7 +250,7 @@ int write_files(const std::vector<std::string>& targets, const std::vector<Shift
     }
     const SaveOutcome outcome = write_script_files(saves);
     if (outcome.failure != FileFailure::none) {
-        report_file(err, targets[outcome.failed], outcome.failure);
+        report(err, targets[outcome.failed], console_text(save_failure_message(outcome, targets[outcome.failed])));
         if (outcome.replaced > 0)
             report_half_done(err, targets, outcome.replaced);
         return exit_failed;
@@ -286,7 +303,7 @@ int shift_scripts(const Options& options, std::istream& in, std::ostream& out, s
     std::vector<Shifted> done;
     bool failed = false;
     for (const std::string& name : options.inputs) {
-        std::optional<Shifted> shifted = shift_input(name, plan, in, err);
+        std::optional<Shifted> shifted = shift_input(name, plan, options, in, err);
         failed = failed || !shifted;
         if (failed)
             done.clear(); // nothing will be written; keep going only to report

@@ -5,5 +5,8 @@
 
 int main(int argc, char* argv[])
 {
-    return kelvadrin::cli::run(kelvadrin::cli::command_line(argc, argv), std::cin, std::cout, std::cerr);
+    const std::vector<std::string> arguments = kelvadrin::cli::command_line(argc, argv);
+    kelvadrin::cli::InputDescriptor input;
+    std::istream in(&input);
+    return kelvadrin::cli::run(arguments, in, std::cout, std::cerr);
 }

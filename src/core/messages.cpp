@@ -41,7 +41,18 @@ std::string not_text_message(std::string_view name, std::size_t line)
 
 std::string changed_message(std::string_view name)
 {
-    return std::string(name) + " was changed by another program since it was read; nothing was written";
+    return std::string(name) + " was changed by another program since it was read" + std::string(nothing_written);
+}
+
+std::string folder_refused_message(std::string_view name, std::string_view folder)
+{
+    return std::string(name) + " cannot be saved: its folder " + std::string(folder)
+        + " does not let a new file take its place" + std::string(nothing_written);
+}
+
+std::string busy_message(std::string_view name)
+{
+    return std::string(name) + " is being saved by another program" + std::string(nothing_written);
 }
 
 std::string too_large_message(std::string_view name, std::uint64_t size)

@@ -39,9 +39,22 @@ inline constexpr std::string_view out_of_memory_message = "Out of memory";
 // refused rather than loaded cut or changed.
 [[nodiscard]] std::string not_text_message(std::string_view name, std::size_t line);
 
+// How a save's refusal ends.
+inline constexpr std::string_view nothing_written = "; nothing was written";
+
 // "NAME was changed by another program since it was read; nothing was
 // written": a save that would have lost somebody else's change.
 [[nodiscard]] std::string changed_message(std::string_view name);
+
+// "NAME cannot be saved: its folder FOLDER does not let a new file take its
+// place; nothing was written": a script is only ever replaced by a new file
+// written whole beside it, never rewritten in place, so a folder that takes
+// no new file (or lets none be removed) refuses the save.
+[[nodiscard]] std::string folder_refused_message(std::string_view name, std::string_view folder);
+
+// "NAME is being saved by another program; nothing was written": another
+// save held the file for longer than a save waits.
+[[nodiscard]] std::string busy_message(std::string_view name);
 
 // "'1,5x' is not a valid floating point value": the whole text as read,
 // blanks included.

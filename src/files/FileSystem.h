@@ -56,13 +56,6 @@ public:
     [[nodiscard]] bool seek(std::uint64_t offset) noexcept;
     // Down to the disk, where the file is on one.
     [[nodiscard]] bool flush_to_disk() noexcept;
-    // Room on the disk for `size` bytes, taken now, so that writing them
-    // cannot run out of space; false where the disk has not got it.
-    [[nodiscard]] bool reserve(std::uint64_t size) noexcept;
-    // Cuts the file, or lengthens it, to `size` bytes.
-    [[nodiscard]] bool set_size(std::uint64_t size) noexcept;
-    // Sets the time of its last change, in FileIdentity's units.
-    [[nodiscard]] bool set_modified(std::int64_t modified) noexcept;
     // False when closing reports a failure (some file systems write only then).
     bool close() noexcept;
 
@@ -86,7 +79,9 @@ private:
 [[nodiscard]] File open_to_read(const std::filesystem::path& name) noexcept;
 
 // An existing file or device, not shared with others while it is open;
-// emptied first when `truncate`.
+// emptied first when `truncate`. Not open for a file that NTFS marks
+// read-only (on Windows, and through ntfs-3g), which an administrator could
+// otherwise write.
 [[nodiscard]] File open_to_write(const std::filesystem::path& name, bool truncate) noexcept;
 
 // Why a new file was not made. Only `denied` means the folder takes no new
@@ -94,21 +89,35 @@ private:
 enum class Creation { made, taken, denied, too_long, failed };
 
 // A new file, not shared while it is open, hidden where the system hides
-// files by an attribute (it is a save's temporary file).
-[[nodiscard]] File create_new(const std::filesystem::path& name, Creation& creation) noexcept;
+// files by an attribute (it is a save's temporary file). `owner_only`: no
+// one but its owner may open it, whatever the folder would give it, until
+// copy_attributes gives it what the old file had. From the first temporary
+// file on, a write past the program's limit on file sizes fails as any write
+// does, rather than end the program with its temporary files left behind.
+[[nodiscard]] File create_new(const std::filesystem::path& name, bool owner_only, Creation& creation) noexcept;
 
 // A new file in `folder` that has no name until name_unnamed gives it one,
 // so nothing is left of it if the program ends first. Not open where the
 // system or the file system has no such files: `creation` is then `failed`
 // for them, and `denied` or another reason as for create_new.
-[[nodiscard]] File create_unnamed(const std::filesystem::path& folder, Creation& creation) noexcept;
+[[nodiscard]] File create_unnamed(
+    const std::filesystem::path& folder, bool owner_only, Creation& creation) noexcept;
 // Gives it `name`; made, or why not, as for create_new.
 [[nodiscard]] Creation name_unnamed(const File& file, const std::filesystem::path& name) noexcept;
 
-// Gives `file` what `model` has besides its text: the owner (the group alone
-// where the owner cannot be given), the permissions, and where the system
-// keeps them apart, the extended attributes and access control lists. False
-// when that cannot be done without opening the file wider than `model`.
+// Whether a new file in `folder` may take the place of another there: false
+// for a folder whose entries may be added but never removed (append-only),
+// where a temporary file could be made but neither put in place nor removed.
+[[nodiscard]] bool lets_files_be_replaced(const std::filesystem::path& folder) noexcept;
+
+// Gives `file` what `model` has besides its text, and nothing it lacks: the
+// owner (the group alone where the owner cannot be given), the permissions
+// with their set-ID bits, and where the system keeps them apart, the
+// extended attributes, the access control list exactly and the file's
+// capabilities. Called once the text is written, as writing clears set-ID
+// bits and capabilities. A file system that keeps no owners or attributes
+// has none to give. False when it cannot be done without opening the file
+// wider than `model`.
 [[nodiscard]] bool copy_attributes(File& file, const std::filesystem::path& model) noexcept;
 
 // Puts `source` in the place of `target`, in one step. The new name lasts
@@ -119,15 +128,16 @@ enum class Creation { made, taken, denied, too_long, failed };
 
 // The existing file held, for as long as the handle lives, against other
 // saves that ask the same (an advisory lock): two programs saving one file
-// at once check it and replace it one after the other. An empty handle where
-// the file is missing or the system has no such locks.
-[[nodiscard]] File hold_against_other_saves(const std::filesystem::path& name) noexcept;
+// at once check it and replace it one after the other. Does not wait:
+// `busy` when another save holds it now. An empty handle where the file is
+// missing or the system has no such locks.
+[[nodiscard]] File hold_against_other_saves(const std::filesystem::path& name, bool& busy) noexcept;
 
 void remove(const std::filesystem::path& name) noexcept;
 
 // The file of that name is removed should the program be ended from
-// outside (an interrupt, a termination, the console closed), until
-// keep_on_interrupt. For a save's temporary files.
+// outside (an interrupt, a termination, a hang-up, the console closed),
+// until keep_on_interrupt; any number of them. For a save's temporary files.
 void remove_on_interrupt(const std::filesystem::path& name) noexcept;
 void keep_on_interrupt(const std::filesystem::path& name) noexcept;
 

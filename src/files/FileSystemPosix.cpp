@@ -1,21 +1,20 @@
 // The file system seam on POSIX systems (Linux, macOS).
+#include "FileAttributesPosix.h"
 #include "FileSystem.h"
 
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#if defined(__linux__)
-#include <sys/xattr.h>
-#endif
 
 namespace kelvadrin::os {
 namespace {
@@ -59,78 +58,33 @@ std::optional<FileIdentity> identity_from(const struct stat& status) noexcept
     return identity;
 }
 
-#if defined(__linux__)
-// A value of an extended attribute; empty with `ok` false when it cannot be had.
-template <class Get> std::string attribute_value(const Get& get, bool& ok)
-{
-    std::string value;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        const ssize_t size = get(nullptr, 0);
-        if (size < 0)
-            break;
-        value.resize(static_cast<std::size_t>(size));
-        const ssize_t got = get(value.data(), value.size());
-        if (got >= 0) {
-            value.resize(static_cast<std::size_t>(got));
-            ok = true;
-            return value;
-        }
-        if (errno != ERANGE) // ERANGE: it grew meanwhile
-            break;
-    }
-    ok = false;
-    return {};
-}
-
-// Every extended attribute of `model`, its access control list among them,
-// onto the file. A list whose owning-group entry would now name another
-// group is not copied, and fails the copy.
-bool copy_extended_attributes(int fd, const char* model, bool group_kept)
-{
-    bool ok = false;
-    const std::string names
-        = attribute_value([&](char* data, std::size_t size) { return ::listxattr(model, data, size); }, ok);
-    if (!ok)
-        return errno == ENOTSUP; // a file system without them
-    for (const char* name = names.c_str(); name < names.c_str() + names.size();
-         name += std::strlen(name) + 1) {
-        if (!group_kept && std::strcmp(name, "system.posix_acl_access") == 0)
-            return false;
-        const std::string value = attribute_value(
-            [&](char* data, std::size_t size) { return ::getxattr(model, name, data, size); }, ok);
-        if (!ok)
-            return false;
-        bool has = false;
-        const std::string current = attribute_value(
-            [&](char* data, std::size_t size) { return ::fgetxattr(fd, name, data, size); }, has);
-        if ((!has || current != value) && ::fsetxattr(fd, name, value.data(), value.size(), 0) != 0)
-            return false;
-    }
-    return true;
-}
-#endif
-
-// Temporary files to remove should the program be ended by a signal: fixed
-// room, as the signal's handler may not allocate.
-struct Slot {
+// Temporary files to remove should the program be ended by a signal. The
+// handler may not allocate or lock: it walks a list that only grows, each
+// entry made (or reused, once free and long enough) before its name is
+// written into it.
+struct Entry {
     std::atomic<int> state{0}; // 0 free, 1 being filled, 2 holding a name
-    char name[PATH_MAX];
+    std::size_t room = 0;
+    char* name = nullptr;
+    Entry* next = nullptr;
 };
-Slot slots[64];
+std::atomic<Entry*> entries{nullptr};
 constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void remove_and_end(int signal)
 {
-    for (Slot& slot : slots) {
-        if (slot.state.load() == 2)
-            ::unlink(slot.name);
+    for (Entry* entry = entries.load(); entry != nullptr; entry = entry->next) {
+        if (entry->state.load() == 2)
+            ::unlink(entry->name);
     }
     ::signal(signal, SIG_DFL);
     ::raise(signal);
 }
 
 // Only where the signal would end the program anyway: a program's own
-// handler, or a signal it ignores (nohup), is left as it is.
+// handler, or a signal it ignores (nohup), is left as it is. A file grown
+// past the limit on file sizes (ulimit -f) then fails its write with EFBIG,
+// which the save reports, instead of ending the program.
 void handle_ending_signals() noexcept
 {
     static std::atomic<bool> done{false};
@@ -145,6 +99,28 @@ void handle_ending_signals() noexcept
         sigemptyset(&action.sa_mask);
         ::sigaction(signal, &action, nullptr);
     }
+    struct sigaction current { };
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        ::signal(SIGXFSZ, SIG_IGN);
+}
+
+// A free entry with room for `size` bytes and a name's end, taken; a new one
+// when none is free.
+Entry* take_entry(std::size_t size)
+{
+    for (Entry* entry = entries.load(); entry != nullptr; entry = entry->next) {
+        int free = 0;
+        if (entry->room > size && entry->state.compare_exchange_strong(free, 1))
+            return entry;
+    }
+    std::unique_ptr<char[]> name(new char[size + 1]);
+    auto* entry = new Entry; // lives as long as the handler may read it
+    entry->room = size + 1;
+    entry->name = name.release();
+    entry->state.store(1);
+    entry->next = entries.load();
+    while (!entries.compare_exchange_weak(entry->next, entry)) { }
+    return entry;
 }
 
 } // namespace
@@ -216,23 +192,6 @@ bool File::close() noexcept
     return result == 0 || errno == EINTR;
 }
 
-bool File::reserve(std::uint64_t size) noexcept
-{
-    return size == 0 || ::posix_fallocate(descriptor(*this), 0, static_cast<off_t>(size)) == 0;
-}
-
-bool File::set_size(std::uint64_t size) noexcept
-{
-    return ::ftruncate(descriptor(*this), static_cast<off_t>(size)) == 0;
-}
-
-bool File::set_modified(std::int64_t modified) noexcept
-{
-    const struct timespec times[2] = {{0, UTIME_OMIT},
-        {static_cast<time_t>(modified / 1'000'000'000), static_cast<long>(modified % 1'000'000'000)}};
-    return ::futimens(descriptor(*this), times) == 0;
-}
-
 std::optional<FileIdentity> File::identity() const noexcept
 {
     struct stat status { };
@@ -256,6 +215,10 @@ File open_to_read(const std::filesystem::path& name) noexcept
 
 File open_to_write(const std::filesystem::path& name, bool truncate) noexcept
 {
+    if (marked_read_only(name)) {
+        errno = EACCES;
+        return {};
+    }
     return open_file(name, O_WRONLY | (truncate ? O_TRUNC : 0));
 }
 
@@ -278,22 +241,31 @@ Creation creation_failure(int error) noexcept
 
 } // namespace
 
-File create_new(const std::filesystem::path& name, Creation& creation) noexcept
+// 0666 as for any new file, where the user's umask decides the rest; 0600
+// for the temporary file of an existing one. A folder's default access list
+// gives its users no more than the mode's group bits allow.
+mode_t new_file_mode(bool owner_only) noexcept
 {
-    // 0666 as for any new file: the user's umask decides the rest.
-    File file = open_file(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    return owner_only ? 0600 : 0666;
+}
+
+File create_new(const std::filesystem::path& name, bool owner_only, Creation& creation) noexcept
+{
+    handle_ending_signals();
+    File file = open_file(name, O_WRONLY | O_CREAT | O_EXCL, new_file_mode(owner_only));
     creation = file.is_open() ? Creation::made : creation_failure(errno);
     return file;
 }
 
-File create_unnamed(const std::filesystem::path& folder, Creation& creation) noexcept
+File create_unnamed(const std::filesystem::path& folder, bool owner_only, Creation& creation) noexcept
 {
+    handle_ending_signals();
     creation = Creation::failed;
 #if defined(O_TMPFILE)
     // Its name comes through /proc later, which must be there.
     if (::access("/proc/self/fd", X_OK) != 0)
         return {};
-    File file = open_file(folder, O_WRONLY | O_TMPFILE, 0666);
+    File file = open_file(folder, O_WRONLY | O_TMPFILE, new_file_mode(owner_only));
     // A file system without such files says so in several ways; they all
     // send the caller on to a named file.
     creation = file.is_open() ? Creation::made : creation_failure(errno);
@@ -302,6 +274,7 @@ File create_unnamed(const std::filesystem::path& folder, Creation& creation) noe
     return file;
 #else
     (void)folder;
+    (void)owner_only;
     return {};
 #endif
 }
@@ -312,42 +285,6 @@ Creation name_unnamed(const File& file, const std::filesystem::path& name) noexc
     std::snprintf(path, sizeof path, "/proc/self/fd/%d", descriptor(file));
     return ::linkat(AT_FDCWD, path, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? Creation::made
                                                                                     : creation_failure(errno);
-}
-
-bool copy_attributes(File& file, const std::filesystem::path& model) noexcept
-{
-    struct stat status { };
-    if (::stat(model.c_str(), &status) != 0)
-        return false;
-    const int fd = descriptor(file);
-    mode_t mode = status.st_mode & 07777;
-    bool group_kept = true;
-    // Only root may give a file away; a member of the file's group may keep
-    // that. The owner first, as a change of owner clears the set-ID bits.
-    if (::fchown(fd, status.st_uid, status.st_gid) != 0) {
-        if (errno != EPERM)
-            return false;
-        mode &= ~static_cast<mode_t>(S_ISUID);
-        if (::fchown(fd, static_cast<uid_t>(-1), status.st_gid) != 0) {
-            if (errno != EPERM)
-                return false;
-            // The group's rights would go to the saver's own group: it gets
-            // no more than everybody had.
-            group_kept = false;
-            mode = (mode & ~static_cast<mode_t>(S_ISGID | 070)) | (((mode & 07) << 3) & mode);
-        }
-    }
-    if (::fchmod(fd, mode) != 0)
-        return false;
-#if defined(__linux__)
-    try {
-        return copy_extended_attributes(fd, model.c_str(), group_kept);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-#else
-    return true;
-#endif
 }
 
 bool replace(const std::filesystem::path& source, const std::filesystem::path& target) noexcept
@@ -362,12 +299,14 @@ bool flush_folder(const std::filesystem::path& folder) noexcept
     return directory.is_open() && (::fsync(descriptor(directory)) == 0 || errno == EINVAL);
 }
 
-File hold_against_other_saves(const std::filesystem::path& name) noexcept
+File hold_against_other_saves(const std::filesystem::path& name, bool& busy) noexcept
 {
+    busy = false;
     File file = open_file(name, O_RDONLY);
     if (!file.is_open())
         return file;
-    while (::flock(descriptor(file), LOCK_EX) != 0) {
+    while (::flock(descriptor(file), LOCK_EX | LOCK_NB) != 0) {
+        busy = errno == EWOULDBLOCK;
         if (errno != EINTR)
             return {};
     }
@@ -381,25 +320,21 @@ void remove(const std::filesystem::path& name) noexcept
 
 void remove_on_interrupt(const std::filesystem::path& name) noexcept
 {
-    const std::string& native = name.native();
-    if (native.size() >= PATH_MAX)
-        return;
     handle_ending_signals();
-    for (Slot& slot : slots) {
-        int free = 0;
-        if (slot.state.compare_exchange_strong(free, 1)) {
-            std::memcpy(slot.name, native.c_str(), native.size() + 1);
-            slot.state.store(2);
-            return;
-        }
+    const std::string& native = name.native();
+    try {
+        Entry* entry = take_entry(native.size());
+        std::memcpy(entry->name, native.c_str(), native.size() + 1);
+        entry->state.store(2);
+    } catch (const std::bad_alloc&) {
     }
 }
 
 void keep_on_interrupt(const std::filesystem::path& name) noexcept
 {
-    for (Slot& slot : slots) {
-        if (slot.state.load() == 2 && name.native() == slot.name) {
-            slot.state.store(0);
+    for (Entry* entry = entries.load(); entry != nullptr; entry = entry->next) {
+        if (entry->state.load() == 2 && name.native() == entry->name) {
+            entry->state.store(0);
             return;
         }
     }

@@ -150,30 +150,6 @@ bool File::close() noexcept
     return closed != 0;
 }
 
-bool File::reserve(std::uint64_t size) noexcept
-{
-    FILE_ALLOCATION_INFO allocation{};
-    allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
-    if (SetFileInformationByHandle(native(*this), FileAllocationInfo, &allocation, sizeof allocation))
-        return true;
-    // Where the allocation cannot be set apart, the file is made that long.
-    LARGE_INTEGER current{};
-    return GetFileSizeEx(native(*this), &current)
-        && (static_cast<std::uint64_t>(current.QuadPart) >= size || set_size(size));
-}
-
-bool File::set_size(std::uint64_t size) noexcept
-{
-    return seek(size) && SetEndOfFile(native(*this));
-}
-
-bool File::set_modified(std::int64_t modified) noexcept
-{
-    const auto time = static_cast<std::uint64_t>(modified);
-    const FILETIME written{static_cast<DWORD>(time), static_cast<DWORD>(time >> 32)};
-    return SetFileTime(native(*this), nullptr, nullptr, &written);
-}
-
 std::optional<FileIdentity> File::identity() const noexcept
 {
     BY_HANDLE_FILE_INFORMATION information{};
@@ -216,7 +192,9 @@ File open_to_write(const std::filesystem::path& name, bool truncate) noexcept
     return file;
 }
 
-File create_new(const std::filesystem::path& name, Creation& creation) noexcept
+// Its security is the folder's until ReplaceFileW gives it the old file's;
+// its name is hidden meanwhile.
+File create_new(const std::filesystem::path& name, bool, Creation& creation) noexcept
 {
     File file = adopt(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
         FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, nullptr));
@@ -242,7 +220,7 @@ File create_new(const std::filesystem::path& name, Creation& creation) noexcept
     return file;
 }
 
-File create_unnamed(const std::filesystem::path&, Creation& creation) noexcept
+File create_unnamed(const std::filesystem::path&, bool, Creation& creation) noexcept
 {
     creation = Creation::failed;
     return {};
@@ -251,6 +229,11 @@ File create_unnamed(const std::filesystem::path&, Creation& creation) noexcept
 Creation name_unnamed(const File&, const std::filesystem::path&) noexcept
 {
     return Creation::failed;
+}
+
+bool lets_files_be_replaced(const std::filesystem::path&) noexcept
+{
+    return true;
 }
 
 // ReplaceFileW carries the old file's attributes and security over.
@@ -285,8 +268,9 @@ bool flush_folder(const std::filesystem::path&) noexcept
 
 // Not held: a lock on Windows would keep every other program from reading
 // the file meanwhile.
-File hold_against_other_saves(const std::filesystem::path&) noexcept
+File hold_against_other_saves(const std::filesystem::path&, bool& busy) noexcept
 {
+    busy = false;
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "OpenedScript.h"
 
+#include "ContentHash.h"
 #include "ScriptFile.h"
 
 #include <system_error>
@@ -42,17 +43,18 @@ FileFailure OpenedScript::save(const std::filesystem::path& target, std::string_
 {
     const FileFailure failure = write_script_file(ScriptSave{target, {text}, read_as(target)});
     if (failure == FileFailure::none)
-        saved(target);
+        saved(target, text);
     return failure;
 }
 
-void OpenedScript::saved(const std::filesystem::path& target)
+void OpenedScript::saved(const std::filesystem::path& target, std::string_view text)
 {
     const std::optional<FileIdentity> now = file_identity(target);
     if (!is_opened(target, now))
         return;
     // Gone again already: the next save over it is refused, as for any change.
     identity_ = now.value_or(FileIdentity{});
+    identity_->content = content_hash(text);
 }
 
 } // namespace kelvadrin

@@ -29,10 +29,11 @@ public:
     // remembered as it is then.
     [[nodiscard]] FileFailure save(const std::filesystem::path& target, std::string_view text);
 
-    // After a save to `target` succeeded: when it replaced the opened script,
-    // a later save over it checks for the text just written. (A hard link's
-    // other name keeps the old file, which stays the opened one.)
-    void saved(const std::filesystem::path& target);
+    // After a save of `text` to `target` succeeded: when it replaced the
+    // opened script, a later save over it checks for the text just written.
+    // (A hard link's other name keeps the old file, which stays the opened
+    // one.)
+    void saved(const std::filesystem::path& target, std::string_view text);
 
 private:
     [[nodiscard]] bool is_opened(

@@ -1,13 +1,16 @@
 #include "PendingSave.h"
 
+#include "ContentHash.h"
+
 #include <algorithm>
+#include <chrono>
 #include <map>
-#include <numeric>
 #include <optional>
 #include <random>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -17,6 +20,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t piece_size = std::size_t{1} << 20;
+
+// How long a save waits for another save of the same file, and how often it
+// looks again meanwhile.
+constexpr std::chrono::seconds longest_wait{10};
+constexpr std::chrono::milliseconds wait_step{50};
 
 fs::path folder_of(const fs::path& file)
 {
@@ -42,12 +50,6 @@ std::optional<fs::path> link_target(fs::path name)
 bool passes(const SaveHook& hook, SaveStep step, std::size_t piece = 0)
 {
     return !hook || hook(step, piece);
-}
-
-std::uint64_t total_size(const std::vector<std::string_view>& pieces)
-{
-    return std::accumulate(pieces.begin(), pieces.end(), std::uint64_t{0},
-        [](std::uint64_t sum, std::string_view piece) { return sum + piece.size(); });
 }
 
 // `name` cut to at most `size` code units, never inside a character.
@@ -147,17 +149,14 @@ FileFailure PendingSave::prepare(bool stay_unnamed)
     // folder's rights; one that others hold open is left to them.
     if (existing && !os::open_to_write(target_, false).is_open())
         return FileFailure::cannot_create;
+    if (!os::lets_files_be_replaced(folder()))
+        return FileFailure::folder_refused;
     if (const FileFailure changed = check(); changed != FileFailure::none)
         return changed;
     if (const FileFailure made = make_temporary(existing); made != FileFailure::none)
         return made;
-    if (way_ == Way::in_place)
-        return make_room_in_place();
-    // The attributes before the text, so the text is never more open than the old file.
-    if (existing && !(passes(hook_, SaveStep::attributes) && os::copy_attributes(file_, target_)))
-        return FileFailure::cannot_create;
-    if (!write_pieces(file_) || !passes(hook_, SaveStep::flush) || !file_.flush_to_disk())
-        return FileFailure::stream_write;
+    if (const FileFailure written = write_temporary(existing); written != FileFailure::none)
+        return written;
     // An unnamed file stays open, its only handle, until it is put in place.
     // A named one is closed now: Windows replaces only closed files.
     if (temporary_.empty() && stay_unnamed)
@@ -167,20 +166,21 @@ FileFailure PendingSave::prepare(bool stay_unnamed)
     return file_.close() ? FileFailure::none : FileFailure::stream_write;
 }
 
-// Without a name where the system allows it, so that a kill leaves nothing.
-// Only a folder that takes no new file lets an existing file be rewritten in
-// place: no space, no inode, a read-only file system fail the save.
+// Without a name where the system allows it, so that a kill leaves nothing;
+// open to its owner alone until it has what the old file had. A folder
+// that takes no new file refuses the save: rewriting the old file in place
+// could leave it half written.
 FileFailure PendingSave::make_temporary(bool existing)
 {
     os::Creation creation = os::Creation::failed;
     if (passes(hook_, SaveStep::unnamed_file))
-        file_ = os::create_unnamed(folder(), creation);
+        file_ = os::create_unnamed(folder(), existing, creation);
     if (!file_.is_open() && creation != os::Creation::denied) {
         if (!passes(hook_, SaveStep::named_file))
             return FileFailure::cannot_create;
-        creation = name_temporary(target_, temporary_, [this](const fs::path& name) {
+        creation = name_temporary(target_, temporary_, [&](const fs::path& name) {
             os::Creation made = os::Creation::failed;
-            file_ = os::create_new(name, made);
+            file_ = os::create_new(name, existing, made);
             return made;
         });
         if (file_.is_open())
@@ -190,36 +190,20 @@ FileFailure PendingSave::make_temporary(bool existing)
     }
     if (file_.is_open())
         return FileFailure::none;
-    if (creation != os::Creation::denied || !existing)
+    return creation == os::Creation::denied ? FileFailure::folder_refused : FileFailure::cannot_create;
+}
+
+// The old file's attributes once the text is written, as writing clears
+// set-ID bits and capabilities, and before the flush, which takes both down.
+FileFailure PendingSave::write_temporary(bool existing)
+{
+    if (!write_pieces(file_))
+        return FileFailure::stream_write;
+    if (existing && !(passes(hook_, SaveStep::attributes) && os::copy_attributes(file_, target_)))
         return FileFailure::cannot_create;
-    way_ = Way::in_place;
+    if (!passes(hook_, SaveStep::flush) || !file_.flush_to_disk())
+        return FileFailure::stream_write;
     return FileFailure::none;
-}
-
-// The file is held open from here on, and its room for the new text taken.
-// Taking it may lengthen the file and changes its time: the check after it
-// is against the file as it is then, and a save that does not take place
-// gives the room back.
-FileFailure PendingSave::make_room_in_place()
-{
-    file_ = os::open_to_write(target_, false);
-    const std::optional<FileIdentity> before = file_.is_open() ? file_.identity() : std::nullopt;
-    if (!before)
-        return FileFailure::cannot_create;
-    if (save_.read_as && before != save_.read_as)
-        return FileFailure::changed;
-    before_room_ = *before;
-    const bool reserved = file_.reserve(total_size(save_.pieces));
-    with_room_ = file_.identity();
-    return reserved ? FileFailure::none : FileFailure::stream_write;
-}
-
-// The file as it was before its room was taken, unless another program has
-// written it since.
-void PendingSave::give_back_room() noexcept
-{
-    if (with_room_ && file_.identity() == with_room_)
-        (void)(file_.set_size(before_room_.size) && file_.set_modified(before_room_.modified));
 }
 
 bool PendingSave::write_pieces(os::File& file)
@@ -265,34 +249,49 @@ FileFailure PendingSave::check()
         return FileFailure::changed;
     if (!save_.read_as)
         return FileFailure::none;
-    if (way_ == Way::in_place && file_.is_open())
-        return with_room_ && file_.identity() == with_room_ ? FileFailure::none : FileFailure::changed;
     return os::identity_of(target_) == save_.read_as ? FileFailure::none : FileFailure::changed;
+}
+
+// Read again whole: a change that kept the size and whose time was set back
+// (or fell in the file system's time step) shows only in the bytes.
+FileFailure PendingSave::check_content()
+{
+    if (!save_.read_as || !save_.read_as->content)
+        return FileFailure::none;
+    return file_content_hash(target_) == save_.read_as->content ? FileFailure::none : FileFailure::changed;
+}
+
+// Waits a while for another save that holds the file.
+FileFailure PendingSave::hold(os::File& held)
+{
+    const auto until = std::chrono::steady_clock::now() + longest_wait;
+    for (bool busy = false;; std::this_thread::sleep_for(wait_step)) {
+        held = os::hold_against_other_saves(target_, busy);
+        if (!busy)
+            return FileFailure::none;
+        if (!passes(hook_, SaveStep::wait) || std::chrono::steady_clock::now() >= until)
+            return FileFailure::busy;
+    }
 }
 
 FileFailure PendingSave::put_in_place()
 {
-    // From the check to the replace, so another save of the file waits and
-    // then finds it changed, rather than both finding it as they read it.
-    const os::File held = way_ == Way::direct ? os::File() : os::hold_against_other_saves(target_);
-    if (const FileFailure changed = check(); changed != FileFailure::none)
-        return changed;
-    switch (way_) {
-    case Way::direct: {
+    if (way_ == Way::direct) {
         os::File device = os::open_to_write(target_, true);
         if (!device.is_open())
             return FileFailure::cannot_create;
         const bool written = write_pieces(device);
         return device.close() && written ? FileFailure::none : FileFailure::stream_write;
     }
-    case Way::in_place: {
-        const bool written = file_.seek(0) && write_pieces(file_) && file_.set_size(total_size(save_.pieces))
-            && file_.flush_to_disk();
-        return file_.close() && written ? FileFailure::none : FileFailure::stream_write;
-    }
-    case Way::replace:
-        break;
-    }
+    // From the check to the replace, so another save of the file waits and
+    // then finds it changed, rather than both finding it as they read it.
+    os::File held;
+    if (const FileFailure busy = hold(held); busy != FileFailure::none)
+        return busy;
+    if (const FileFailure changed = check(); changed != FileFailure::none)
+        return changed;
+    if (const FileFailure changed = check_content(); changed != FileFailure::none)
+        return changed;
     if (temporary_.empty() && !name_and_close())
         return FileFailure::stream_write;
     if (!passes(hook_, SaveStep::replace) || !os::replace(temporary_, target_))
@@ -335,8 +334,6 @@ void remove_left_temporaries(std::span<const std::unique_ptr<PendingSave>> saves
 
 void PendingSave::drop_temporary() noexcept
 {
-    if (way_ == Way::in_place && file_.is_open())
-        give_back_room();
     file_.close();
     if (temporary_.empty())
         return;

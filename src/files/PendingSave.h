@@ -12,9 +12,9 @@
 
 namespace kelvadrin {
 
-// One file's save: prepared (its new text written and flushed beside it, or
-// room made for it), then put in place. A temporary file not put in place is
-// removed when this goes.
+// One file's save: prepared (its new text written and flushed beside it),
+// then put in place. A temporary file not put in place is removed when this
+// goes.
 class PendingSave {
 public:
     PendingSave(const ScriptSave& save, const SaveHook& hook, std::size_t& piece)
@@ -29,7 +29,8 @@ public:
     // `stay_unnamed`: the temporary file may stay open without a name until
     // it is put in place; a large batch names them, as each needs a handle.
     FileFailure prepare(bool stay_unnamed);
-    // Whether the file is still the one that was read.
+    // Whether the file is still the one that was read, by what the system
+    // says of it (its content is checked only once it is held).
     FileFailure check();
     FileFailure put_in_place();
     // Where the name goes, to be flushed once a batch is in place.
@@ -40,11 +41,12 @@ public:
     [[nodiscard]] const std::filesystem::path& temporary() const noexcept { return temporary_; }
 
 private:
-    enum class Way { replace, in_place, direct };
+    enum class Way { replace, direct };
 
     FileFailure make_temporary(bool existing);
-    FileFailure make_room_in_place();
-    void give_back_room() noexcept;
+    FileFailure write_temporary(bool existing);
+    FileFailure hold(os::File& held);
+    FileFailure check_content();
     bool write_pieces(os::File& file);
     bool give_name();
     bool name_and_close();
@@ -55,10 +57,7 @@ private:
     std::size_t& piece_;
     std::filesystem::path target_;
     Way way_ = Way::replace;
-    os::File file_; // the unnamed temporary file, or the file rewritten in place
-    // The file rewritten in place before and after its room was taken.
-    FileIdentity before_room_;
-    std::optional<FileIdentity> with_room_;
+    os::File file_; // the temporary file while it is open
     std::filesystem::path temporary_; // the temporary file's name, once it has one
 };
 

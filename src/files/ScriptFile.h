@@ -25,11 +25,14 @@ enum class FileFailure {
     cannot_create, // "Cannot create file NAME"
     stream_write, // "Stream write error"
     changed, // "NAME was changed by another program ..."
+    folder_refused, // "NAME cannot be saved: its folder FOLDER ..."
+    busy, // "NAME is being saved by another program ..."
 };
 
 // The failure's message, with `name` as the caller shows it (in the caller's
-// encoding; the rest of the text is ASCII) and, for not_text, the line that
-// holds the NUL byte (counted from 1). Empty for FileFailure::none.
+// encoding; the rest of the text is ASCII), for folder_refused its folder
+// taken from it, and for not_text the line that holds the NUL byte (counted
+// from 1). Empty for FileFailure::none.
 [[nodiscard]] std::string file_failure_message(
     FileFailure failure, std::string_view name, std::size_t line = 0);
 
@@ -69,7 +72,9 @@ struct ScriptRead {
     FileFailure failure = FileFailure::none;
     // For not_text: the line, counted from 1, that holds the first NUL byte.
     std::size_t nul_line = 0;
-    // The file as it was read, for a later save over it to check.
+    // The file as it was read, for a later save over it to check; without
+    // the hash of its bytes, which a caller that saves over the file adds
+    // (content_hash in ContentHash.h), as it costs a pass over them.
     FileIdentity identity;
 };
 
@@ -87,7 +92,7 @@ using ReadHook = std::function<void(int attempt, std::size_t piece)>;
 [[nodiscard]] ScriptRead read_script_file(const std::filesystem::path& name, const ReadHook& hook = {});
 
 // A script as a window's box holds it: read as read_script_file reads it,
-// its line breaks made CR LF. The file's bytes are given back before it
+// with the hash of its bytes, its line breaks made CR LF. The file's bytes are given back before it
 // returns, so that only the text is held when a box takes it.
 struct ScriptText {
     std::string text;
@@ -103,8 +108,9 @@ struct ScriptText {
 
 // The steps of a save, for a hook to fail one; `piece` counts the pieces
 // written over the whole save. Failing unnamed_file stands for a system or
-// file system that has no files without a name.
-enum class SaveStep { unnamed_file, named_file, attributes, write, flush, check, replace };
+// file system that has no files without a name; `wait` is asked before each
+// pause while another save holds the file, and failing it gives up at once.
+enum class SaveStep { unnamed_file, named_file, write, attributes, flush, wait, check, replace };
 using SaveHook = std::function<bool(SaveStep step, std::size_t piece)>;
 
 struct ScriptSave {
@@ -112,6 +118,7 @@ struct ScriptSave {
     // Joined, the new text.
     std::vector<std::string_view> pieces;
     // The file as it was read: if the file at `name` is no longer that one,
+    // or no longer holds the bytes read (where their hash was taken),
     // somebody else changed it, and the save fails with `changed` rather than
     // lose their change. Nothing to check for a file that was not read.
     std::optional<FileIdentity> read_as;
@@ -133,15 +140,22 @@ struct SaveOutcome {
 // touched and nothing is left. A regular file (or a new one) is replaced
 // atomically: a power cut or a kill leaves the old text or the new one; the
 // old file's owner (or group), permissions, extended attributes and access
-// lists are kept, and a symbolic link is written through to its target. Only
-// in a folder that takes no new file is an existing file rewritten in place,
-// which is not atomic; its room on the disk is reserved first, so a full disk
-// fails before a byte is overwritten. Devices and pipes are written directly.
-// Fails with cannot_create when a file cannot be written at all (a missing
-// folder, a folder's name, a file the user may not write, a link that leads
-// nowhere, a device's name, no room for a new file) and with stream_write
-// when writing or replacing fails.
+// lists are kept, and a symbolic link is written through to its target. A
+// file is never rewritten in place: a folder that takes no new file, or
+// lets none be removed, fails with folder_refused before anything is
+// written. A file another save holds is waited for, ten seconds at most,
+// then fails with busy. Devices and pipes are written directly. Fails with
+// cannot_create when a file cannot be written at all (a missing folder, a
+// folder's name, a file the user may not write, a link that leads nowhere, a
+// device's name, no room for a new file) and with stream_write when writing
+// or replacing fails.
 [[nodiscard]] SaveOutcome write_script_files(std::span<const ScriptSave> saves, const SaveHook& hook = {});
+
+// The message for the file a batch failed on, with `name` as for
+// file_failure_message. Once files before it have taken their place,
+// "nothing was written" is not true of the batch: it says instead that this
+// file was not replaced.
+[[nodiscard]] std::string save_failure_message(const SaveOutcome& outcome, std::string_view name);
 
 [[nodiscard]] inline FileFailure write_script_file(const ScriptSave& save, const SaveHook& hook = {})
 {

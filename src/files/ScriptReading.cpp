@@ -1,5 +1,6 @@
 #include "ScriptFile.h"
 
+#include "ContentHash.h"
 #include "FileSystem.h"
 #include "Parallel.h"
 #include "lines.h"
@@ -91,6 +92,17 @@ Attempt read_once(os::File& file, FileIdentity& before, FileBytes& bytes, int at
     return changed ? Attempt::changed : Attempt::read;
 }
 
+// The folder part of a name as the caller shows it; "." for a bare name.
+std::string_view folder_in_name(std::string_view name)
+{
+    const std::string_view separators
+        = fs::path::preferred_separator == '/' ? std::string_view("/") : std::string_view("/\\");
+    const std::size_t at = name.find_last_of(separators);
+    if (at == std::string_view::npos)
+        return ".";
+    return name.substr(0, at == 0 ? 1 : at);
+}
+
 } // namespace
 
 void FileBytes::reserve(std::size_t capacity)
@@ -119,6 +131,10 @@ std::string file_failure_message(FileFailure failure, std::string_view name, std
         return std::string(stream_write_message);
     case FileFailure::changed:
         return changed_message(name);
+    case FileFailure::folder_refused:
+        return folder_refused_message(name, folder_in_name(name));
+    case FileFailure::busy:
+        return busy_message(name);
     }
     return {};
 }
@@ -162,8 +178,10 @@ ScriptText read_script_text(const fs::path& name, const ReadHook& hook)
 {
     const ScriptRead read = read_script_file(name, hook);
     ScriptText script{{}, read.failure, read.nul_line, read.identity};
-    if (read.failure == FileFailure::none)
+    if (read.failure == FileFailure::none) {
+        script.identity.content = content_hash(read.bytes);
         script.text = normalize_line_breaks(read.bytes);
+    }
     return script;
 }
 

@@ -1,6 +1,7 @@
 #include "ScriptFile.h"
 
 #include "PendingSave.h"
+#include "messages.h"
 
 #include <algorithm>
 #include <memory>
@@ -50,6 +51,14 @@ SaveOutcome write_script_files(std::span<const ScriptSave> saves, const SaveHook
         flushed.push_back(folder);
     }
     return {FileFailure::none, 0, saves.size()};
+}
+
+std::string save_failure_message(const SaveOutcome& outcome, std::string_view name)
+{
+    std::string message = file_failure_message(outcome.failure, name);
+    if (outcome.replaced > 0 && message.ends_with(nothing_written))
+        message.replace(message.size() - nothing_written.size(), nothing_written.size(), "; it was not replaced");
+    return message;
 }
 
 } // namespace kelvadrin

@@ -7,8 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#else
 #include "OrdinaryUser.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 #include <sstream>
@@ -251,13 +257,74 @@ TEST_F(ShiftTool, StandardStreamsThatFail)
     broken_in.setstate(std::ios::badbit);
     std::ostringstream out, err;
     EXPECT_EQ(run({"--by", offsets}, broken_in, out, err), exit_failed);
-    EXPECT_EQ(err.str(), lines({"kelvadrin-shift: -: Stream read error"}));
+    EXPECT_EQ(err.str(), lines({"kelvadrin-shift: -: Cannot read standard input"}));
 
     std::istringstream in(script);
     std::ostringstream broken_out, err2;
     broken_out.setstate(std::ios::badbit);
     EXPECT_EQ(run({"--by", offsets}, in, broken_out, err2), exit_failed);
     EXPECT_EQ(err2.str(), lines({"kelvadrin-shift: -: Stream write error"}));
+}
+
+#if defined(_WIN32)
+int open_descriptor(const fs::path& name)
+{
+    return ::_wopen(name.c_str(), _O_RDONLY | _O_BINARY);
+}
+void close_descriptor(int descriptor)
+{
+    ::_close(descriptor);
+}
+#else
+int open_descriptor(const fs::path& name)
+{
+    return ::open(name.c_str(), O_RDONLY);
+}
+void close_descriptor(int descriptor)
+{
+    ::close(descriptor);
+}
+#endif
+
+// Standard input as the system gives it: one that cannot be read (closed, as
+// some schedulers leave it, or a folder) fails the run, and the output file
+// keeps its text; one that can is read whole.
+TEST_F(ShiftTool, StandardInputThatCannotBeRead)
+{
+    struct Row {
+        const char* name;
+        int (*open)(const fs::path& folder);
+        int status;
+        std::string err, output;
+    };
+    const std::string failed = lines({"kelvadrin-shift: -: Cannot read standard input"});
+    const std::vector<Row> rows{
+        {"a script", [](const fs::path& folder) { return open_descriptor(folder / "a.con"); }, exit_done, "",
+            shifted},
+        {"closed",
+            [](const fs::path& folder) {
+                const int descriptor = open_descriptor(folder / "a.con");
+                close_descriptor(descriptor);
+                return descriptor;
+            },
+            exit_failed, failed, "keep"},
+#if !defined(_WIN32)
+        {"a folder", [](const fs::path& folder) { return open_descriptor(folder); }, exit_failed, failed, "keep"},
+#endif
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        put_file(folder_ / "keep.con", "keep");
+        const int descriptor = row.open(folder_.path());
+        InputDescriptor input(descriptor);
+        std::istream in(&input);
+        std::ostringstream out, err;
+        EXPECT_EQ(run({"--by", offsets, "-o", "keep.con"}, in, out, err), row.status);
+        EXPECT_EQ(err.str(), row.err);
+        EXPECT_EQ(file_contents(folder_ / "keep.con"), row.output);
+        if (row.status == exit_done)
+            close_descriptor(descriptor);
+    }
 }
 
 TEST_F(ShiftTool, VerboseCountsPositionLines)

@@ -63,7 +63,7 @@ TEST_F(Opened, SavedTextIsWhatTheNextSaveChecks)
 {
     ASSERT_EQ(write_script_file(ScriptSave{folder_ / "a.con", {"mine"}, opened_.read_as(folder_ / "a.con")}),
         FileFailure::none);
-    opened_.saved(folder_ / "a.con");
+    opened_.saved(folder_ / "a.con", "mine");
     EXPECT_EQ(opened_.read_as(folder_ / "a.con"), file_identity(folder_ / "a.con"));
     EXPECT_EQ(write_script_file(ScriptSave{folder_ / "a.con", {"again"}, opened_.read_as(folder_ / "a.con")}),
         FileFailure::none);

@@ -118,6 +118,14 @@ TEST(ScriptFileMessages, NameTheFile)
     EXPECT_EQ(file_failure_message(FileFailure::stream_write, "a.con"), "Stream write error");
     EXPECT_EQ(file_failure_message(FileFailure::changed, "a.con"),
         "a.con was changed by another program since it was read; nothing was written");
+    EXPECT_EQ(file_failure_message(FileFailure::busy, "a.con"),
+        "a.con is being saved by another program; nothing was written");
+    const std::string refused = " does not let a new file take its place; nothing was written";
+    EXPECT_EQ(file_failure_message(FileFailure::folder_refused, "a.con"),
+        "a.con cannot be saved: its folder ." + refused);
+    EXPECT_EQ(file_failure_message(FileFailure::folder_refused, "maps/north/a.con"),
+        "maps/north/a.con cannot be saved: its folder maps/north" + refused);
+    EXPECT_EQ(file_failure_message(FileFailure::folder_refused, "/a.con"), "/a.con cannot be saved: its folder /" + refused);
     EXPECT_EQ(file_failure_message(FileFailure::none, "a.con"), "");
 }
 
@@ -405,6 +413,33 @@ TEST_F(Batch, FailedReplaceSaysWhatWasReplaced)
     EXPECT_EQ(folder_.entries(), (States{"m1.con", "m2.con", "m3.con"}));
 }
 
+// Another batch replaces the second file after this one checked it and put
+// the first in place: the second is not replaced, and the message says that
+// much, not that nothing was written.
+TEST_F(Batch, ChangeFoundAfterOthersWereReplacedSaysSo)
+{
+    std::vector<ScriptSave> batch = saves();
+    for (ScriptSave& save : batch)
+        save.read_as = read_script_file(save.name).identity;
+    bool changed = false;
+    const auto other_batch = [&](SaveStep step, std::size_t) {
+        if (step == SaveStep::replace && !changed) {
+            put_file(folder_ / "m2.con", "theirs, longer");
+            changed = true;
+        }
+        return true;
+    };
+    const SaveOutcome outcome = write_script_files(batch, other_batch);
+    EXPECT_EQ(outcome.failure, FileFailure::changed);
+    EXPECT_EQ(outcome.failed, 1U);
+    EXPECT_EQ(outcome.replaced, 1U);
+    EXPECT_EQ(save_failure_message(outcome, "m2.con"),
+        "m2.con was changed by another program since it was read; it was not replaced");
+    EXPECT_EQ(save_failure_message({FileFailure::changed, 0, 0}, "m1.con"),
+        "m1.con was changed by another program since it was read; nothing was written");
+    EXPECT_EQ(file_contents(folder_ / "m2.con"), "theirs, longer");
+}
+
 #if defined(_WIN32)
 
 TEST_F(ScriptFile, NamesOutsideTheAnsiCodePage)
@@ -492,25 +527,21 @@ void open_to_all(const TempFolder& folder, mode_t sub_mode, const fs::path& file
     ::chmod(file.c_str(), file_mode);
 }
 
-// A writable script in a folder where no new file may be made is rewritten
-// in place, also when it is saved over as it was read; a new file there
-// still cannot be made, and a batch that fails on it leaves the script as
-// it was, down to its time (which only the script's owner may set back).
+// A writable script in a folder where no new file may be made is never
+// rewritten in place: the save is refused before a byte is written, checked
+// or not, alone or in a batch, and the script stays as it was, down to its
+// time.
 TEST_F(ScriptFile, FolderWithoutRoomForATemporaryFile)
 {
     struct Row {
         const char* name;
-        std::string text;
         bool as_read;
         bool with_new_file;
-        FileFailure failure;
     };
     const Row rows[] = {
-        {"rewritten in place", "new", false, false, FileFailure::none},
-        {"shorter, saved over as read", "new", true, false, FileFailure::none},
-        {"longer, saved over as read", "a longer new text", true, false, FileFailure::none},
-        {"a new file beside it cannot be made", "a longer new text", true, true, FileFailure::cannot_create},
-        {"the same unchecked", "a longer new text", false, true, FileFailure::cannot_create},
+        {"unchecked", false, false},
+        {"saved over as read", true, false},
+        {"with a new file beside it", true, true},
     };
     fs::create_directory(folder_ / "shared");
     const fs::path target = folder_ / "shared/map.con";
@@ -525,16 +556,13 @@ TEST_F(ScriptFile, FolderWithoutRoomForATemporaryFile)
         const ScriptRead read = read_script_file(target);
         ASSERT_EQ(read.failure, FileFailure::none);
         std::vector<ScriptSave> saves{
-            {target, {row.text}, row.as_read ? std::optional(read.identity) : std::nullopt}};
+            {target, {"a longer new text"}, row.as_read ? std::optional(read.identity) : std::nullopt}};
         if (row.with_new_file)
-            saves.push_back({folder_ / "shared/new.con", {"new"}, std::nullopt});
-        EXPECT_EQ(as_ordinary_user([&] { return write_script_files(saves).failure; }), row.failure);
-        if (row.failure == FileFailure::none) {
-            EXPECT_EQ(file_contents(target), row.text);
-        } else {
-            EXPECT_EQ(file_contents(target), "old text");
-            EXPECT_EQ(read_script_file(target).identity, read.identity);
-        }
+            saves.insert(saves.begin(), {folder_ / "shared/new.con", {"new"}, std::nullopt});
+        EXPECT_EQ(as_ordinary_user([&] { return write_script_files(saves).failure; }),
+            FileFailure::folder_refused);
+        EXPECT_EQ(file_contents(target), "old text");
+        EXPECT_EQ(read_script_file(target).identity, read.identity);
         EXPECT_EQ(mode_of(target), 0666U);
         ::chmod((folder_ / "shared").c_str(), 0755);
         EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "shared"), fs::directory_iterator()), 1);
@@ -618,7 +646,7 @@ protected:
     bool mounted_ = false;
 };
 
-// Full before the new text is written, whichever way the file is saved.
+// Full before the new text is written.
 TEST_F(SmallDisk, FullDiskKeepsTheOldFile)
 {
     mount("size=64k");
@@ -627,13 +655,6 @@ TEST_F(SmallDisk, FullDiskKeepsTheOldFile)
     EXPECT_EQ(write_script_file(target, std::string(1 << 20, 'n')), FileFailure::stream_write);
     EXPECT_EQ(file_contents(target), std::string(10000, 'o'));
     EXPECT_EQ(entries(), 1U);
-    // In a folder that takes no new file the text would go over the old one:
-    // its room is taken first.
-    open_to_all(folder_, 0777, target, 0666);
-    ::chmod(disk_.c_str(), 0555);
-    EXPECT_EQ(as_ordinary_user([&] { return write_script_file(target, std::string(1 << 20, 'n')); }),
-        FileFailure::stream_write);
-    EXPECT_EQ(file_contents(target), std::string(10000, 'o'));
 }
 
 // No inode left for a temporary file is no reason to write over the old one.
