@@ -4,6 +4,7 @@
 #include "lines.h"
 #include "number_read.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -127,6 +128,7 @@ ScriptPoints find_points(std::string_view text)
 std::vector<Move> find_moves(const ScriptPoints& before, const ScriptPoints& after)
 {
     std::vector<Move> moves;
+    moves.reserve(std::min(before.objects.size(), after.objects.size()));
     add_moves(before.objects, after.objects, moves);
     add_moves(before.outline, after.outline, moves);
     add_moves(before.sounds, after.sounds, moves);

@@ -19,11 +19,6 @@ bool in_view(Pixel p, const MapView& view) noexcept
     return p.x >= 0 && p.x < view.width() && p.y >= 0 && p.y < view.height();
 }
 
-std::uint64_t packed(Pixel p) noexcept
-{
-    return (std::uint64_t{static_cast<std::uint32_t>(p.x)} << 32) | static_cast<std::uint32_t>(p.y);
-}
-
 // Whether the box the line spans meets the view.
 bool crosses_view(Pixel a, Pixel b, const MapView& view) noexcept
 {
@@ -42,9 +37,12 @@ void PixelMerger::start(const MapView& view)
 
 const std::vector<PixelLine>& PixelMerger::lines(std::span<const Move> moves, const MapView& view)
 {
-    constexpr std::uint64_t none = ~std::uint64_t{0};
-    width_ = static_cast<std::size_t>(view.width());
-    line_ends_.assign(width_ * static_cast<std::size_t>(view.height()), none);
+    const auto area = static_cast<double>(view.width()) * view.height();
+    const int cell = moves.size() <= line_budget
+        ? 1
+        : static_cast<int>(std::ceil(std::sqrt(area / static_cast<double>(line_budget))));
+    const std::size_t columns = static_cast<std::size_t>((view.width() + cell - 1) / cell);
+    cells_taken_.assign(columns * static_cast<std::size_t>((view.height() + cell - 1) / cell), false);
     lines_.clear();
     for (const Move& move : moves) {
         const Pixel from = clamped_pixel(view.to_screen({static_cast<double>(move.from.x), static_cast<double>(move.from.z)}));
@@ -53,13 +51,13 @@ const std::vector<PixelLine>& PixelMerger::lines(std::span<const Move> moves, co
             continue;
         // Keyed by an end within the view; a line across it from outside is rare, and drawn.
         const bool from_inside = in_view(from, view);
-        if (from_inside || in_view(to, view)) {
+        if (cell > 1 && (from_inside || in_view(to, view))) {
             const Pixel key = from_inside ? from : to;
-            const std::uint64_t other = packed(from_inside ? to : from);
-            std::uint64_t& last = line_ends_[static_cast<std::size_t>(key.y) * width_ + static_cast<std::size_t>(key.x)];
-            if (last == other)
+            const std::size_t at
+                = static_cast<std::size_t>(key.y / cell) * columns + static_cast<std::size_t>(key.x / cell);
+            if (cells_taken_[at])
                 continue;
-            last = other;
+            cells_taken_[at] = true;
         }
         lines_.push_back({from, to});
     }

@@ -44,9 +44,23 @@ public:
         return pixels(points, view, [](const MapPoint&) { return true; });
     }
 
-    // The lines from where each point was to where it went, once for each
-    // pair of pixels (of moves that start in one pixel, the ones whose end
-    // differs from the last drawn there), without those the view misses.
+    // The pixels the moved points went to.
+    const std::vector<Pixel>& destinations(std::span<const Move> moves, const MapView& view)
+    {
+        start(view);
+        for (const Move& move : moves)
+            add(pixel_of(move.to, view));
+        return pixels_;
+    }
+
+    // At most about this many lines are drawn: more are a mass in which no
+    // single one shows, and cost a frame more than all the dots.
+    static constexpr std::size_t line_budget = 20'000;
+
+    // The lines from where each point was to where it went, without those
+    // the view misses. Up to line_budget of them all; of more, the first that
+    // starts in each cell of a grid of about line_budget cells (a shift moves
+    // the points of a cell alike, so one line shows them all).
     const std::vector<PixelLine>& lines(std::span<const Move> moves, const MapView& view);
 
 private:
@@ -76,7 +90,7 @@ private:
     std::size_t width_ = 0;
     std::vector<bool> seen_;
     std::vector<Pixel> pixels_;
-    std::vector<std::uint64_t> line_ends_; // by start pixel, the end last drawn from it
+    std::vector<bool> cells_taken_; // of the grid the lines start in
     std::vector<PixelLine> lines_;
 };
 

@@ -51,16 +51,6 @@ void MapView::pan(double dx, double dy) noexcept
     centre_z_ += dy / scale_;
 }
 
-ScreenPoint MapView::to_screen(WorldPoint world) const noexcept
-{
-    return {width_ / 2.0 + (world.x - centre_x_) * scale_, height_ / 2.0 - (world.z - centre_z_) * scale_};
-}
-
-WorldPoint MapView::to_world(ScreenPoint screen) const noexcept
-{
-    return {centre_x_ + (screen.x - width_ / 2.0) / scale_, centre_z_ - (screen.y - height_ / 2.0) / scale_};
-}
-
 ScaleBar scale_bar(double scale, double max_pixels) noexcept
 {
     const double most = max_pixels / scale;

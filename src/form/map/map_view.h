@@ -48,8 +48,15 @@ public:
     // Moves the map with a pointer that moved by (dx, dy) pixels.
     void pan(double dx, double dy) noexcept;
 
-    [[nodiscard]] ScreenPoint to_screen(WorldPoint world) const noexcept;
-    [[nodiscard]] WorldPoint to_world(ScreenPoint screen) const noexcept;
+    // Inline: a frame asks it for every point.
+    [[nodiscard]] ScreenPoint to_screen(WorldPoint world) const noexcept
+    {
+        return {width_ / 2.0 + (world.x - centre_x_) * scale_, height_ / 2.0 - (world.z - centre_z_) * scale_};
+    }
+    [[nodiscard]] WorldPoint to_world(ScreenPoint screen) const noexcept
+    {
+        return {centre_x_ + (screen.x - width_ / 2.0) / scale_, centre_z_ - (screen.y - height_ / 2.0) / scale_};
+    }
 
 private:
     double centre_x_ = 0;
