@@ -141,11 +141,13 @@ private slots:
     {
         const double fitted = window_->model().view().scale();
         const QPoint pointer = at(100, 0);
+        const map::WorldPoint held = window_->model().view().to_world({double(pointer.x()), double(pointer.y())});
         QWheelEvent wheel(pointer, canvas()->mapToGlobal(pointer), {}, {0, 240}, Qt::NoButton, {},
             Qt::NoScrollPhase, false);
         QApplication::sendEvent(canvas(), &wheel);
         QCOMPARE(window_->model().view().scale(), fitted * 1.5625);
-        QCOMPARE(at(100, 0), pointer);
+        const map::ScreenPoint now = window_->model().view().to_screen(held);
+        QVERIFY(std::abs(now.x - pointer.x()) < 1e-6 && std::abs(now.y - pointer.y()) < 1e-6);
         QTest::keyClick(canvas(), Qt::Key_Home);
         QCOMPARE(window_->model().view().scale(), fitted);
     }

@@ -90,6 +90,20 @@ TEST(MapModel, EscapeCancelsTheDragAndKeepsTheAreaBefore)
     EXPECT_FALSE(model.cancel_drag());
 }
 
+TEST(MapModel, LosingTheMouseEndsADragAndAPan)
+{
+    MapModel model = model_of(square);
+    model.press(MouseButton::left, {10, 230});
+    model.move_to({230, 10});
+    model.lose_mouse();
+    EXPECT_FALSE(model.dragging());
+    EXPECT_FALSE(model.area());
+    model.press(MouseButton::right, {100, 100});
+    model.lose_mouse();
+    model.move_to({150, 150});
+    EXPECT_DOUBLE_EQ(model.view().to_screen({0, 0}).x, 20);
+}
+
 TEST(MapModel, AClickDrawsNoArea)
 {
     MapModel model = model_of(square);

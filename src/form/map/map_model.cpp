@@ -168,6 +168,12 @@ bool MapModel::cancel_drag()
     return true;
 }
 
+void MapModel::lose_mouse()
+{
+    drag_start_.reset();
+    pan_from_.reset();
+}
+
 std::optional<std::size_t> MapModel::object_line_at(ScreenPoint at) const
 {
     const std::optional<std::size_t> found = nearest(points_.objects, view_, at, pick_radius);

@@ -50,6 +50,8 @@ public:
     // Escape: the drag ends and the area is again the one before it; false
     // when there was no drag.
     bool cancel_drag();
+    // The window lost the mouse to another: a drag is cancelled, a pan ends.
+    void lose_mouse();
     // The zero-based line of the object at the point (a double click); nothing
     // when none is within the pick radius.
     [[nodiscard]] std::optional<std::size_t> object_line_at(ScreenPoint at) const;
