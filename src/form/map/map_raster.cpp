@@ -38,9 +38,8 @@ void PixelMerger::start(const MapView& view)
 const std::vector<PixelLine>& PixelMerger::lines(std::span<const Move> moves, const MapView& view)
 {
     const auto area = static_cast<double>(view.width()) * view.height();
-    const int cell = moves.size() <= line_budget
-        ? 1
-        : static_cast<int>(std::ceil(std::sqrt(area / static_cast<double>(line_budget))));
+    const bool merge = moves.size() > line_budget;
+    const int cell = std::max(1, static_cast<int>(std::ceil(std::sqrt(area / static_cast<double>(line_budget)))));
     const std::size_t columns = static_cast<std::size_t>((view.width() + cell - 1) / cell);
     cells_taken_.assign(columns * static_cast<std::size_t>((view.height() + cell - 1) / cell), false);
     lines_.clear();
@@ -51,7 +50,7 @@ const std::vector<PixelLine>& PixelMerger::lines(std::span<const Move> moves, co
             continue;
         // Keyed by an end within the view; a line across it from outside is rare, and drawn.
         const bool from_inside = in_view(from, view);
-        if (cell > 1 && (from_inside || in_view(to, view))) {
+        if (merge && (from_inside || in_view(to, view))) {
             const Pixel key = from_inside ? from : to;
             const std::size_t at
                 = static_cast<std::size_t>(key.y / cell) * columns + static_cast<std::size_t>(key.x / cell);
