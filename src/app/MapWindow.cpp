@@ -8,10 +8,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kelvadrin {
@@ -23,8 +25,8 @@ constexpr QRgb object_colour = 0xFF303840;
 constexpr QRgb inside_colour = 0xFFE08000;
 constexpr QRgb sound_colour = 0xFF2070C0;
 constexpr QRgb moved_colour = 0xFFC02020;
-constexpr QColor outline_colour{40, 140, 60};
-constexpr QColor move_line_colour{220, 120, 120};
+constexpr QRgb outline_colour = 0xFF288C3C;
+constexpr QRgb move_line_colour = 0xFFDC7878;
 constexpr QColor area_colour{224, 128, 0};
 
 std::optional<map::MouseButton> button_of(Qt::MouseButton button)
@@ -51,15 +53,10 @@ QPointF qt_point(map::ScreenPoint at)
     return {at.x, at.y};
 }
 
-QPoint qt_pixel(map::Pixel p)
-{
-    return {p.x, p.y};
-}
-
 } // namespace
 
-// Draws the model's picture into an image, then the image: the dots set
-// straight into its pixels, lines and texts with a painter.
+// Draws the model's picture into an image, then the image: the dots and
+// lines set straight into its pixels, the area and texts with a painter.
 class MapCanvas : public QWidget {
 public:
     explicit MapCanvas(MapWindow& window)
@@ -69,13 +66,35 @@ public:
         setMouseTracking(true); // the status line follows the pointer
         setFocusPolicy(Qt::StrongFocus);
         setMinimumSize(200, 150);
+        settle_.setSingleShot(true);
+        settle_.setInterval(settle_time);
+        connect(&settle_, &QTimer::timeout, this, [this] {
+            whole_frame_ = true;
+            update();
+        });
     }
 
 protected:
+    // While the map is dragged, the last frame moves with it and a new one
+    // is drawn once the pointer rests or lets go: a frame of many points
+    // costs more than a move of the mouse leaves time for.
     void paintEvent(QPaintEvent*) override
     {
+        const map::MapModel& m = window_.model_;
+        std::optional<map::ScreenPoint> offset;
+        if (!std::exchange(whole_frame_, false) && drawn_ && m.panning())
+            offset = m.view().offset_from(drawn_view_);
+        QPainter painter(this);
+        if (offset) {
+            painter.fillRect(rect(), QColor::fromRgb(background));
+            painter.drawImage(QPointF(offset->x, offset->y), frame_);
+            settle_.start();
+            return;
+        }
         draw_frame();
-        QPainter(this).drawImage(0, 0, frame_);
+        drawn_view_ = m.view();
+        drawn_ = true;
+        painter.drawImage(0, 0, frame_);
     }
 
     void resizeEvent(QResizeEvent*) override
@@ -140,32 +159,14 @@ private:
         map::plot_dots(pixels(), merger_.pixels(m.points().objects, view), object_colour, 4);
         map::plot_dots(pixels(), merger_.pixels(m.points().sounds, view), sound_colour, 7);
         map::plot_dots(pixels(), merger_.pixels(m.points().sounds, view), background, 3);
-        draw_outline_and_move_lines();
+        map::plot_outline(pixels(), m.points().outline, view, outline_colour);
+        map::plot_lines(pixels(), merger_.lines(m.moves(), view), move_line_colour);
         map::plot_dots(pixels(), merger_.destinations(m.moves(), view), moved_colour, 4);
         if (const std::optional<map::Area>& area = m.area()) {
             const auto inside = [&area](const map::MapPoint& p) { return area->contains(p); };
             map::plot_dots(pixels(), merger_.pixels(m.points().objects, view, inside), inside_colour, 6);
         }
         draw_area_and_scale();
-    }
-
-    void draw_outline_and_move_lines()
-    {
-        const map::MapModel& m = window_.model_;
-        QPainter painter(&frame_);
-        painter.setPen(QPen(move_line_colour, 1));
-        const std::vector<map::PixelLine>& lines = merger_.lines(m.moves(), m.view());
-        std::vector<QLine> qt_lines;
-        qt_lines.reserve(lines.size());
-        for (const map::PixelLine& line : lines)
-            qt_lines.emplace_back(qt_pixel(line.from), qt_pixel(line.to));
-        painter.drawLines(qt_lines.data(), static_cast<int>(qt_lines.size()));
-        QPolygonF outline;
-        for (const map::MapPoint& p : m.points().outline)
-            outline << qt_point(m.view().to_screen({static_cast<double>(p.x), static_cast<double>(p.z)}));
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(outline_colour, 2));
-        painter.drawPolygon(outline);
     }
 
     void draw_area_and_scale()
@@ -189,8 +190,14 @@ private:
         painter.drawText(left + QPointF(bar.pixels + 6, 4), from_ansi(m.scale_text(bar)));
     }
 
+    static constexpr int settle_time = 100; // milliseconds
+
     MapWindow& window_;
     QImage frame_;
+    map::MapView drawn_view_; // the view frame_ was drawn for
+    bool drawn_ = false;
+    bool whole_frame_ = false; // the next paint draws a frame, panning or not
+    QTimer settle_;
     map::PixelMerger merger_;
 };
 

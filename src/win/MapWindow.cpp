@@ -186,6 +186,11 @@ LRESULT MapWindow::handle_canvas_message(UINT message, WPARAM wparam, LPARAM lpa
         return 0;
     case WM_ERASEBKGND: // the frame covers all of it
         return 1;
+    case WM_TIMER: // the pointer rests: a new frame where the moved one stands
+        KillTimer(canvas_, settle_timer);
+        whole_frame_ = true;
+        InvalidateRect(canvas_, nullptr, FALSE);
+        return 0;
     case WM_LBUTTONDOWN:
         on_press(map::MouseButton::left, lparam);
         return 0;

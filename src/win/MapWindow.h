@@ -73,8 +73,8 @@ private:
     void changed(); // the model changed: repaint, and say so below the map
 
     void paint();
+    void paint_moved_frame(HDC dc, const RECT& client, POINT offset);
     void draw_frame(HDC dc, const RECT& size);
-    void draw_lines(HDC dc);
     void draw_area(HDC dc, bool fill);
     void draw_scale_bar(HDC dc, const RECT& size);
     [[nodiscard]] map::PixelBuffer pixels() const noexcept;
@@ -92,6 +92,11 @@ private:
     HGDIOBJ old_bitmap_{};
     void* frame_bits_ = nullptr;
     SIZE frame_size_{};
+    map::MapView drawn_view_; // the view the frame was drawn for
+    bool drawn_ = false;
+    bool whole_frame_ = false; // the next paint draws a frame, panning or not
+    static constexpr UINT_PTR settle_timer = 1;
+    static constexpr UINT settle_time = 100; // milliseconds
     map::MapModel model_;
     map::PixelMerger merger_;
 };

@@ -1,24 +1,30 @@
 // Painting the map window's canvas: the frame is drawn off screen into a
-// 32-bit bitmap (the dots set straight into its pixels, lines and text with
-// GDI) and copied to the screen at once, so the map never flickers.
+// 32-bit bitmap (the dots and lines set straight into its pixels, the area
+// and text with GDI) and copied to the screen at once, so the map never
+// flickers. While the map is dragged, the last frame moves with it and a new
+// one is drawn once the pointer rests or lets go: a frame of many points
+// costs more than a move of the mouse leaves time for.
 #include "MapWindow.h"
 
 #include "AnsiText.h"
 
 #include <algorithm>
-#include <vector>
+#include <cmath>
+#include <optional>
+#include <utility>
 
 namespace kelvadrin::win {
 namespace {
 
 // 0xAARRGGBB, as the bitmap's pixels hold them.
 constexpr std::uint32_t background = 0xFFFAFAF5;
+constexpr COLORREF background_rgb = RGB(0xFA, 0xFA, 0xF5); // the same, for GDI
 constexpr std::uint32_t object_colour = 0xFF303840;
 constexpr std::uint32_t inside_colour = 0xFFE08000;
 constexpr std::uint32_t sound_colour = 0xFF2070C0;
 constexpr std::uint32_t moved_colour = 0xFFC02020;
-constexpr COLORREF outline_colour = RGB(40, 140, 60);
-constexpr COLORREF move_line_colour = RGB(220, 120, 120);
+constexpr std::uint32_t outline_colour = 0xFF288C3C;
+constexpr std::uint32_t move_line_colour = 0xFFDC7878;
 constexpr COLORREF area_colour = RGB(224, 128, 0);
 constexpr COLORREF area_fill_colour = RGB(249, 236, 218);
 
@@ -81,11 +87,33 @@ void MapWindow::paint()
         frame_ = made;
         frame_size_ = {std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1)};
     }
-    if (frame_ != nullptr && frame_bits_ != nullptr) {
+    std::optional<map::ScreenPoint> offset;
+    if (!std::exchange(whole_frame_, false) && drawn_ && model_.panning())
+        offset = model_.view().offset_from(drawn_view_);
+    if (offset) {
+        paint_moved_frame(dc, client, {static_cast<LONG>(std::lround(offset->x)), static_cast<LONG>(std::lround(offset->y))});
+        SetTimer(canvas_, settle_timer, settle_time, nullptr);
+    } else if (frame_ != nullptr && frame_bits_ != nullptr) {
         draw_frame(frame_dc_, client);
+        drawn_view_ = model_.view();
+        drawn_ = true;
         BitBlt(dc, 0, 0, client.right, client.bottom, frame_dc_, 0, 0, SRCCOPY);
     }
     EndPaint(canvas_, &paint);
+}
+
+// The last frame at `offset`, the strips it leaves bare in the background's colour.
+void MapWindow::paint_moved_frame(HDC dc, const RECT& client, POINT offset)
+{
+    BitBlt(dc, offset.x, offset.y, frame_size_.cx, frame_size_.cy, frame_dc_, 0, 0, SRCCOPY);
+    const HBRUSH brush = CreateSolidBrush(background_rgb);
+    const RECT moved{offset.x, offset.y, offset.x + frame_size_.cx, offset.y + frame_size_.cy};
+    const RECT bare[] = {{0, 0, client.right, moved.top}, {0, moved.bottom, client.right, client.bottom},
+        {0, moved.top, moved.left, moved.bottom}, {moved.right, moved.top, client.right, moved.bottom}};
+    for (const RECT& strip : bare)
+        if (strip.right > strip.left && strip.bottom > strip.top)
+            FillRect(dc, &strip, brush);
+    DeleteObject(brush);
 }
 
 void MapWindow::draw_frame(HDC dc, const RECT& size)
@@ -98,8 +126,8 @@ void MapWindow::draw_frame(HDC dc, const RECT& size)
     map::plot_dots(pixels(), merger_.pixels(points.objects, view), object_colour, 4);
     map::plot_dots(pixels(), merger_.pixels(points.sounds, view), sound_colour, 7);
     map::plot_dots(pixels(), merger_.pixels(points.sounds, view), background, 3);
-    draw_lines(dc);
-    GdiFlush();
+    map::plot_outline(pixels(), points.outline, view, outline_colour);
+    map::plot_lines(pixels(), merger_.lines(model_.moves(), view), move_line_colour);
     map::plot_dots(pixels(), merger_.destinations(model_.moves(), view), moved_colour, 4);
     if (const std::optional<map::Area>& area = model_.area()) {
         const auto inside = [&area](const map::MapPoint& p) { return area->contains(p); };
@@ -108,29 +136,6 @@ void MapWindow::draw_frame(HDC dc, const RECT& size)
     draw_area(dc, false);
     draw_scale_bar(dc, size);
     GdiFlush();
-}
-
-// The lines from where moved points were, and the combat area's outline.
-void MapWindow::draw_lines(HDC dc)
-{
-    const map::MapView& view = model_.view();
-    {
-        const SelectedPen pen(dc, PS_SOLID, 1, move_line_colour);
-        for (const map::PixelLine& line : merger_.lines(model_.moves(), view)) {
-            MoveToEx(dc, line.from.x, line.from.y, nullptr);
-            LineTo(dc, line.to.x, line.to.y);
-        }
-    }
-    std::vector<POINT> outline;
-    outline.reserve(model_.points().outline.size());
-    for (const map::MapPoint& p : model_.points().outline)
-        outline.push_back(pixel_of(view, static_cast<double>(p.x), static_cast<double>(p.z)));
-    if (outline.size() < 2)
-        return;
-    const SelectedPen pen(dc, PS_SOLID, 2, outline_colour);
-    const HGDIOBJ old_brush = SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
-    Polygon(dc, outline.data(), static_cast<int>(outline.size()));
-    SelectObject(dc, old_brush);
 }
 
 // The area's fill below the dots, or its border above them: dashed while it

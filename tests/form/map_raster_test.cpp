@@ -78,5 +78,40 @@ TEST(PlotDots, SquaresCutAtTheEdges)
     EXPECT_EQ(bits, expected);
 }
 
+// The image as rows of characters: '#' where the colour is set.
+std::vector<std::string> rows_of(const std::vector<std::uint32_t>& bits, int width)
+{
+    std::vector<std::string> rows;
+    for (std::size_t at = 0; at < bits.size(); at += static_cast<std::size_t>(width)) {
+        std::string row;
+        for (int x = 0; x < width; ++x)
+            row += bits[at + static_cast<std::size_t>(x)] != 0 ? '#' : '.';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(PlotLine, Table)
+{
+    const struct {
+        const char* name;
+        Pixel from, to;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"across", {0, 1}, {4, 1}, {".....", "#####", ".....", "....."}},
+        {"diagonal backwards", {3, 3}, {0, 0}, {"#....", ".#...", "..#..", "...#."}},
+        {"one pixel", {2, 2}, {2, 2}, {".....", ".....", "..#..", "....."}},
+        {"cut at both ends", {-10, 2}, {100, 2}, {".....", ".....", "#####", "....."}},
+        {"cut from far off", {-1000000, -1000000}, {1000003, 1000003}, {"#....", ".#...", "..#..", "...#."}},
+        {"beside the image", {-3, -1}, {9, -1}, {".....", ".....", ".....", "....."}},
+        {"steep", {1, 0}, {2, 3}, {".#...", ".#...", "..#..", "..#.."}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint32_t> bits(5 * 4, 0);
+        plot_line({bits.data(), 5, 4, 5}, c.from, c.to, 1);
+        EXPECT_EQ(rows_of(bits, 5), c.rows) << c.name;
+    }
+}
+
 } // namespace
 } // namespace kelvadrin::map

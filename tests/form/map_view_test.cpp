@@ -95,6 +95,23 @@ TEST(MapView, PanMovesTheMapWithThePointer)
     expect_at(view, {30, 40}, {before.x + 12, before.y - 7});
 }
 
+TEST(MapView, APannedPictureMovesWithThePan)
+{
+    MapView view = view_of(400, 300);
+    view.fit(Bounds{0, 0, 100, 100}, margin);
+    const MapView drawn = view;
+    view.pan(12, -7);
+    const std::optional<ScreenPoint> offset = view.offset_from(drawn);
+    ASSERT_TRUE(offset);
+    EXPECT_NEAR(offset->x, 12, 1e-9);
+    EXPECT_NEAR(offset->y, -7, 1e-9);
+    view.zoom_about({10, 10}, 2);
+    EXPECT_FALSE(view.offset_from(drawn)) << "zoomed, the picture no longer fits";
+    MapView resized = drawn;
+    resized.resize(401, 300);
+    EXPECT_FALSE(resized.offset_from(drawn));
+}
+
 TEST(MapView, ResizeKeepsTheCentre)
 {
     MapView view = view_of(400, 300);

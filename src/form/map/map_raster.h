@@ -106,4 +106,18 @@ struct PixelBuffer {
 // A square dot of `size` pixels for each pixel, cut at the image's edges.
 void plot_dots(const PixelBuffer& image, std::span<const Pixel> pixels, std::uint32_t colour, int size) noexcept;
 
+// A line one pixel wide from one pixel to another, both ends included, the
+// part outside the image cut off. Set straight into the pixels as the dots
+// are: a combat area's outline may have thousands of points, and the
+// windows' own line drawing took ten times as long for them.
+void plot_line(const PixelBuffer& image, Pixel from, Pixel to, std::uint32_t colour) noexcept;
+
+// The lines, one pixel wide.
+void plot_lines(const PixelBuffer& image, std::span<const PixelLine> lines, std::uint32_t colour) noexcept;
+
+// The combat area's outline two pixels wide: its points joined in their
+// order, the last to the first.
+void plot_outline(
+    const PixelBuffer& image, std::span<const MapPoint> outline, const MapView& view, std::uint32_t colour) noexcept;
+
 } // namespace kelvadrin::map

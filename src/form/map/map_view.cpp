@@ -51,6 +51,13 @@ void MapView::pan(double dx, double dy) noexcept
     centre_z_ += dy / scale_;
 }
 
+std::optional<ScreenPoint> MapView::offset_from(const MapView& before) const noexcept
+{
+    if (before.width_ != width_ || before.height_ != height_ || before.scale_ != scale_)
+        return std::nullopt;
+    return to_screen(before.to_world({0, 0}));
+}
+
 ScaleBar scale_bar(double scale, double max_pixels) noexcept
 {
     const double most = max_pixels / scale;

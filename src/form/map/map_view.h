@@ -58,6 +58,12 @@ public:
         return {centre_x_ + (screen.x - width_ / 2.0) / scale_, centre_z_ - (screen.y - height_ / 2.0) / scale_};
     }
 
+    // Where a picture drawn for `before` stands in this view when the view
+    // has only been panned since (the same size and scale): the offset to
+    // draw it at, as a drag moves the last picture until a new one is drawn.
+    // Nothing after a zoom or a resize.
+    [[nodiscard]] std::optional<ScreenPoint> offset_from(const MapView& before) const noexcept;
+
 private:
     double centre_x_ = 0;
     double centre_z_ = 0;
