@@ -1,7 +1,7 @@
 // Times the Win32 map window (under wine, say) on generated scripts (with
 // combat area points and sounds, CR LF): taking the upper box's text, taking
-// the shifted text, and a whole frame while panning (the posted mouse move
-// and the painting).
+// the shifted text, a frame while panning (the posted mouse move and the last
+// frame moved) and a whole frame (the pointer moved, the map drawn anew).
 #include "MapWindow.h"
 #include "script_generator.h"
 #include "shift.h"
@@ -47,9 +47,15 @@ void measure(win::MapWindow& window, std::size_t lines, int runs)
     });
     PostMessageW(canvas, WM_RBUTTONUP, 0, MAKELPARAM(x, y));
     pump();
+    const double whole = bench::median_seconds(runs * 5, [&] {
+        ++step;
+        PostMessageW(canvas, WM_MOUSEMOVE, 0, MAKELPARAM(x + step % 7, y + step % 5));
+        pump();
+        RedrawWindow(canvas, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    });
     std::printf("Win32 map window, %4ldx%ld: %7zu lines: the script taken in %.3f s, its shift in %.3f s;"
-                " a frame while panning %.4f s (median of %d)\n",
-        size.right, size.bottom, lines, take, take_shifted, frame, runs * 5);
+                " a frame while panning %.4f s, a whole frame %.4f s (medians of %d)\n",
+        size.right, size.bottom, lines, take, take_shifted, frame, whole, runs * 5);
 }
 
 } // namespace
