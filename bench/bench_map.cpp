@@ -1,8 +1,8 @@
 // Times the map view's work on generated scripts (with combat area points
 // and sounds): finding the points of the upper box, the moves of its shift,
-// and the toolkit-free part of a frame while panning (merging the points
-// into pixels and setting the dots into an image). The windows' own
-// drawing (lines and text) is timed by their benchmarks.
+// and the toolkit-free part of a frame (merging the points into pixels,
+// setting the dots and lines into an image). The windows' whole frames are
+// timed by bench_map_window and bench_win_map.
 #include "lines.h"
 #include "map_model.h"
 #include "map_raster.h"
@@ -22,7 +22,7 @@ constexpr int runs = 9;
 constexpr int width = 1000;
 constexpr int height = 700;
 
-// The part of a frame both windows share; the number of lines to draw.
+// The part of a frame both windows share; the number of move lines drawn.
 std::size_t frame(const map::MapModel& model, map::PixelMerger& merger, std::vector<std::uint32_t>& image)
 {
     std::fill(image.begin(), image.end(), 0xFFFFFFFF);
@@ -30,13 +30,16 @@ std::size_t frame(const map::MapModel& model, map::PixelMerger& merger, std::vec
     const map::MapView& view = model.view();
     map::plot_dots(buffer, merger.pixels(model.points().objects, view), 0xFF203040, 3);
     map::plot_dots(buffer, merger.pixels(model.points().sounds, view), 0xFF2080C0, 5);
-    const std::size_t lines = merger.lines(model.moves(), view).size();
+    map::plot_outline(buffer, model.points().outline, view, 0xFF288C3C);
+    const std::vector<map::PixelLine>& lines = merger.lines(model.moves(), view);
+    map::plot_lines(buffer, lines, 0xFFDC7878);
     map::plot_dots(buffer, merger.destinations(model.moves(), view), 0xFFC04020, 3);
     if (const std::optional<map::Area>& area = model.area())
         map::plot_dots(buffer,
-            merger.pixels(model.points().objects, view, [&area](const map::MapPoint& p) { return area->contains(p); }),
+            merger.pixels(
+                model.points().objects, view, [&area](const map::MapPoint& p) { return area->contains(p); }),
             0xFFE0A000, 3);
-    return lines;
+    return lines.size();
 }
 
 void measure(std::size_t line_count, const char* line_break, const char* name)
@@ -62,7 +65,7 @@ void measure(std::size_t line_count, const char* line_break, const char* name)
         lines = frame(model, merger, image);
     });
     std::printf("map, %7zu lines %s: %6zu objects, %4zu area points, %5zu sounds found in %.4f s;"
-                " %6zu moves in %.4f s; a frame while panning %.4f s (%zu move lines left to draw)\n",
+                " %6zu moves in %.4f s; a frame %.4f s (%zu move lines drawn)\n",
         line_count, name, points.objects.size(), points.outline.size(), points.sounds.size(), finding,
         model.moves().size(), moving, redraw, lines);
 }

@@ -123,7 +123,7 @@ protected:
             corners = model().release(*button, screen_point(event->position()));
         window_.changed();
         if (corners)
-            emit window_.areaDrawn(*corners);
+            emit window_.area_drawn(*corners);
     }
 
     void mouseDoubleClickEvent(QMouseEvent* event) override
@@ -131,7 +131,7 @@ protected:
         if (event->button() != Qt::LeftButton)
             return;
         if (const std::optional<std::size_t> line = model().object_line_at(screen_point(event->position())))
-            emit window_.lineChosen(*line);
+            emit window_.line_chosen(*line);
     }
 
     void wheelEvent(QWheelEvent* event) override

@@ -45,9 +45,9 @@ public:
 signals:
     // The user drew an area: its lower and upper corner, to three decimals
     // in the form's notation, in the order of the form's four fields.
-    void areaDrawn(const kelvadrin::map::CornerTexts& corners);
+    void area_drawn(const kelvadrin::map::CornerTexts& corners);
     // The user double-clicked an object: its zero-based line in the upper box.
-    void lineChosen(std::size_t line);
+    void line_chosen(std::size_t line);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -63,7 +63,8 @@ map::ScreenPoint point_of(LPARAM at)
 
 MapWindow::MapWindow(HWND owner)
 {
-    register_class(window_class, window_procedure, 0, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)));
+    register_class(
+        window_class, window_procedure, 0, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)));
     register_class(canvas_class, canvas_procedure, CS_DBLCLKS, nullptr);
     dpi_ = screen_dpi();
     CreateWindowExW(0, window_class, L"Karte", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
@@ -214,7 +215,8 @@ LRESULT MapWindow::handle_canvas_message(UINT message, WPARAM wparam, LPARAM lpa
         changed();
         return 0;
     case WM_LBUTTONDBLCLK:
-        if (const std::optional<std::size_t> line = model_.object_line_at(point_of(lparam)); line && on_line_chosen)
+        if (const std::optional<std::size_t> line = model_.object_line_at(point_of(lparam));
+            line && on_line_chosen)
             on_line_chosen(*line);
         return 0;
     case WM_MOUSEWHEEL:
@@ -242,12 +244,13 @@ void MapWindow::create_controls()
     font_ = CreateFontIndirectW(&metrics.lfMessageFont);
     CreateWindowExW(0, canvas_class, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 1, 1, window_, nullptr,
         instance, this);
-    status_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_CENTERIMAGE, 0,
-        0, 1, 1, window_, nullptr, instance, nullptr);
-    inside_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_RIGHT | SS_CENTERIMAGE, 0, 0, 1, 1,
-        window_, nullptr, instance, nullptr);
-    show_all_ = CreateWindowExW(0, L"BUTTON", L"Alles zeigen", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-        0, 0, 1, 1, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(show_all_id)), instance, nullptr);
+    status_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_CENTERIMAGE,
+        0, 0, 1, 1, window_, nullptr, instance, nullptr);
+    inside_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_RIGHT | SS_CENTERIMAGE, 0, 0, 1,
+        1, window_, nullptr, instance, nullptr);
+    show_all_ = CreateWindowExW(0, L"BUTTON", L"Alles zeigen",
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 1, 1, window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(show_all_id)), instance, nullptr);
     if (canvas_ == nullptr || status_ == nullptr || inside_ == nullptr || show_all_ == nullptr)
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateWindowExW");
     for (const HWND control : {status_, inside_, show_all_})

@@ -33,7 +33,8 @@ POINT pixel_of(const map::MapView& view, double x, double z)
     const map::ScreenPoint at = view.to_screen({x, z});
     // GDI takes 32-bit coordinates but draws reliably only within 16 bits.
     constexpr double limit = 30000;
-    return {static_cast<LONG>(std::clamp(at.x, -limit, limit)), static_cast<LONG>(std::clamp(at.y, -limit, limit))};
+    return {static_cast<LONG>(std::clamp(at.x, -limit, limit)),
+        static_cast<LONG>(std::clamp(at.y, -limit, limit))};
 }
 
 // A pen selected into a device context for as long as it lives.
@@ -79,7 +80,8 @@ void MapWindow::paint()
         }
         // Top-down (a negative height), so rows run as the screen's do.
         BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), std::max<LONG>(client.right, 1), -std::max<LONG>(client.bottom, 1), 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), std::max<LONG>(client.right, 1),
+            -std::max<LONG>(client.bottom, 1), 1, 32, BI_RGB, 0, 0, 0, 0, 0};
         const HBITMAP made = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &frame_bits_, nullptr, 0);
         SelectObject(frame_dc_, made);
         if (frame_ != nullptr)
@@ -91,7 +93,8 @@ void MapWindow::paint()
     if (!std::exchange(whole_frame_, false) && drawn_ && model_.panning())
         offset = model_.view().offset_from(drawn_view_);
     if (offset) {
-        paint_moved_frame(dc, client, {static_cast<LONG>(std::lround(offset->x)), static_cast<LONG>(std::lround(offset->y))});
+        paint_moved_frame(dc, client,
+            {static_cast<LONG>(std::lround(offset->x)), static_cast<LONG>(std::lround(offset->y))});
         SetTimer(canvas_, settle_timer, settle_time, nullptr);
     } else if (frame_ != nullptr && frame_bits_ != nullptr) {
         draw_frame(frame_dc_, client);
@@ -120,7 +123,8 @@ void MapWindow::draw_frame(HDC dc, const RECT& size)
 {
     const map::MapView& view = model_.view();
     const map::ScriptPoints& points = model_.points();
-    std::fill_n(pixels().bits, static_cast<std::size_t>(frame_size_.cx) * static_cast<std::size_t>(frame_size_.cy), background);
+    std::fill_n(pixels().bits,
+        static_cast<std::size_t>(frame_size_.cx) * static_cast<std::size_t>(frame_size_.cy), background);
     draw_area(dc, true);
     GdiFlush(); // GDI's drawing is done before the pixels are set
     map::plot_dots(pixels(), merger_.pixels(points.objects, view), object_colour, 4);

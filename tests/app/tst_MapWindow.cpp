@@ -69,9 +69,10 @@ private slots:
         chosen_.clear();
         window_ = std::make_unique<MapWindow>();
         window_->set_decimal_separator(',');
-        connect(window_.get(), &MapWindow::areaDrawn, this,
+        connect(window_.get(), &MapWindow::area_drawn, this,
             [this](const map::CornerTexts& corners) { drawn_.push_back(corners); });
-        connect(window_.get(), &MapWindow::lineChosen, this, [this](std::size_t line) { chosen_.push_back(line); });
+        connect(window_.get(), &MapWindow::line_chosen, this,
+            [this](std::size_t line) { chosen_.push_back(line); });
         window_->set_script(camp);
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
@@ -101,8 +102,10 @@ private slots:
         QCOMPARE(drawn_.size(), std::size_t{1});
         // The lower left corner first, whichever the drag started from.
         const map::MapView& view = window_->model().view();
-        const map::WorldPoint low = view.to_world({double(std::min(from.x(), to.x())), double(std::max(from.y(), to.y()))});
-        const map::WorldPoint high = view.to_world({double(std::max(from.x(), to.x())), double(std::min(from.y(), to.y()))});
+        const map::WorldPoint low
+            = view.to_world({double(std::min(from.x(), to.x())), double(std::max(from.y(), to.y()))});
+        const map::WorldPoint high
+            = view.to_world({double(std::max(from.x(), to.x())), double(std::min(from.y(), to.y()))});
         QCOMPARE(drawn_.front(), map::corner_texts({low.x, low.z, high.x, high.z}, ','));
         QVERIFY(std::abs(low.x + 10) < 1 && std::abs(high.z - 20) < 1);
         QCOMPARE(inside_text(), QStringLiteral("2 Objekte im Bereich"));
@@ -141,7 +144,8 @@ private slots:
     {
         const double fitted = window_->model().view().scale();
         const QPoint pointer = at(100, 0);
-        const map::WorldPoint held = window_->model().view().to_world({double(pointer.x()), double(pointer.y())});
+        const map::WorldPoint held
+            = window_->model().view().to_world({double(pointer.x()), double(pointer.y())});
         QWheelEvent wheel(pointer, canvas()->mapToGlobal(pointer), {}, {0, 240}, Qt::NoButton, {},
             Qt::NoScrollPhase, false);
         QApplication::sendEvent(canvas(), &wheel);

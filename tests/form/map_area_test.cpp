@@ -83,8 +83,8 @@ std::string random_script(unsigned seed, const std::string& corners)
     std::getline(parts, x2, '/');
     std::getline(parts, z2, '/');
     for (int i = 0; i < 2000; ++i)
-        script += "Object.absolutePosition " + coordinate(i % 2 ? x1 : x2) + "/0/" + coordinate(i % 3 ? z1 : z2)
-            + "\r\n";
+        script += "Object.absolutePosition " + coordinate(i % 2 ? x1 : x2) + "/0/"
+            + coordinate(i % 3 ? z1 : z2) + "\r\n";
     return script;
 }
 

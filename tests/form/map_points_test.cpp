@@ -20,7 +20,8 @@ std::vector<Expected> stated(const ScriptPoints& points, const std::vector<MapPo
 {
     std::vector<Expected> out;
     for (const MapPoint& p : list)
-        out.push_back({static_cast<double>(p.x), static_cast<double>(p.z), p.line, std::string(points.name_of(p))});
+        out.push_back(
+            {static_cast<double>(p.x), static_cast<double>(p.z), p.line, std::string(points.name_of(p))});
     return out;
 }
 
@@ -41,10 +42,12 @@ struct PointCase {
 };
 
 const PointCase point_cases[] = {
-    {"position named by its create line", "Object.create Props/Crate\r\nObject.absolutePosition 1.5/2/3,25\r\n",
+    {"position named by its create line",
+        "Object.create Props/Crate\r\nObject.absolutePosition 1.5/2/3,25\r\n",
         {{1.5, 3.25, 1, "Props/Crate"}}, {}, {}},
     {"position before any create has no name", "Object.absolutePosition 1/2/3", {{1, 3, 0, ""}}, {}, {}},
-    {"each position takes the last create", "Object.create A\r\nObject.absolutePosition 1/0/1\r\n"
+    {"each position takes the last create",
+        "Object.create A\r\nObject.absolutePosition 1/0/1\r\n"
         "Object.create  B \t\r\nObject.absolutePosition 2/0/2\r\nObject.absolutePosition 3/0/3",
         {{1, 1, 1, "A"}, {2, 2, 3, "B"}, {3, 3, 4, "B"}}, {}, {}},
     {"a longer create word names nothing", "Object.createX A\r\nObject.absolutePosition 1/2/3",
@@ -101,8 +104,8 @@ TEST(FindMoves, PairsThePointsOfEachLine)
 
 TEST(FindMoves, PointsOfAnotherKindOnALineDoNotPair)
 {
-    const std::vector<Move> moves
-        = find_moves(find_points("Object.absolutePosition 1/0/1"), find_points("ObjectTemplate.position 2/0/2"));
+    const std::vector<Move> moves = find_moves(
+        find_points("Object.absolutePosition 1/0/1"), find_points("ObjectTemplate.position 2/0/2"));
     EXPECT_TRUE(moves.empty());
 }
 

@@ -39,7 +39,8 @@ TEST(PixelMerger, DrawsAPixelOnceAndNothingOutside)
     EXPECT_EQ(pairs(merger.pixels(points.objects, view)),
         (std::vector<std::pair<int, int>>{{0, 0}, {99, 49}, {30, 29}}));
     const auto right_half = [](const MapPoint& p) { return p.x > 5; };
-    EXPECT_EQ(pairs(merger.pixels(points.objects, view, right_half)), (std::vector<std::pair<int, int>>{{99, 49}}));
+    EXPECT_EQ(
+        pairs(merger.pixels(points.objects, view, right_half)), (std::vector<std::pair<int, int>>{{99, 49}}));
 }
 
 TEST(PixelMerger, DrawsEveryLineWithinTheBudgetAndOnePerCellPastIt)
@@ -57,9 +58,9 @@ TEST(PixelMerger, DrawsEveryLineWithinTheBudgetAndOnePerCellPastIt)
     EXPECT_EQ(merger.lines(moves_of(PixelMerger::line_budget), view).size(), PixelMerger::line_budget);
     EXPECT_EQ(merger.lines(moves_of(PixelMerger::line_budget + 1), view).size(), 1U);
     // A line that crosses the view from outside it is drawn, one beside it not.
-    const std::vector<Move> outside = find_moves(
-        find_points("Object.absolutePosition -5/0/2\r\nObject.absolutePosition -5/0/9\r\n"),
-        find_points("Object.absolutePosition 15/0/2\r\nObject.absolutePosition 15/0/9\r\n"));
+    const std::vector<Move> outside
+        = find_moves(find_points("Object.absolutePosition -5/0/2\r\nObject.absolutePosition -5/0/9\r\n"),
+            find_points("Object.absolutePosition 15/0/2\r\nObject.absolutePosition 15/0/9\r\n"));
     EXPECT_EQ(merger.lines(outside, view).size(), 1U);
 }
 

@@ -60,7 +60,8 @@ TEST(MapView, ZoomKeepsTheWorldPointUnderThePointer)
     const struct {
         ScreenPoint at;
         double factor;
-    } zooms[] = {{{0, 0}, 2}, {{399, 299}, 0.5}, {{123.5, 77.25}, 1.25}, {{10, 290}, 1e12}, {{300, 20}, 1e-12}};
+    } zooms[]
+        = {{{0, 0}, 2}, {{399, 299}, 0.5}, {{123.5, 77.25}, 1.25}, {{10, 290}, 1e12}, {{300, 20}, 1e-12}};
     for (const auto& zoom : zooms) {
         MapView view = view_of(400, 300);
         view.fit(Bounds{-50, 10, 250, 90}, margin);
@@ -125,9 +126,16 @@ TEST(ScaleBar, Table)
     const struct {
         double scale, max_pixels, units;
     } cases[] = {
-        {1, 100, 100}, {1, 99, 50}, {1, 199, 100}, {1, 200, 200}, {1, 499, 200}, {1, 500, 500},
+        {1, 100, 100},
+        {1, 99, 50},
+        {1, 199, 100},
+        {1, 200, 200},
+        {1, 499, 200},
+        {1, 500, 500},
         {1, 1000, 1000}, // a power of ten whose logarithm falls just short
-        {3.6, 100, 20}, {1000, 100, 0.1}, {0.01, 150, 10000},
+        {3.6, 100, 20},
+        {1000, 100, 0.1},
+        {0.01, 150, 10000},
     };
     for (const auto& c : cases) {
         const ScaleBar bar = scale_bar(c.scale, c.max_pixels);

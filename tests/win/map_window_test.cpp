@@ -99,8 +99,10 @@ TEST_F(MapWindowTest, DragReportsOrderedCorners)
         drag(from, to);
         ASSERT_EQ(drawn_.size(), 1U);
         const map::MapView& view = map_->model().view();
-        const map::WorldPoint low = view.to_world({double(std::min(from.x, to.x)), double(std::max(from.y, to.y))});
-        const map::WorldPoint high = view.to_world({double(std::max(from.x, to.x)), double(std::min(from.y, to.y))});
+        const map::WorldPoint low
+            = view.to_world({double(std::min(from.x, to.x)), double(std::max(from.y, to.y))});
+        const map::WorldPoint high
+            = view.to_world({double(std::max(from.x, to.x)), double(std::min(from.y, to.y))});
         EXPECT_EQ(drawn_.front(), map::corner_texts({low.x, low.z, high.x, high.z}, ','));
         EXPECT_EQ(inside_text(), L"2 Objekte im Bereich");
     }
@@ -145,7 +147,8 @@ TEST_F(MapWindowTest, WheelZoomsAboutThePointerAndHomeShowsAll)
     const map::WorldPoint held = map_->model().view().to_world({double(pointer.x), double(pointer.y)});
     POINT screen = pointer;
     ClientToScreen(map_->canvas(), &screen);
-    PostMessageW(map_->canvas(), WM_MOUSEWHEEL, MAKEWPARAM(0, 2 * WHEEL_DELTA), MAKELPARAM(screen.x, screen.y));
+    PostMessageW(
+        map_->canvas(), WM_MOUSEWHEEL, MAKEWPARAM(0, 2 * WHEEL_DELTA), MAKELPARAM(screen.x, screen.y));
     pump();
     EXPECT_DOUBLE_EQ(map_->model().view().scale(), fitted * 1.5625);
     const map::ScreenPoint now = map_->model().view().to_screen(held);
@@ -173,8 +176,9 @@ void save_screen_copy(HWND window, const char* file)
     BitBlt(copy, 0, 0, width, height, screen, bounds.left, bounds.top, SRCCOPY);
     GdiFlush();
     const auto size = static_cast<DWORD>(width * height * 4);
-    BITMAPFILEHEADER header{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size),
-        0, 0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+    BITMAPFILEHEADER header{0x4D42,
+        static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size), 0, 0,
+        sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(&header), sizeof header);
     out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);

@@ -135,7 +135,8 @@ void MapModel::move_to(ScreenPoint at)
 
 void MapModel::update_drag(ScreenPoint at)
 {
-    drag_area_ = Area::read(corner_texts(ordered_corners(*drag_start_, view_.to_world(at)), separator_), separator_);
+    drag_area_
+        = Area::read(corner_texts(ordered_corners(*drag_start_, view_.to_world(at)), separator_), separator_);
     drag_inside_ = drag_area_ ? count_inside(points_.objects, *drag_area_) : 0;
 }
 

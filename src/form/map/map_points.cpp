@@ -105,7 +105,8 @@ private:
 };
 
 // Pairs the points of one kind by their line; both lists are in line order.
-void add_moves(const std::vector<MapPoint>& before, const std::vector<MapPoint>& after, std::vector<Move>& moves)
+void add_moves(
+    const std::vector<MapPoint>& before, const std::vector<MapPoint>& after, std::vector<Move>& moves)
 {
     auto was = before.begin();
     for (const MapPoint& point : after) {

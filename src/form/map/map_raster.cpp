@@ -39,13 +39,16 @@ const std::vector<PixelLine>& PixelMerger::lines(std::span<const Move> moves, co
 {
     const auto area = static_cast<double>(view.width()) * view.height();
     const bool merge = moves.size() > line_budget;
-    const int cell = std::max(1, static_cast<int>(std::ceil(std::sqrt(area / static_cast<double>(line_budget)))));
+    const int cell
+        = std::max(1, static_cast<int>(std::ceil(std::sqrt(area / static_cast<double>(line_budget)))));
     const std::size_t columns = static_cast<std::size_t>((view.width() + cell - 1) / cell);
     cells_taken_.assign(columns * static_cast<std::size_t>((view.height() + cell - 1) / cell), false);
     lines_.clear();
     for (const Move& move : moves) {
-        const Pixel from = clamped_pixel(view.to_screen({static_cast<double>(move.from.x), static_cast<double>(move.from.z)}));
-        const Pixel to = clamped_pixel(view.to_screen({static_cast<double>(move.to.x), static_cast<double>(move.to.z)}));
+        const Pixel from = clamped_pixel(
+            view.to_screen({static_cast<double>(move.from.x), static_cast<double>(move.from.z)}));
+        const Pixel to
+            = clamped_pixel(view.to_screen({static_cast<double>(move.to.x), static_cast<double>(move.to.z)}));
         if (!crosses_view(from, to, view))
             continue;
         // Keyed by an end within the view; a line across it from outside is rare, and drawn.
@@ -63,7 +66,8 @@ const std::vector<PixelLine>& PixelMerger::lines(std::span<const Move> moves, co
     return lines_;
 }
 
-void plot_dots(const PixelBuffer& image, std::span<const Pixel> pixels, std::uint32_t colour, int size) noexcept
+void plot_dots(
+    const PixelBuffer& image, std::span<const Pixel> pixels, std::uint32_t colour, int size) noexcept
 {
     const int before = (size - 1) / 2;
     for (const Pixel& p : pixels) {
@@ -144,8 +148,8 @@ void plot_lines(const PixelBuffer& image, std::span<const PixelLine> lines, std:
         plot_line(image, line.from, line.to, colour);
 }
 
-void plot_outline(
-    const PixelBuffer& image, std::span<const MapPoint> outline, const MapView& view, std::uint32_t colour) noexcept
+void plot_outline(const PixelBuffer& image, std::span<const MapPoint> outline, const MapView& view,
+    std::uint32_t colour) noexcept
 {
     if (outline.size() < 2)
         return;

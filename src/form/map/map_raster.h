@@ -104,7 +104,8 @@ struct PixelBuffer {
 };
 
 // A square dot of `size` pixels for each pixel, cut at the image's edges.
-void plot_dots(const PixelBuffer& image, std::span<const Pixel> pixels, std::uint32_t colour, int size) noexcept;
+void plot_dots(
+    const PixelBuffer& image, std::span<const Pixel> pixels, std::uint32_t colour, int size) noexcept;
 
 // A line one pixel wide from one pixel to another, both ends included, the
 // part outside the image cut off. Set straight into the pixels as the dots
@@ -117,7 +118,7 @@ void plot_lines(const PixelBuffer& image, std::span<const PixelLine> lines, std:
 
 // The combat area's outline two pixels wide: its points joined in their
 // order, the last to the first.
-void plot_outline(
-    const PixelBuffer& image, std::span<const MapPoint> outline, const MapView& view, std::uint32_t colour) noexcept;
+void plot_outline(const PixelBuffer& image, std::span<const MapPoint> outline, const MapView& view,
+    std::uint32_t colour) noexcept;
 
 } // namespace kelvadrin::map

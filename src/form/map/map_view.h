@@ -51,11 +51,13 @@ public:
     // Inline: a frame asks it for every point.
     [[nodiscard]] ScreenPoint to_screen(WorldPoint world) const noexcept
     {
-        return {width_ / 2.0 + (world.x - centre_x_) * scale_, height_ / 2.0 - (world.z - centre_z_) * scale_};
+        return {
+            width_ / 2.0 + (world.x - centre_x_) * scale_, height_ / 2.0 - (world.z - centre_z_) * scale_};
     }
     [[nodiscard]] WorldPoint to_world(ScreenPoint screen) const noexcept
     {
-        return {centre_x_ + (screen.x - width_ / 2.0) / scale_, centre_z_ - (screen.y - height_ / 2.0) / scale_};
+        return {
+            centre_x_ + (screen.x - width_ / 2.0) / scale_, centre_z_ - (screen.y - height_ / 2.0) / scale_};
     }
 
     // Where a picture drawn for `before` stands in this view when the view
