@@ -64,10 +64,15 @@ void measure(std::size_t line_count, const char* line_break, const char* name)
         model.release(map::MouseButton::right, {503, 351});
         lines = frame(model, merger, image);
     });
+    // The generated area points are scattered over the map, so their outline
+    // crosses it once for each: its share of a frame, apart.
+    const map::PixelBuffer buffer{image.data(), width, height, width};
+    const double outline = bench::median_seconds(
+        runs, [&] { map::plot_outline(buffer, model.points().outline, model.view(), 0xFF288C3C); });
     std::printf("map, %7zu lines %s: %6zu objects, %4zu area points, %5zu sounds found in %.4f s;"
-                " %6zu moves in %.4f s; a frame %.4f s (%zu move lines drawn)\n",
+                " %6zu moves in %.4f s; a frame %.4f s (%zu move lines drawn; the outline %.4f s of it)\n",
         line_count, name, points.objects.size(), points.outline.size(), points.sounds.size(), finding,
-        model.moves().size(), moving, redraw, lines);
+        model.moves().size(), moving, redraw, lines, outline);
 }
 
 } // namespace
