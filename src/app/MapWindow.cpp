@@ -1,0 +1,280 @@
+#include "MapWindow.h"
+
+#include "AnsiText.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace kelvadrin {
+
+namespace {
+
+constexpr QRgb background = 0xFFFAFAF5;
+constexpr QRgb object_colour = 0xFF303840;
+constexpr QRgb inside_colour = 0xFFE08000;
+constexpr QRgb sound_colour = 0xFF2070C0;
+constexpr QRgb moved_colour = 0xFFC02020;
+constexpr QRgb outline_colour = 0xFF288C3C;
+constexpr QRgb move_line_colour = 0xFFDC7878;
+constexpr QColor area_colour{224, 128, 0};
+
+std::optional<map::MouseButton> button_of(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return map::MouseButton::left;
+    case Qt::RightButton:
+        return map::MouseButton::right;
+    case Qt::MiddleButton:
+        return map::MouseButton::middle;
+    default:
+        return std::nullopt;
+    }
+}
+
+map::ScreenPoint screen_point(QPointF at)
+{
+    return {at.x(), at.y()};
+}
+
+QPointF qt_point(map::ScreenPoint at)
+{
+    return {at.x, at.y};
+}
+
+} // namespace
+
+// Draws the model's picture into an image, then the image: the dots and
+// lines set straight into its pixels, the area and texts with a painter.
+class MapCanvas : public QWidget {
+public:
+    explicit MapCanvas(MapWindow& window)
+        : QWidget(&window)
+        , window_(window)
+    {
+        setMouseTracking(true); // the status line follows the pointer
+        setFocusPolicy(Qt::StrongFocus);
+        setMinimumSize(200, 150);
+        settle_.setSingleShot(true);
+        settle_.setInterval(settle_time);
+        connect(&settle_, &QTimer::timeout, this, [this] {
+            whole_frame_ = true;
+            update();
+        });
+    }
+
+protected:
+    // While the map is dragged, the last frame moves with it and a new one
+    // is drawn once the pointer rests or lets go: a frame of many points
+    // costs more than a move of the mouse leaves time for.
+    void paintEvent(QPaintEvent*) override
+    {
+        const map::MapModel& m = window_.model_;
+        std::optional<map::ScreenPoint> offset;
+        if (!std::exchange(whole_frame_, false) && drawn_ && m.panning())
+            offset = m.view().offset_from(drawn_view_);
+        QPainter painter(this);
+        if (offset) {
+            painter.fillRect(rect(), QColor::fromRgb(background));
+            painter.drawImage(QPointF(offset->x, offset->y), frame_);
+            settle_.start();
+            return;
+        }
+        draw_frame();
+        drawn_view_ = m.view();
+        drawn_ = true;
+        painter.drawImage(0, 0, frame_);
+    }
+
+    void resizeEvent(QResizeEvent*) override
+    {
+        model().resize(width(), height());
+        window_.changed();
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (const std::optional<map::MouseButton> button = button_of(event->button()))
+            model().press(*button, screen_point(event->position()));
+        window_.changed();
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        model().move_to(screen_point(event->position()));
+        window_.changed();
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        std::optional<map::CornerTexts> corners;
+        if (const std::optional<map::MouseButton> button = button_of(event->button()))
+            corners = model().release(*button, screen_point(event->position()));
+        window_.changed();
+        if (corners)
+            emit window_.area_drawn(*corners);
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return;
+        if (const std::optional<std::size_t> line = model().object_line_at(screen_point(event->position())))
+            emit window_.line_chosen(*line);
+    }
+
+    void wheelEvent(QWheelEvent* event) override
+    {
+        model().wheel(screen_point(event->position()), event->angleDelta().y() / 120.0);
+        window_.changed();
+    }
+
+private:
+    map::MapModel& model() { return window_.model_; }
+
+    map::PixelBuffer pixels()
+    {
+        return {reinterpret_cast<std::uint32_t*>(frame_.bits()), frame_.width(), frame_.height(),
+            frame_.bytesPerLine() / 4};
+    }
+
+    void draw_frame()
+    {
+        if (frame_.size() != size())
+            frame_ = QImage(size(), QImage::Format_RGB32);
+        frame_.fill(background);
+        const map::MapModel& m = window_.model_;
+        const map::MapView& view = m.view();
+        map::plot_dots(pixels(), merger_.pixels(m.points().objects, view), object_colour, 4);
+        map::plot_dots(pixels(), merger_.pixels(m.points().sounds, view), sound_colour, 7);
+        map::plot_dots(pixels(), merger_.pixels(m.points().sounds, view), background, 3);
+        map::plot_outline(pixels(), m.points().outline, view, outline_colour);
+        map::plot_lines(pixels(), merger_.lines(m.moves(), view), move_line_colour);
+        map::plot_dots(pixels(), merger_.destinations(m.moves(), view), moved_colour, 4);
+        if (const std::optional<map::Area>& area = m.area()) {
+            const auto inside = [&area](const map::MapPoint& p) { return area->contains(p); };
+            map::plot_dots(pixels(), merger_.pixels(m.points().objects, view, inside), inside_colour, 6);
+        }
+        draw_area_and_scale();
+    }
+
+    void draw_area_and_scale()
+    {
+        const map::MapModel& m = window_.model_;
+        QPainter painter(&frame_);
+        if (const std::optional<map::Area>& area = m.area()) {
+            const map::Bounds b = area->bounds();
+            const QRectF rect(qt_point(m.view().to_screen({b.min_x, b.max_z})),
+                qt_point(m.view().to_screen({b.max_x, b.min_z})));
+            painter.setPen(QPen(area_colour, 1.5, m.dragging() ? Qt::DashLine : Qt::SolidLine));
+            painter.setBrush(QColor(area_colour.red(), area_colour.green(), area_colour.blue(), 28));
+            painter.drawRect(rect);
+        }
+        const map::ScaleBar bar = m.scale_bar(width() / 4.0);
+        const QPointF left(12, height() - 14);
+        painter.setPen(QPen(Qt::black, 2));
+        painter.drawLine(left, left + QPointF(bar.pixels, 0));
+        painter.drawLine(left + QPointF(0, -4), left + QPointF(0, 4));
+        painter.drawLine(left + QPointF(bar.pixels, -4), left + QPointF(bar.pixels, 4));
+        painter.drawText(left + QPointF(bar.pixels + 6, 4), from_ansi(m.scale_text(bar)));
+    }
+
+    static constexpr int settle_time = 100; // milliseconds
+
+    MapWindow& window_;
+    QImage frame_;
+    map::MapView drawn_view_; // the view frame_ was drawn for
+    bool drawn_ = false;
+    bool whole_frame_ = false; // the next paint draws a frame, panning or not
+    QTimer settle_;
+    map::PixelMerger merger_;
+};
+
+MapWindow::MapWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , canvas_(new MapCanvas(*this))
+    , status_(new QLabel(this))
+    , inside_(new QLabel(this))
+    , show_all_(new QPushButton(QStringLiteral("Alles zeigen"), this))
+{
+    setWindowTitle(QStringLiteral("Karte"));
+    auto* below = new QHBoxLayout;
+    below->addWidget(status_, 1);
+    below->addWidget(inside_);
+    below->addWidget(show_all_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(canvas_, 1);
+    layout->addLayout(below);
+    status_->setMinimumWidth(1); // a long name must not widen the window
+    connect(show_all_, &QPushButton::clicked, this, [this] {
+        model_.show_all();
+        changed();
+    });
+    resize(640, 520);
+}
+
+QWidget* MapWindow::canvas() const noexcept
+{
+    return canvas_;
+}
+
+void MapWindow::set_script(std::string_view text)
+{
+    model_.set_script(text);
+    changed();
+}
+
+void MapWindow::set_shifted(std::string_view text)
+{
+    model_.set_shifted(text);
+    changed();
+}
+
+void MapWindow::set_decimal_separator(char separator)
+{
+    model_.set_separator(separator);
+}
+
+void MapWindow::set_corners(const map::CornerTexts& corners)
+{
+    model_.set_corners(corners);
+    changed();
+}
+
+void MapWindow::clear_area()
+{
+    model_.clear_area();
+    changed();
+}
+
+void MapWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && model_.cancel_drag()) {
+        changed();
+    } else if (event->key() == Qt::Key_Home) {
+        model_.show_all();
+        changed();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void MapWindow::changed()
+{
+    status_->setText(from_ansi(model_.status_text()));
+    inside_->setText(from_ansi(model_.inside_text()));
+    canvas_->update();
+}
+
+} // namespace kelvadrin

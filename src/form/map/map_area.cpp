@@ -1,0 +1,82 @@
+#include "map_area.h"
+
+#include "number_read.h"
+
+#include <algorithm>
+#include <charconv>
+#include <tuple>
+
+namespace kelvadrin::map {
+namespace {
+
+std::string thousandths_text(double value, char separator)
+{
+    char buffer[400]; // room for any double in fixed notation
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3).ptr;
+    std::string text(buffer, end);
+    if (text.find_first_not_of("-0.") == std::string::npos)
+        text = "0.000"; // no "-0.000" for a value just below zero
+    std::replace(text.begin(), text.end(), '.', separator);
+    return text;
+}
+
+} // namespace
+
+Corners ordered_corners(WorldPoint from, WorldPoint to) noexcept
+{
+    return {std::min(from.x, to.x), std::min(from.z, to.z), std::max(from.x, to.x), std::max(from.z, to.z)};
+}
+
+CornerTexts corner_texts(const Corners& corners, char separator)
+{
+    return {thousandths_text(corners.x1, separator), thousandths_text(corners.z1, separator),
+        thousandths_text(corners.x2, separator), thousandths_text(corners.z2, separator)};
+}
+
+std::optional<Area> Area::read(const CornerTexts& texts, char separator)
+{
+    std::array<NumberRead, 4> reads;
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        reads[i] = read_number(texts[i], separator);
+        if (!reads[i].ok)
+            return std::nullopt;
+    }
+    Area area;
+    area.texts_ = texts;
+    std::tie(area.min_x_, area.max_x_) = std::minmax(reads[0].value, reads[2].value);
+    std::tie(area.min_z_, area.max_z_) = std::minmax(reads[1].value, reads[3].value);
+    return area;
+}
+
+Bounds Area::bounds() const noexcept
+{
+    return {static_cast<double>(min_x_), static_cast<double>(min_z_), static_cast<double>(max_x_),
+        static_cast<double>(max_z_)};
+}
+
+std::size_t count_inside(std::span<const MapPoint> points, const Area& area) noexcept
+{
+    return static_cast<std::size_t>(
+        std::count_if(points.begin(), points.end(), [&area](const MapPoint& p) { return area.contains(p); }));
+}
+
+std::optional<std::size_t> nearest(
+    std::span<const MapPoint> points, const MapView& view, ScreenPoint at, double radius) noexcept
+{
+    const WorldPoint centre = view.to_world(at);
+    const double reach = radius / view.scale();
+    double best = reach * reach;
+    std::optional<std::size_t> found;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const double dx = static_cast<double>(points[i].x) - centre.x;
+        const double dz = static_cast<double>(points[i].z) - centre.z;
+        const double distance = dx * dx + dz * dz;
+        if (distance < best || (distance == best && !found)) {
+            best = distance;
+            found = i;
+        }
+    }
+    return found;
+}
+
+} // namespace kelvadrin::map

@@ -1,0 +1,219 @@
+#include "map_model.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <span>
+
+namespace kelvadrin::map {
+namespace {
+
+std::optional<Bounds> bounds_of(std::span<const MapPoint> points)
+{
+    if (points.empty())
+        return std::nullopt;
+    const auto [min_x, max_x] = std::minmax_element(
+        points.begin(), points.end(), [](const MapPoint& a, const MapPoint& b) { return a.x < b.x; });
+    const auto [min_z, max_z] = std::minmax_element(
+        points.begin(), points.end(), [](const MapPoint& a, const MapPoint& b) { return a.z < b.z; });
+    return Bounds{static_cast<double>(min_x->x), static_cast<double>(min_z->z), static_cast<double>(max_x->x),
+        static_cast<double>(max_z->z)};
+}
+
+std::optional<Bounds> joined(const std::optional<Bounds>& a, const std::optional<Bounds>& b)
+{
+    if (!a)
+        return b;
+    return b ? a->joined(*b) : a;
+}
+
+// A number as the user writes it: the shortest text that reads back as it.
+std::string number_text(double value, char separator)
+{
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
+    std::string text(buffer, end);
+    std::replace(text.begin(), text.end(), '.', separator);
+    return text;
+}
+
+} // namespace
+
+void MapModel::set_separator(char separator)
+{
+    separator_ = separator;
+}
+
+void MapModel::set_script(std::string_view text)
+{
+    points_ = find_points(text);
+    moves_.clear();
+    if (area_)
+        inside_ = count_inside(points_.objects, *area_);
+    refit_if_following();
+}
+
+void MapModel::set_shifted(std::string_view text)
+{
+    moves_ = find_moves(points_, find_points(text));
+    refit_if_following();
+}
+
+void MapModel::set_corners(const CornerTexts& texts)
+{
+    area_ = Area::read(texts, separator_);
+    inside_ = area_ ? count_inside(points_.objects, *area_) : 0;
+}
+
+void MapModel::clear_area()
+{
+    area_.reset();
+    inside_ = 0;
+}
+
+void MapModel::resize(int width, int height)
+{
+    view_.resize(width, height);
+    refit_if_following();
+}
+
+void MapModel::show_all()
+{
+    following_ = true;
+    refit_if_following();
+}
+
+void MapModel::refit_if_following()
+{
+    if (following_)
+        view_.fit(bounds(), margin);
+}
+
+std::optional<Bounds> MapModel::bounds() const noexcept
+{
+    std::optional<Bounds> all = joined(bounds_of(points_.objects), bounds_of(points_.outline));
+    all = joined(all, bounds_of(points_.sounds));
+    for (const Move& move : moves_) {
+        const auto x = static_cast<double>(move.to.x);
+        const auto z = static_cast<double>(move.to.z);
+        all = joined(all, Bounds{x, z, x, z});
+    }
+    return all;
+}
+
+void MapModel::wheel(ScreenPoint at, double notches)
+{
+    following_ = false;
+    view_.zoom_about(at, std::pow(wheel_step, notches));
+    if (dragging())
+        update_drag(at);
+}
+
+void MapModel::press(MouseButton button, ScreenPoint at)
+{
+    pointer_ = at;
+    if (button == MouseButton::left) {
+        drag_start_ = view_.to_world(at);
+        drag_start_screen_ = at;
+        update_drag(at);
+    } else {
+        pan_from_ = at;
+    }
+}
+
+void MapModel::move_to(ScreenPoint at)
+{
+    pointer_ = at;
+    if (pan_from_) {
+        following_ = false;
+        view_.pan(at.x - pan_from_->x, at.y - pan_from_->y);
+        pan_from_ = at;
+    }
+    if (dragging())
+        update_drag(at);
+}
+
+void MapModel::update_drag(ScreenPoint at)
+{
+    drag_area_
+        = Area::read(corner_texts(ordered_corners(*drag_start_, view_.to_world(at)), separator_), separator_);
+    drag_inside_ = drag_area_ ? count_inside(points_.objects, *drag_area_) : 0;
+}
+
+std::optional<CornerTexts> MapModel::release(MouseButton button, ScreenPoint at)
+{
+    pointer_ = at;
+    if (button != MouseButton::left) {
+        pan_from_.reset();
+        return std::nullopt;
+    }
+    if (!dragging())
+        return std::nullopt;
+    const bool click = std::abs(at.x - drag_start_screen_.x) < click_slack
+        && std::abs(at.y - drag_start_screen_.y) < click_slack;
+    if (!click)
+        update_drag(at);
+    drag_start_.reset();
+    if (click || !drag_area_)
+        return std::nullopt;
+    area_ = std::move(drag_area_);
+    inside_ = drag_inside_;
+    return area_->texts();
+}
+
+bool MapModel::cancel_drag()
+{
+    if (!dragging())
+        return false;
+    drag_start_.reset();
+    return true;
+}
+
+void MapModel::lose_mouse()
+{
+    drag_start_.reset();
+    pan_from_.reset();
+}
+
+std::optional<std::size_t> MapModel::object_line_at(ScreenPoint at) const
+{
+    const std::optional<std::size_t> found = nearest(points_.objects, view_, at, pick_radius);
+    return found ? std::optional(points_.objects[*found].line) : std::nullopt;
+}
+
+std::string MapModel::status_text() const
+{
+    if (!pointer_)
+        return {};
+    const WorldPoint world = view_.to_world(*pointer_);
+    const CornerTexts place = corner_texts({world.x, world.z, 0, 0}, separator_);
+    std::string text = "x " + place[0] + "  z " + place[1];
+    if (const std::optional<std::size_t> found = nearest(points_.objects, view_, *pointer_, pick_radius)) {
+        const MapPoint& object = points_.objects[*found];
+        text += "  ";
+        if (!points_.name_of(object).empty())
+            text.append(points_.name_of(object)).append(", ");
+        text += "Zeile " + std::to_string(object.line + 1);
+    }
+    return text;
+}
+
+std::string MapModel::inside_text() const
+{
+    if (!area())
+        return {};
+    const std::size_t count = inside_count();
+    return std::to_string(count) + (count == 1 ? " Objekt im Bereich" : " Objekte im Bereich");
+}
+
+ScaleBar MapModel::scale_bar(double max_pixels) const noexcept
+{
+    return map::scale_bar(view_.scale(), max_pixels);
+}
+
+std::string MapModel::scale_text(const ScaleBar& bar) const
+{
+    return number_text(bar.units, separator_);
+}
+
+} // namespace kelvadrin::map

@@ -1,0 +1,113 @@
+// The points a script places, and the moves between a script and its shift.
+#include "map_points.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kelvadrin::map {
+namespace {
+
+// A point as a test states it: x, z, zero-based line, name ("" for none).
+struct Expected {
+    double x, z;
+    std::size_t line;
+    std::string name;
+};
+
+std::vector<Expected> stated(const ScriptPoints& points, const std::vector<MapPoint>& list)
+{
+    std::vector<Expected> out;
+    for (const MapPoint& p : list)
+        out.push_back(
+            {static_cast<double>(p.x), static_cast<double>(p.z), p.line, std::string(points.name_of(p))});
+    return out;
+}
+
+bool operator==(const Expected& a, const Expected& b)
+{
+    return a.x == b.x && a.z == b.z && a.line == b.line && a.name == b.name;
+}
+
+void PrintTo(const Expected& e, std::ostream* os)
+{
+    *os << "(" << e.x << ", " << e.z << ", line " << e.line << ", '" << e.name << "')";
+}
+
+struct PointCase {
+    const char* name;
+    std::string text;
+    std::vector<Expected> objects, outline, sounds;
+};
+
+const PointCase point_cases[] = {
+    {"position named by its create line",
+        "Object.create Props/Crate\r\nObject.absolutePosition 1.5/2/3,25\r\n",
+        {{1.5, 3.25, 1, "Props/Crate"}}, {}, {}},
+    {"position before any create has no name", "Object.absolutePosition 1/2/3", {{1, 3, 0, ""}}, {}, {}},
+    {"each position takes the last create",
+        "Object.create A\r\nObject.absolutePosition 1/0/1\r\n"
+        "Object.create  B \t\r\nObject.absolutePosition 2/0/2\r\nObject.absolutePosition 3/0/3",
+        {{1, 1, 1, "A"}, {2, 2, 3, "B"}, {3, 3, 4, "B"}}, {}, {}},
+    {"a longer create word names nothing", "Object.createX A\r\nObject.absolutePosition 1/2/3",
+        {{1, 3, 1, ""}}, {}, {}},
+    {"indentation and letter case", "\t object.ABSOLUTEPOSITION\t-7/0/8", {{-7, 8, 0, ""}}, {}, {}},
+    {"named position places nothing", "Object.absolutePosition v_spawn_pos", {}, {}, {}},
+    {"longer word places nothing", "Object.absolutePositionX 1/2/3", {}, {}, {}},
+    {"a height that is no number places nothing", "Object.absolutePosition 1/2x/3", {}, {}, {}},
+    {"a fourth coordinate places nothing", "Object.absolutePosition 1/2/3/4", {}, {}, {}},
+    {"beyond a double places nothing", "Object.absolutePosition 1E400/0/0", {}, {}, {}},
+    {"area points in order", "CombatArea.addAreaPoint -5/7\r\ncombatarea.addareapoint 9,5/-1", {},
+        {{-5, 7, 0, ""}, {9.5, -1, 1, ""}}, {}},
+    {"area point with a height places nothing", "CombatArea.addAreaPoint 1/2/3", {}, {}, {}},
+    {"area bounds place nothing", "CombatArea.min 0/0\r\nCombatArea.max 0/0", {}, {}, {}},
+    {"sound", "ObjectTemplate.position 4/5/6", {}, {}, {{4, 6, 0, ""}}},
+    // The boxes break lines at CR LF only, and so do the line numbers.
+    {"a lone LF is within its line", "rem a\nb\r\nObject.absolutePosition 1/2/3", {{1, 3, 1, ""}}, {}, {}},
+    {"empty text", "", {}, {}, {}},
+};
+
+TEST(FindPoints, Table)
+{
+    for (const PointCase& c : point_cases) {
+        SCOPED_TRACE(c.name);
+        const ScriptPoints points = find_points(c.text);
+        EXPECT_EQ(stated(points, points.objects), c.objects);
+        EXPECT_EQ(stated(points, points.outline), c.outline);
+        EXPECT_EQ(stated(points, points.sounds), c.sounds);
+    }
+}
+
+TEST(FindMoves, PairsThePointsOfEachLine)
+{
+    const std::string before = "Object.absolutePosition 1/0/1\r\n"
+                               "Object.absolutePosition 2/0/2\r\n"
+                               "CombatArea.addAreaPoint 3/3\r\n"
+                               "ObjectTemplate.position 4/0/4\r\n"
+                               "Object.absolutePosition 5/0/5\r\n";
+    // The second position stayed (outside an area); the last line is gone.
+    const std::string after = "Object.absolutePosition 11/0/-9\r\n"
+                              "Object.absolutePosition 2/0/2\r\n"
+                              "CombatArea.addAreaPoint 13/-7\r\n"
+                              "ObjectTemplate.position 14/0/-6\r\n";
+    const std::vector<Move> moves = find_moves(find_points(before), find_points(after));
+    ASSERT_EQ(moves.size(), 3U);
+    const std::size_t lines[] = {0, 2, 3};
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        EXPECT_EQ(moves[i].from.line, lines[i]);
+        EXPECT_EQ(moves[i].to.line, lines[i]);
+        EXPECT_EQ(moves[i].to.x, moves[i].from.x + 10);
+        EXPECT_EQ(moves[i].to.z, moves[i].from.z - 10);
+    }
+}
+
+TEST(FindMoves, PointsOfAnotherKindOnALineDoNotPair)
+{
+    const std::vector<Move> moves = find_moves(
+        find_points("Object.absolutePosition 1/0/1"), find_points("ObjectTemplate.position 2/0/2"));
+    EXPECT_TRUE(moves.empty());
+}
+
+} // namespace
+} // namespace kelvadrin::map
