@@ -26,9 +26,6 @@ public:
 
     QString file_name() const { return file_name_; }
 
-    // The folder the dialog was last asked to start in; empty for none.
-    QString start_folder() const { return start_folder_; }
-
     // Shows the dialog modally; true when the user confirmed a file, whose
     // full path file_name() then gives. `start_folder` counts only while the
     // user has confirmed no name in the dialog.

@@ -328,7 +328,8 @@ void TForm1::show_busy(bool busy)
 
 void TForm1::show_error(const form::Message& message)
 {
-    kelvadrin::show_error(message.script_bytes ? from_ansi(message.text) : QString::fromStdString(message.text));
+    kelvadrin::show_error(
+        message.script_bytes ? from_ansi(message.text) : QString::fromStdString(message.text));
 }
 
 bool TForm1::ask_yes_no(std::string_view question)

@@ -100,7 +100,10 @@ public:
         return area_->bad < 0 ? nullptr : &area_->bounds[static_cast<std::size_t>(area_->bad)];
     }
     // Its place in that order, while there is one.
-    [[nodiscard]] std::size_t bad_bound_index() const noexcept { return static_cast<std::size_t>(area_->bad); }
+    [[nodiscard]] std::size_t bad_bound_index() const noexcept
+    {
+        return static_cast<std::size_t>(area_->bad);
+    }
 
     // Whether a point lies within the area, bounds included. The area's
     // bounds are all numbers (bad_bound() is null).

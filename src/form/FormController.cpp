@@ -194,7 +194,8 @@ void FormController::save_lower_box()
     const auto text = box_bytes(Box::lower);
     if (!text || !save_confirmed())
         return;
-    const auto target = view_.ask_file_to_save(save_name_confirmed_ ? std::filesystem::path() : opened_folder_);
+    const auto target
+        = view_.ask_file_to_save(save_name_confirmed_ ? std::filesystem::path() : opened_folder_);
     if (!target)
         return;
     save_name_confirmed_ = true;

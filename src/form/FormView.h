@@ -17,7 +17,18 @@ namespace kelvadrin::form {
 // The single-line fields. The offsets and corners come in the order "Start"
 // reads them (a failure names them by that place); the echoes show the last
 // coordinates read.
-enum class Field { offset_x, offset_y, offset_z, corner_x1, corner_z1, corner_x2, corner_z2, echo_x, echo_y, echo_z };
+enum class Field {
+    offset_x,
+    offset_y,
+    offset_z,
+    corner_x1,
+    corner_z1,
+    corner_x2,
+    corner_z2,
+    echo_x,
+    echo_y,
+    echo_z
+};
 
 // A control's text as the 8-bit text of a script.
 struct ControlText {
@@ -82,7 +93,8 @@ public:
     // `start_folder`, when not empty, is where the dialog starts while the
     // user has confirmed no name in it.
     [[nodiscard]] virtual std::optional<FileChoice> ask_file_to_save(
-        const std::filesystem::path& start_folder) = 0;
+        const std::filesystem::path& start_folder)
+        = 0;
 
     // Whether a script of this size could be shown at all; a window whose
     // boxes would run out of memory says no before the script is read.

@@ -5,6 +5,7 @@
 #include "Unit1.h"
 
 #include "AnsiText.h"
+#include "DialogKeys.h"
 #include "ErrorDisplay.h"
 #include "FormLayout.h"
 #include "RegionalSettings.h"
@@ -107,8 +108,8 @@ TForm1::TForm1()
     register_form_class(instance);
     accelerators_ = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCELERATORS));
     const int dpi = screen_dpi();
-    create(form_class, from_ansi(stored_title).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, stored_position,
-        {scaled(stored_outer_size.cx, dpi), scaled(stored_outer_size.cy, dpi)});
+    create(form_class, from_ansi(stored_title).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+        stored_position, {scaled(stored_outer_size.cx, dpi), scaled(stored_outer_size.cy, dpi)});
     if (window_ == nullptr) {
         if (create_failure_)
             std::rethrow_exception(create_failure_);
@@ -129,16 +130,7 @@ void TForm1::show(int show_command)
 
 bool TForm1::translate(MSG& message)
 {
-    if (accelerators_ != nullptr && TranslateAcceleratorW(window_, accelerators_, &message))
-        return true;
-    // Users select a whole script to replace it.
-    if (IsChild(window_, message.hwnd) && select_all_on_ctrl_a(message))
-        return true;
-    // A box among a dialog's controls closes its parent on Escape; this
-    // window stays open and the key does nothing.
-    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE && IsChild(window_, message.hwnd))
-        return true;
-    return IsDialogMessageW(window_, &message) != FALSE;
+    return translate_dialog_keys(window_, accelerators_, message);
 }
 
 // Failures inside a handler never cross the system's frames of the window
@@ -170,7 +162,7 @@ LRESULT TForm1::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
         on_activate(wparam);
         return 0;
     case WM_NEXTDLGCTL:
-        on_next_control(wparam, lparam);
+        move_focus_on(window_, wparam, lparam);
         return 0;
     case WM_SIZE:
         scroller_.update(window_);
@@ -230,19 +222,6 @@ void TForm1::on_activate(WPARAM state)
     } else if (HIWORD(state) == 0 && focused_ != nullptr) {
         SetFocus(focused_);
     }
-}
-
-// A box in the tab order hands Tab to its parent as a dialog's controls do,
-// and the form moves the focus on as the dialog manager would.
-void TForm1::on_next_control(WPARAM which, LPARAM by_handle)
-{
-    const HWND next = LOWORD(by_handle) != 0 ? reinterpret_cast<HWND>(which)
-                                             : GetNextDlgTabItem(window_, GetFocus(), which != 0);
-    if (next == nullptr)
-        return;
-    if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
-        SendMessageW(next, EM_SETSEL, 0, -1);
-    SetFocus(next);
 }
 
 void TForm1::on_command(int id, int notification)

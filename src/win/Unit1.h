@@ -94,7 +94,6 @@ private:
     bool on_create() noexcept;
     void on_command(int id, int notification);
     void on_activate(WPARAM state);
-    void on_next_control(WPARAM which, LPARAM by_handle);
     void on_drop_files(HDROP drop);
     template <class Handler> void guarded(Handler handler) noexcept;
     void take_controls();

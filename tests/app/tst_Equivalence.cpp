@@ -78,7 +78,8 @@ private:
             QCOMPARE(output.str(), test::file_contents(saved));
             QCOMPARE(errors.str(), std::string());
         } else {
-            // The window still saves the copy when the user insists; the tool writes nothing and names the line.
+            // The window still saves the copy when the user insists; the tool writes nothing and names the
+            // line.
             QCOMPARE(status, 1);
             QCOMPARE(output.str(), std::string());
             const QString message = window_errors.constFirst().chopped(1);

@@ -241,7 +241,8 @@ TEST(ShiftMap, FailureNamesTheGivenNumberAtFault)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const ShiftResult r = shift_positions("rem\r\n" + row.line, ShiftPlan({row.offsets, row.area, false}, ','));
+        const ShiftResult r
+            = shift_positions("rem\r\n" + row.line, ShiftPlan({row.offsets, row.area, false}, ','));
         ASSERT_TRUE(r.failure);
         EXPECT_EQ(r.failure->line, 1U);
         EXPECT_EQ(r.failure->given, row.given);

@@ -66,8 +66,8 @@ public:
     }
     std::string field_caption(Field f) override
     {
-        static const char* const captions[] = {"Wert 1", "Wert 2", "Wert 3", "X von", "Z von", "X bis",
-            "Z bis", "", "", ""};
+        static const char* const captions[]
+            = {"Wert 1", "Wert 2", "Wert 3", "X von", "Z von", "X bis", "Z bis", "", "", ""};
         return captions[static_cast<std::size_t>(f)];
     }
     bool area_ticked() override { return area; }

@@ -65,7 +65,8 @@ TEST_F(Form, StartShowsItsResultAndPointsAtTheFault)
         std::string title;
     };
     const std::string untouched = "Memo2\r\n";
-    const std::string unshifted = "rem a\r\nObject.absolutePosition 7/8/9\r\nObject.absolutePosition 4/5/6\r\n";
+    const std::string unshifted
+        = "rem a\r\nObject.absolutePosition 7/8/9\r\nObject.absolutePosition 4/5/6\r\n";
     const Row rows[] = {
         {"succeeds", good_script, {},
             "rem a\r\nObject.absolutePosition 17/8/9\r\nObject.absolutePosition 14/5/6\r\n", {}, {}, {},
@@ -80,16 +81,21 @@ TEST_F(Form, StartShowsItsResultAndPointsAtTheFault)
             unshifted, {}, Field::corner_x2, {"'x2' is not a valid floating point value"}, "7/8/9"},
         {"a field holds a character 8-bit text lacks", good_script,
             [](Form& f) { f.view_.unmappable_in_field[Field::offset_z] = U'\u03A9'; }, untouched, {},
-            Field::offset_z, {"Wert 3 holds the character '\u03A9' (U+03A9), which an 8-bit script cannot hold"},
-            "Kelvadrin"},
+            Field::offset_z,
+            {"Wert 3 holds the character '\u03A9' (U+03A9), which an 8-bit script cannot hold"}, "Kelvadrin"},
         {"the upper box holds one", good_script,
-            [](Form& f) { f.view_.unmappable_in_box[Box::upper] = {2, U'\u2603'}; }, untouched, 2, {},
+            [](Form& f) {
+                f.view_.unmappable_in_box[Box::upper] = {2, U'\u2603'};
+            },
+            untouched, 2, {},
             {"Line 3 of the upper box holds the character '\u2603' (U+2603), which an 8-bit script cannot "
              "hold"},
             "Kelvadrin"},
         {"the lower box refuses the result", good_script,
-            [](Form& f) { f.view_.refusal = BoxRefusal{1, 932}; }, untouched, {}, {},
-            {code_page_message("Line 2 of the lower box", 932)}, "4/5/6"},
+            [](Form& f) {
+                f.view_.refusal = BoxRefusal{1, 932};
+            },
+            untouched, {}, {}, {code_page_message("Line 2 of the lower box", 932)}, "4/5/6"},
         {"the lower box lacks the memory", good_script, [](Form& f) { f.view_.refusal = BoxRefusal{}; },
             untouched, {}, {}, {"Text exceeds memo capacity"}, "4/5/6"},
     };
@@ -128,7 +134,8 @@ TEST_F(Form, SavingAnUnfinishedResultIsAskedFirst)
 {
     struct Row {
         const char* name;
-        std::string steps; // F: Start fails in line 3, f: in "Wert 2", G: Start succeeds, E: the user edits the lower box, S: save
+        std::string steps; // F: Start fails in line 3, f: in "Wert 2", G: Start succeeds, E: the user edits
+                           // the lower box, S: save
         std::deque<bool> answers;
         std::vector<std::string> questions;
         int saves; // how many saves wrote the file
@@ -210,7 +217,10 @@ TEST_F(Form, OpeningShowsTheScriptOrWhyNot)
             0},
         {"too large for the window", "A\n", [](FakeView& v) { v.memory_for_any_script = false; }, before,
             [](const std::string& shown) { return too_large_message(shown, 2); }, 0},
-        {"a line the box cannot show unchanged", "A\nB\n", [](FakeView& v) { v.refusal = BoxRefusal{1, 932}; },
+        {"a line the box cannot show unchanged", "A\nB\n",
+            [](FakeView& v) {
+                v.refusal = BoxRefusal{1, 932};
+            },
             before, [](const std::string& shown) { return code_page_message("Line 2 of " + shown, 932); }, 0},
     };
     for (const Row& row : rows) {
@@ -265,8 +275,8 @@ TEST_F(Form, TextThatCannotBeSavedAsksNoName)
     view_.files_chosen.push_back(file("out.con"));
     form_.save_lower_box();
     EXPECT_EQ(view_.errors,
-        std::vector<std::string>{
-            "Line 2 of the lower box holds the character '\u2603' (U+2603), which an 8-bit script cannot hold"});
+        std::vector<std::string>{"Line 2 of the lower box holds the character '\u2603' (U+2603), which an "
+                                 "8-bit script cannot hold"});
     EXPECT_TRUE(view_.save_dialog_folders.empty());
     EXPECT_TRUE(folder_.entries().empty());
 }
@@ -280,7 +290,8 @@ TEST_F(Form, SaveDialogStartsBesideTheOpenedScript)
     put_file(folder_ / "north/a.con", "A\n");
     put_file(folder_ / "south/b.con", "B\n");
     form_.save_lower_box(); // cancelled, before any script
-    view_.files_chosen = {file("north/a.con"), std::nullopt, file("out.con"), file("south/b.con"), std::nullopt};
+    view_.files_chosen
+        = {file("north/a.con"), std::nullopt, file("out.con"), file("south/b.con"), std::nullopt};
     form_.open_chosen_script();
     form_.save_lower_box(); // cancelled
     form_.save_lower_box();
@@ -302,7 +313,8 @@ TEST_F(Form, SavingOverAChangedScriptIsRefused)
     view_.files_chosen = {file("a.con")};
     form_.save_lower_box();
     EXPECT_EQ(view_.errors,
-        std::vector{file("a.con").shown + " was changed by another program since it was read; nothing was written"});
+        std::vector{
+            file("a.con").shown + " was changed by another program since it was read; nothing was written"});
     EXPECT_EQ(file_contents(folder_ / "a.con"), "Object.absolutePosition 1/2/3\nrem added\n");
 
     view_.errors.clear();
