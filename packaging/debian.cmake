@@ -99,7 +99,7 @@ set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME kelvadrin)
 set(CPACK_DEBIAN_WINDOW_PACKAGE_SECTION graphics)
 # Each description's first line is its package's summary.
 # The window needs a display plugin, which Qt only recommends.
-set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS qt6-qpa-plugins)
+set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
 set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS kelvadrin-shift)
 set(CPACK_DEBIAN_WINDOW_DESCRIPTION "moves the objects that object scripts place, in a window
 Kelvadrin shifts every Object.absolutePosition line of an object script (a .con

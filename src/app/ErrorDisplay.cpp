@@ -17,6 +17,12 @@ ErrorSink& current_sink()
     return sink;
 }
 
+QuestionSink& current_question_sink()
+{
+    static QuestionSink sink;
+    return sink;
+}
+
 void show_box(const QString& caption, const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, QApplication::activeWindow());
@@ -43,6 +49,20 @@ void show_error(const QString& message)
         show_box(caption, text);
 }
 
+bool ask_yes_no(const QString& question)
+{
+    const QString caption = QApplication::applicationName();
+    if (const QuestionSink& sink = current_question_sink())
+        return sink(caption, question);
+    QMessageBox box(QMessageBox::Warning, caption, question, QMessageBox::Yes | QMessageBox::No,
+        QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void guarded(const std::function<void()>& handler) noexcept
 {
     try {
@@ -55,6 +75,11 @@ void guarded(const std::function<void()>& handler) noexcept
 ErrorSink set_error_sink(ErrorSink sink)
 {
     return std::exchange(current_sink(), std::move(sink));
+}
+
+QuestionSink set_question_sink(QuestionSink sink)
+{
+    return std::exchange(current_question_sink(), std::move(sink));
 }
 
 } // namespace kelvadrin

@@ -1,5 +1,6 @@
 // The one way failures reach the user: a modal box with the stop icon, the
-// application title as caption and the message with its closing full stop.
+// application title as caption and the message with its closing full stop;
+// and the form's questions, in a box like it.
 #pragma once
 
 #include <QString>
@@ -17,6 +18,10 @@ void show_error(const QString& message);
 // goes on: no exception may reach Qt's event loop, which would end the program.
 void guarded(const std::function<void()>& handler) noexcept;
 
+// Asks a yes/no question, modal for the program; "No" is the default, and
+// closing the box answers it. True for "Yes".
+[[nodiscard]] bool ask_yes_no(const QString& question);
+
 // The message as the box shows it.
 [[nodiscard]] QString with_full_stop(const QString& message);
 
@@ -24,5 +29,10 @@ void guarded(const std::function<void()>& handler) noexcept;
 // the previous sink; an empty sink restores the box.
 using ErrorSink = std::function<void(const QString& caption, const QString& text)>;
 ErrorSink set_error_sink(ErrorSink sink);
+
+// Tests answer the questions in the user's place. Returns the previous one;
+// an empty one brings the box back.
+using QuestionSink = std::function<bool(const QString& caption, const QString& question)>;
+QuestionSink set_question_sink(QuestionSink sink);
 
 } // namespace kelvadrin

@@ -26,7 +26,6 @@ void ScriptDialog::configure(QFileDialog& dialog) const
 {
     dialog.setAcceptMode(purpose_ == Purpose::open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setDefaultSuffix(QString());
     dialog.setNameFilter(name_filter);
     dialog.selectNameFilter(selected_name_filter_);
@@ -38,8 +37,9 @@ void ScriptDialog::configure(QFileDialog& dialog) const
         dialog.setDirectory(start_folder_);
 }
 
-bool ScriptDialog::execute(QWidget* parent)
+bool ScriptDialog::execute(QWidget* parent, const QString& start_folder)
 {
+    start_folder_ = start_folder;
     std::optional<QString> chosen;
     if (const Answer& answer = scripted_answer()) {
         chosen = answer(*this);

@@ -26,16 +26,13 @@ public:
 
     QString file_name() const { return file_name_; }
 
-    // The folder the dialog starts in while the user has confirmed no name
-    // in it yet.
-    void set_start_folder(const QString& folder) { start_folder_ = folder; }
-
     // Shows the dialog modally; true when the user confirmed a file, whose
-    // full path file_name() then gives.
-    bool execute(QWidget* parent);
+    // full path file_name() then gives. `start_folder` counts only while the
+    // user has confirmed no name in the dialog.
+    bool execute(QWidget* parent, const QString& start_folder = {});
 
-    // The dialog's settings: no overwrite question, no default suffix, a
-    // typed name need not exist, a single file.
+    // The dialog's settings: saving asks before replacing a file, no
+    // default suffix, a typed name need not exist, a single file.
     void configure(QFileDialog& dialog) const;
 
     // Tests answer in place of the user: a file name, or nothing to cancel.

@@ -3,16 +3,13 @@
 
 #include "AnsiText.h"
 #include "ErrorDisplay.h"
-#include "ScriptLoading.h"
+#include "MemoryCheck.h"
 #include "TextBox.h"
-#include "messages.h"
-#include "shift.h"
 #include "window_title.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMimeData>
@@ -22,6 +19,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -34,45 +32,25 @@ namespace {
 constexpr QPoint stored_position{395, 129};
 constexpr QSize stored_outer_size{576, 598};
 
-class BusyCursor {
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 // The user's decimal separator, asked afresh so a change of settings counts
 // at the next run; "." where the locale gives no single 8-bit character.
-char decimal_separator()
+char regional_decimal_separator()
 {
     const AnsiEncoding point = to_ansi(QLocale().decimalPoint());
     return !point.unmappable && point.bytes.size() == 1 ? point.bytes.front() : '.';
 }
 
-// The bytes, or nothing once the user is told which character they lack;
-// `where` (UTF-8) names the place of the text: "Wert 1", "Line 3 of the upper box".
-std::optional<std::string> bytes_or_report(AnsiEncoding text, const std::string& where)
+form::ControlText control_text(AnsiEncoding text)
 {
-    if (text.unmappable) {
-        show_error(QString::fromStdString(unmappable_message(where, text.unmappable->character)));
-        return std::nullopt;
-    }
-    return std::move(text.bytes);
-}
-
-std::optional<std::string> field_bytes(const QLineEdit& field, const QLabel& label)
-{
-    return bytes_or_report(to_ansi(field.text()), label.text().toStdString());
-}
-
-std::optional<std::string> box_bytes(const QPlainTextEdit& box, Box which)
-{
-    AnsiEncoding text = box_text(box);
-    std::string where;
+    form::ControlText control{std::move(text.bytes), std::nullopt};
     if (text.unmappable)
-        where = box_line_place(which, static_cast<std::size_t>(text.unmappable->line));
-    return bytes_or_report(std::move(text), where);
+        control.unmappable = {static_cast<std::size_t>(text.unmappable->line), text.unmappable->character};
+    return control;
+}
+
+form::FileChoice file_choice(const QString& file_name)
+{
+    return {QFile::encodeName(file_name).toStdString(), file_name.toStdString()};
 }
 
 // The first of the files being dragged, if it is a local one: several open
@@ -82,39 +60,6 @@ std::optional<QString> dropped_file(const QMimeData* data)
     if (data == nullptr || data->urls().isEmpty() || !data->urls().constFirst().isLocalFile())
         return std::nullopt;
     return data->urls().constFirst().toLocalFile();
-}
-
-// Puts the box's cursor at the start of a line and scrolls the line into view.
-void show_line(QPlainTextEdit& box, std::size_t line)
-{
-    const QTextBlock block = box.document()->findBlockByNumber(
-        static_cast<int>(std::min<std::size_t>(line, std::numeric_limits<int>::max())));
-    if (!block.isValid())
-        return;
-    QTextCursor cursor = box.textCursor();
-    cursor.setPosition(block.position());
-    box.setTextCursor(cursor);
-    box.ensureCursorVisible();
-}
-
-// Whether the box holds the text; its own copy is given back before the box
-// may take another.
-bool holds(const QPlainTextEdit& box, std::string_view text)
-{
-    const AnsiEncoding current = box_text(box);
-    return !current.unmappable && current.bytes == text;
-}
-
-// What "Start" is asked to do; nothing when a field holds a character 8-bit
-// text lacks. Whether the texts are numbers is the shift's to find.
-std::optional<ShiftPlan> read_plan(const TForm1& form)
-{
-    const std::pair<const QLineEdit*, const QLabel*> fields[] = {{form.Edit1, form.Label1},
-        {form.Edit2, form.Label2}, {form.Edit3, form.Label3}, {form.Edit7, form.Label4},
-        {form.Edit8, form.Label5}, {form.Edit9, form.Label6}, {form.Edit10, form.Label7}};
-    return read_shift_plan(
-        [&fields](std::size_t i) { return field_bytes(*fields[i].first, *fields[i].second); },
-        form.CheckBox1->isChecked(), form.CheckBox2->isChecked(), decimal_separator());
 }
 
 // The form keeps a field for each control of the stored layout.
@@ -147,12 +92,6 @@ void take_controls(TForm1& form, const Ui::TForm1& layout)
     form.ScrollBox = layout.ScrollBox;
 }
 
-void set_echo(QLineEdit& field, const std::optional<std::string>& text)
-{
-    if (text)
-        field.setText(from_ansi(*text));
-}
-
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
@@ -161,7 +100,7 @@ TForm1::TForm1(QWidget* parent)
     Ui::TForm1 layout;
     layout.setupUi(this);
     take_controls(*this, layout);
-    working_text_ = windowTitle();
+    controller_.emplace(static_cast<form::FormView&>(*this), to_ansi(windowTitle()).bytes);
     // Captions grow to fit the font at hand, which may be wider than the stored one.
     for (QWidget* caption : std::initializer_list<QWidget*>{
              Label1, Label2, Label3, Label4, Label5, Label6, Label7, CheckBox1, CheckBox2})
@@ -188,6 +127,8 @@ TForm1::TForm1(QWidget* parent)
         new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, &TForm1::Button2Click);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, this,
         &TForm1::Button3Click);
+    // Only the user's edits reach the controller as such: its own fill comes first.
+    connect(Memo2, &QPlainTextEdit::textChanged, this, [this] { controller_->lower_box_edited(); });
     setAcceptDrops(true);
     Memo1->viewport()->installEventFilter(this);
 }
@@ -268,10 +209,17 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::Button1Click()
 {
-    guarded([this] {
-        if (OpenDialog1->execute(this))
-            read_into_upper_box(OpenDialog1->file_name());
-    });
+    guarded([this] { controller_->open_chosen_script(); });
+}
+
+void TForm1::Button2Click()
+{
+    guarded([this] { controller_->shift_into_lower_box(); });
+}
+
+void TForm1::Button3Click()
+{
+    guarded([this] { controller_->save_lower_box(); });
 }
 
 void TForm1::open_when_shown(const QString& file_name)
@@ -281,83 +229,129 @@ void TForm1::open_when_shown(const QString& file_name)
 
 void TForm1::open_script(const QString& file_name)
 {
-    guarded([&] { read_into_upper_box(file_name); });
+    guarded([&] { controller_->open_script(file_choice(file_name)); });
 }
 
-void TForm1::read_into_upper_box(const QString& file_name)
+QString TForm1::working_text() const
 {
-    QString error;
-    {
-        const BusyCursor busy;
-        const LoadedScript script = load_script(file_name);
-        error = script.error;
-        if (error.isEmpty()) {
-            // Loading the text the box already holds keeps its cursor and undo history.
-            if (!holds(*Memo1, script.text))
-                set_box_text(*Memo1, script.text);
-            opened_.opened(QFile::encodeName(file_name).toStdString(), script.identity);
-            // The result usually belongs beside the script it came from.
-            SaveDialog1->set_start_folder(QFileInfo(file_name).absolutePath());
-        }
-    }
-    if (!error.isEmpty())
-        show_error(error);
+    return from_ansi(controller_->working_text());
 }
 
-void TForm1::Button2Click()
+QPlainTextEdit* TForm1::box(Box which) const
 {
-    guarded([this] { shift_into_lower_box(); });
+    return which == Box::upper ? Memo1 : Memo2;
 }
 
-void TForm1::shift_into_lower_box()
+QLineEdit* TForm1::field(Field which) const
 {
-    const auto source = box_bytes(*Memo1, Box::upper);
-    if (!source)
+    QLineEdit* const fields[] = {Edit1, Edit2, Edit3, Edit7, Edit8, Edit9, Edit10, Edit5, Edit4, Edit6};
+    return fields[static_cast<std::size_t>(which)];
+}
+
+form::ControlText TForm1::box_text(Box which)
+{
+    return control_text(kelvadrin::box_text(*box(which)));
+}
+
+form::ControlText TForm1::field_text(Field which)
+{
+    return control_text(to_ansi(field(which)->text()));
+}
+
+std::string TForm1::field_caption(Field which)
+{
+    QLabel* const captions[] = {Label1, Label2, Label3, Label4, Label5, Label6, Label7};
+    const auto index = static_cast<std::size_t>(which);
+    return index < std::size(captions) ? captions[index]->text().toStdString() : std::string();
+}
+
+bool TForm1::area_ticked()
+{
+    return CheckBox1->isChecked();
+}
+
+bool TForm1::whole_map_ticked()
+{
+    return CheckBox2->isChecked();
+}
+
+char TForm1::decimal_separator()
+{
+    return regional_decimal_separator();
+}
+
+// The box refuses nothing it has the memory for; without, it throws.
+std::optional<form::BoxRefusal> TForm1::fill_box(Box which, std::string_view bytes)
+{
+    set_box_text(*box(which), bytes);
+    return std::nullopt;
+}
+
+void TForm1::set_field_text(Field which, std::string_view bytes)
+{
+    field(which)->setText(from_ansi(bytes));
+}
+
+// A window manager may hang on a title as long as a line can be.
+void TForm1::set_title(std::string_view bytes)
+{
+    setWindowTitle(QString::fromStdU16String(bounded_title(from_ansi(bytes).toStdU16String())));
+}
+
+// The caret at the start of the line, scrolled into view.
+void TForm1::put_caret_on_line(std::size_t line)
+{
+    const QTextBlock block = Memo1->document()->findBlockByNumber(
+        static_cast<int>(std::min<std::size_t>(line, std::numeric_limits<int>::max())));
+    if (!block.isValid())
         return;
-    const auto plan = read_plan(*this);
-    if (!plan)
-        return;
-
-    ShiftResult result;
-    {
-        const BusyCursor busy;
-        result = shift_positions(*source, *plan);
-        set_box_text(*Memo2, result.text);
-        set_echo(*Edit5, result.echo_x);
-        set_echo(*Edit4, result.echo_y);
-        set_echo(*Edit6, result.echo_z);
-        if (result.working_text)
-            set_working_text(from_ansi(*result.working_text));
-    }
-    if (result.failure) {
-        show_line(*Memo1, result.failure->line);
-        show_error(from_ansi(result.failure->message));
-    }
+    QTextCursor cursor = Memo1->textCursor();
+    cursor.setPosition(block.position());
+    Memo1->setTextCursor(cursor);
+    Memo1->ensureCursorVisible();
+    Memo1->setFocus();
 }
 
-void TForm1::set_working_text(const QString& text)
+void TForm1::focus_field(Field which)
 {
-    working_text_ = text;
-    setWindowTitle(QString::fromStdU16String(bounded_title(text.toStdU16String())));
+    field(which)->setFocus();
+    field(which)->selectAll();
 }
 
-void TForm1::Button3Click()
+void TForm1::show_busy(bool busy)
 {
-    guarded([this] { save_lower_box(); });
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
 }
 
-void TForm1::save_lower_box()
+void TForm1::show_error(const form::Message& message)
 {
-    // No name is asked for a text that cannot be saved.
-    const auto text = box_bytes(*Memo2, Box::lower);
-    if (!text || !SaveDialog1->execute(this))
-        return;
-    QString error;
-    {
-        const BusyCursor busy;
-        const QString file_name = SaveDialog1->file_name();
-        error = file_message(opened_.save(QFile::encodeName(file_name).toStdString(), *text), file_name);
-    }
-    if (!error.isEmpty())
-        show_error(error);
+    kelvadrin::show_error(
+        message.script_bytes ? from_ansi(message.text) : QString::fromStdString(message.text));
+}
+
+bool TForm1::ask_yes_no(std::string_view question)
+{
+    return kelvadrin::ask_yes_no(QString::fromUtf8(question.data(), static_cast<qsizetype>(question.size())));
+}
+
+std::optional<form::FileChoice> TForm1::ask_file_to_open()
+{
+    if (!OpenDialog1->execute(this))
+        return std::nullopt;
+    return file_choice(OpenDialog1->file_name());
+}
+
+std::optional<form::FileChoice> TForm1::ask_file_to_save(const std::filesystem::path& start_folder)
+{
+    if (!SaveDialog1->execute(this, QFile::decodeName(start_folder.string().c_str())))
+        return std::nullopt;
+    return file_choice(SaveDialog1->file_name());
+}
+
+bool TForm1::could_show(std::uint64_t script_bytes)
+{
+    return memory_available(memory_to_show(script_bytes, 0));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "OpenedScript.h"
+#include "FormController.h"
+#include "FormView.h"
 #include "ScriptDialog.h"
 
 #include <QCheckBox>
@@ -11,10 +12,13 @@
 #include <QScrollArea>
 #include <QWidget>
 
+#include <optional>
+
 // The main window. Its controls come from the stored layout (Unit1.ui), one
 // field each, which the form owns; the three handlers are the only ways into
-// the program's work.
-class TForm1 : public QWidget {
+// the program's work, which the form's rules (FormController) decide. The
+// window only reads and writes its controls for them.
+class TForm1 : public QWidget, private kelvadrin::form::FormView {
     Q_OBJECT
 
 public:
@@ -62,7 +66,7 @@ public:
     // The text of the last line "Start" worked on, whole; the title shows
     // only its start (bounded_title), since a window manager may hang on a
     // title as long as a line can be.
-    QString working_text() const { return working_text_; }
+    QString working_text() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -73,17 +77,37 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    using Box = kelvadrin::Box;
+    using Field = kelvadrin::form::Field;
+    using ControlText = kelvadrin::form::ControlText;
+    using FileChoice = kelvadrin::form::FileChoice;
+
+    kelvadrin::form::ControlText box_text(Box box) override;
+    ControlText field_text(Field field) override;
+    std::string field_caption(Field field) override;
+    bool area_ticked() override;
+    bool whole_map_ticked() override;
+    char decimal_separator() override;
+    std::optional<kelvadrin::form::BoxRefusal> fill_box(Box box, std::string_view bytes) override;
+    void set_field_text(Field field, std::string_view bytes) override;
+    void set_title(std::string_view bytes) override;
+    void put_caret_on_line(std::size_t line) override;
+    void focus_field(Field field) override;
+    void show_busy(bool busy) override;
+    void show_error(const kelvadrin::form::Message& message) override;
+    bool ask_yes_no(std::string_view question) override;
+    std::optional<FileChoice> ask_file_to_open() override;
+    std::optional<FileChoice> ask_file_to_save(const std::filesystem::path& start_folder) override;
+    bool could_show(std::uint64_t script_bytes) override;
+
     void open_script(const QString& file_name);
-    void read_into_upper_box(const QString& file_name);
-    void shift_into_lower_box();
-    void save_lower_box();
     void fit_outer_size();
-    void set_working_text(const QString& text);
+    QPlainTextEdit* box(Box which) const;
+    QLineEdit* field(Field which) const;
 
     bool placed_ = false;
     // The client size last chosen to give the stored outer size; any other
     // size is the user's, which stays.
     QSize fitted_size_;
-    QString working_text_;
-    kelvadrin::OpenedScript opened_;
+    std::optional<kelvadrin::form::FormController> controller_;
 };

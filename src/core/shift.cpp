@@ -74,13 +74,13 @@ public:
         }
         if constexpr (Area) {
             if (const ShiftPlan::Given* bad = plan_.bad_bound())
-                return fail(invalid_number_message(bad->text));
+                return fail(invalid_number_message(bad->text), 3 + plan_.bad_bound_index());
             if (!plan_.contains(reads.front().value, reads.back().value))
                 return Outcome::outside;
         }
         for (const std::size_t axis : axes) {
             if (!offsets_[axis].ok)
-                return fail(invalid_number_message(plan_.offsets()[axis].text));
+                return fail(invalid_number_message(plan_.offsets()[axis].text), axis);
             if (!store_double(static_cast<Extended>(values_[axis]) + offsets_[axis].value, values_[axis]))
                 return fail(std::string(overflow_message));
         }
@@ -103,12 +103,16 @@ public:
     // The last coordinates read, before their offsets.
     [[nodiscard]] const std::array<std::optional<double>, 3>& echoes() const noexcept { return echoes_; }
 
-    [[nodiscard]] std::string take_message() noexcept { return std::move(message_); }
+    [[nodiscard]] ShiftFailure take_failure(std::size_t line) noexcept
+    {
+        return {line, std::move(message_), given_};
+    }
 
 private:
-    Outcome fail(std::string message)
+    Outcome fail(std::string message, std::optional<std::size_t> given = std::nullopt)
     {
         message_ = std::move(message);
+        given_ = given;
         return Outcome::failed;
     }
 
@@ -119,6 +123,7 @@ private:
     std::array<double, 3> values_{};
     std::array<std::optional<double>, 3> echoes_;
     std::string message_;
+    std::optional<std::size_t> given_;
 };
 
 // Where a kind of line's shifts are counted, and those left outside the
@@ -276,7 +281,7 @@ private:
     {
         const Outcome outcome = shifter_.template shift<Area>(line.substr(start), source_, axes);
         if (outcome == Outcome::failed) {
-            result_.failure = ShiftFailure{index, shifter_.take_message()};
+            result_.failure = shifter_.take_failure(index);
             return false;
         }
         if (outcome == Outcome::outside) {

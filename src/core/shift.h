@@ -44,6 +44,9 @@ struct ShiftRequest {
 struct ShiftFailure {
     std::size_t line = 0; // zero-based index of the line that failed
     std::string message;
+    // When the fault lies in a number the user gave rather than in the line:
+    // which, as read_shift_plan counts them (offsets x, y, z, corners x1, z1, x2, z2).
+    std::optional<std::size_t> given;
 };
 
 struct ShiftResult {
@@ -109,6 +112,11 @@ public:
     [[nodiscard]] const Given* bad_bound() const noexcept
     {
         return area_->bad < 0 ? nullptr : &area_->bounds[static_cast<std::size_t>(area_->bad)];
+    }
+    // Its place in that order, while there is one.
+    [[nodiscard]] std::size_t bad_bound_index() const noexcept
+    {
+        return static_cast<std::size_t>(area_->bad);
     }
 
     // Whether a point lies within the area, bounds included. The area's

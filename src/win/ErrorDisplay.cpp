@@ -15,6 +15,12 @@ ErrorSink& current_sink()
     return sink;
 }
 
+QuestionSink& current_question_sink()
+{
+    static QuestionSink sink;
+    return sink;
+}
+
 std::wstring program_path()
 {
     std::wstring path(MAX_PATH, L'\0');
@@ -45,6 +51,20 @@ void show_error(HWND owner, std::wstring message)
     }
     // Without an owner, MB_TASKMODAL disables every window of the program.
     MessageBoxW(owner, text.c_str(), application_title().c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+}
+
+bool ask_yes_no(HWND owner, const std::wstring& question)
+{
+    if (const QuestionSink& sink = current_question_sink())
+        return sink(application_title(), question);
+    return MessageBoxW(owner, question.c_str(), application_title().c_str(),
+               MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_TASKMODAL)
+        == IDYES;
+}
+
+QuestionSink set_question_sink(QuestionSink sink)
+{
+    return std::exchange(current_question_sink(), std::move(sink));
 }
 
 ErrorSink set_error_sink(ErrorSink sink)

@@ -13,6 +13,10 @@ namespace kelvadrin::win {
 // `owner` is the main window, which the box disables while it is open.
 void show_error(HWND owner, std::wstring message);
 
+// Asks a yes/no question in a box like the error box, with the warning icon;
+// "No" is the default. True for "Yes".
+[[nodiscard]] bool ask_yes_no(HWND owner, const std::wstring& question);
+
 // The program's title by the core's rule, from its own file name.
 [[nodiscard]] const std::wstring& application_title();
 
@@ -20,5 +24,10 @@ void show_error(HWND owner, std::wstring message);
 // Returns the previous sink; an empty sink brings the box back.
 using ErrorSink = std::function<void(const std::wstring& caption, const std::wstring& text)>;
 ErrorSink set_error_sink(ErrorSink sink);
+
+// Tests answer the questions in the user's place; gets (caption, question).
+// Returns the previous one; an empty one brings the box back.
+using QuestionSink = std::function<bool(const std::wstring& caption, const std::wstring& question)>;
+QuestionSink set_question_sink(QuestionSink sink);
 
 } // namespace kelvadrin::win

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace kelvadrin::win {
 namespace {
@@ -92,6 +93,27 @@ void fit_to_text(HWND label)
     const int width = std::max<int>(bounds.right - bounds.left, needed.cx);
     const int height = std::max<int>(bounds.bottom - bounds.top, needed.cy);
     SetWindowPos(label, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+SIZE create_stored_controls(HWND form, HFONT font, int dpi)
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    SIZE extent{};
+    for (const ControlLayout& control : stored_layout()) {
+        const RECT& at = control.bounds;
+        const HWND made = CreateWindowExW(control.sunken ? WS_EX_CLIENTEDGE : 0, control.window_class,
+            control.text, WS_CHILD | control.style, scaled(at.left, dpi), scaled(at.top, dpi),
+            scaled(at.right - at.left, dpi), scaled(at.bottom - at.top, dpi), form,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), instance, nullptr);
+        if (made == nullptr)
+            throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                "CreateWindowExW (control " + std::to_string(control.id) + ")");
+        SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        if (control.style & WS_VISIBLE)
+            extent = {std::max<LONG>(extent.cx, scaled(at.right, dpi)),
+                std::max<LONG>(extent.cy, scaled(at.bottom, dpi))};
+    }
+    return extent;
 }
 
 int window_dpi(HWND window)

@@ -35,6 +35,11 @@ inline constexpr SIZE stored_outer_size{576, 598};
 
 [[nodiscard]] int screen_dpi();
 
+// Makes the stored controls as children of `form`, in the font, scaled for
+// `dpi`; gives the area the visible ones cover. Throws std::system_error for
+// a control the system does not make.
+SIZE create_stored_controls(HWND form, HFONT font, int dpi);
+
 // Widens a label whose text the font makes wider than its stored size.
 void fit_to_text(HWND label);
 

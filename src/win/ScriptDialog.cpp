@@ -41,7 +41,8 @@ OPENFILENAMEW ScriptDialog::settings(HWND owner, std::vector<wchar_t>& name) con
     dialog.lpstrFile = name.data();
     dialog.nMaxFile = static_cast<DWORD>(name.size());
     dialog.lpstrInitialDir = start_folder_.empty() ? nullptr : start_folder_.c_str();
-    dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
+    dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER
+        | (purpose_ == Purpose::save ? OFN_OVERWRITEPROMPT : 0);
     return dialog;
 }
 

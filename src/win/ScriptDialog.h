@@ -32,8 +32,8 @@ public:
     // only while the name holds no folder.
     bool execute(HWND owner, std::wstring start_folder = {});
 
-    // What the dialog is shown with: no overwrite question, no default
-    // extension, a typed name need not exist, one file. `name` holds the name
+    // What the dialog is shown with: saving asks before replacing a file, no
+    // default extension, a typed name need not exist, one file. `name` holds the name
     // the dialog starts with and gets the one chosen.
     [[nodiscard]] OPENFILENAMEW settings(HWND owner, std::vector<wchar_t>& name) const;
 

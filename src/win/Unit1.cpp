@@ -1,19 +1,22 @@
-// What the form does: the three handlers and the work they share, and the
-// commands and dropped files that reach them. The window itself is made and
-// run in FormWindow.cpp.
+// TForm1 as a Win32 window: its window class, its controls made from the
+// stored layout, each message handed to a short handler, the keyboard and
+// focus as in a dialog, and the controls read and written for the form's
+// rules.
 #include "Unit1.h"
 
 #include "AnsiText.h"
+#include "DialogKeys.h"
 #include "ErrorDisplay.h"
+#include "FormLayout.h"
 #include "RegionalSettings.h"
 #include "Resources.h"
-#include "ScriptFile.h"
 #include "TextBox.h"
 #include "messages.h"
-#include "shift.h"
 #include "window_title.h"
 
+#include <iterator>
 #include <string>
+#include <system_error>
 #include <utility>
 
 using namespace kelvadrin;
@@ -21,18 +24,61 @@ using namespace kelvadrin::win;
 
 namespace {
 
-class WaitCursor {
-public:
-    WaitCursor()
-        : previous_(SetCursor(LoadCursorW(nullptr, IDC_WAIT)))
-    {
-    }
-    ~WaitCursor() { SetCursor(previous_); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+constexpr wchar_t form_class[] = L"TForm1";
+constexpr char stored_title[] = "Kelvadrin";
 
-private:
-    HCURSOR previous_;
+void register_form_class(HINSTANCE instance)
+{
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof existing;
+    if (GetClassInfoExW(instance, form_class, &existing))
+        return;
+    WNDCLASSEXW form{};
+    form.cbSize = sizeof form;
+    form.lpfnWndProc = BaseWindow<TForm1>::procedure;
+    form.hInstance = instance;
+    form.hIcon
+        = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_KELVADRIN), IMAGE_ICON, 32, 32, 0));
+    form.hIconSm
+        = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_KELVADRIN), IMAGE_ICON, 16, 16, 0));
+    form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    form.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+    form.lpszClassName = form_class;
+    if (!RegisterClassExW(&form))
+        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "RegisterClassExW");
+}
+
+// Which member holds the control of each id.
+struct FormControl {
+    int id;
+    HWND TForm1::*control;
+};
+
+const FormControl form_controls[] = {
+    {IDC_BUTTON1, &TForm1::Button1},
+    {IDC_BUTTON2, &TForm1::Button2},
+    {IDC_EDIT1, &TForm1::Edit1},
+    {IDC_EDIT2, &TForm1::Edit2},
+    {IDC_LABEL1, &TForm1::Label1},
+    {IDC_LABEL2, &TForm1::Label2},
+    {IDC_EDIT3, &TForm1::Edit3},
+    {IDC_LABEL3, &TForm1::Label3},
+    {IDC_MEMO1, &TForm1::Memo1},
+    {IDC_EDIT4, &TForm1::Edit4},
+    {IDC_EDIT5, &TForm1::Edit5},
+    {IDC_EDIT6, &TForm1::Edit6},
+    {IDC_MEMO2, &TForm1::Memo2},
+    {IDC_BUTTON3, &TForm1::Button3},
+    {IDC_CHECKBOX1, &TForm1::CheckBox1},
+    {IDC_LABEL4, &TForm1::Label4},
+    {IDC_EDIT7, &TForm1::Edit7},
+    {IDC_LABEL5, &TForm1::Label5},
+    {IDC_EDIT8, &TForm1::Edit8},
+    {IDC_LABEL6, &TForm1::Label6},
+    {IDC_EDIT9, &TForm1::Edit9},
+    {IDC_LABEL7, &TForm1::Label7},
+    {IDC_EDIT10, &TForm1::Edit10},
+    {IDC_CHECKBOX2, &TForm1::CheckBox2},
 };
 
 bool ticked(HWND check_box)
@@ -40,28 +86,145 @@ bool ticked(HWND check_box)
     return SendMessageW(check_box, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-void set_echo(HWND field, const std::optional<std::string>& text)
+form::ControlText control_text(AnsiEncoding text)
 {
-    if (text)
-        set_box_text(field, *text);
+    form::ControlText control{std::move(text.bytes), std::nullopt};
+    if (text.unmappable)
+        control.unmappable = {text.unmappable->line, text.unmappable->character};
+    return control;
 }
 
-std::wstring file_message(FileFailure failure, const std::filesystem::path& name, std::size_t line = 0)
+form::FileChoice file_choice(const std::wstring& name)
 {
-    return from_utf8(file_failure_message(failure, to_utf8(name.wstring()), line));
-}
-
-// Why a box did not take a text; `place` names one of its lines.
-template <class Place> std::wstring refusal_message(const BoxFill& fill, Place place)
-{
-    if (!fill.changed_line)
-        return from_ansi(memo_capacity_message);
-    return from_utf8(code_page_message(place(*fill.changed_line), GetACP()));
+    return {name, to_utf8(name)};
 }
 
 } // namespace
 
-void TForm1::on_command(int id)
+TForm1::TForm1()
+    : controller_(static_cast<form::FormView&>(*this), stored_title)
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    register_form_class(instance);
+    accelerators_ = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCELERATORS));
+    const int dpi = screen_dpi();
+    create(form_class, from_ansi(stored_title).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+        stored_position, {scaled(stored_outer_size.cx, dpi), scaled(stored_outer_size.cy, dpi)});
+    if (window_ == nullptr) {
+        if (create_failure_)
+            std::rethrow_exception(create_failure_);
+        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateWindowExW");
+    }
+}
+
+TForm1::~TForm1()
+{
+    destroy();
+}
+
+void TForm1::show(int show_command)
+{
+    ShowWindow(window_, show_command);
+    UpdateWindow(window_);
+}
+
+bool TForm1::translate(MSG& message)
+{
+    return translate_dialog_keys(window_, accelerators_, message);
+}
+
+// Failures inside a handler never cross the system's frames of the window
+// procedure: they end the handler and go to the error display.
+template <class Handler> void TForm1::guarded(Handler handler) noexcept
+{
+    try {
+        handler();
+    } catch (const std::exception& failure) {
+        win::show_error(window_, from_ansi(failure_message(failure)));
+    }
+}
+
+LRESULT TForm1::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_CREATE:
+        return on_create() ? 0 : -1;
+    case WM_COMMAND:
+        guarded([&] { on_command(LOWORD(wparam), HIWORD(wparam)); });
+        return 0;
+    case WM_DROPFILES:
+        guarded([&] { on_drop_files(reinterpret_cast<HDROP>(wparam)); });
+        return 0;
+    case open_named_script:
+        guarded([&] { open_script(std::exchange(named_script_, {})); });
+        return 0;
+    case WM_ACTIVATE:
+        on_activate(wparam);
+        return 0;
+    case WM_NEXTDLGCTL:
+        move_focus_on(window_, wparam, lparam);
+        return 0;
+    case WM_SIZE:
+        scroller_.update(window_);
+        return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        if (lparam == 0) // the form's own bars, not a control's
+            scroller_.scroll(window_, message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wparam));
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    case WM_NCDESTROY:
+        // The controls are gone by now, and with them the last user of the font.
+        DeleteObject(std::exchange(font_, nullptr));
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(window_, message, wparam, lparam);
+}
+
+bool TForm1::on_create() noexcept
+{
+    try {
+        const int dpi = screen_dpi();
+        font_ = create_stored_font(dpi);
+        scroller_.set_extent(create_stored_controls(window_, font_, dpi));
+        take_controls();
+    } catch (...) {
+        create_failure_ = std::current_exception();
+        return false;
+    }
+    DragAcceptFiles(window_, TRUE);
+    focused_ = Button1;
+    return true;
+}
+
+void TForm1::take_controls()
+{
+    for (const FormControl& control : form_controls)
+        this->*control.control = GetDlgItem(window_, control.id);
+    for (const HWND label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7})
+        fit_to_text(label);
+    // Neither the fields nor the boxes have a length limit of their own.
+    for (const HWND edit :
+        {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Memo1, Memo2})
+        SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+}
+
+// The focus goes where it was when the user comes back to the window.
+void TForm1::on_activate(WPARAM state)
+{
+    if (LOWORD(state) == WA_INACTIVE) {
+        if (const HWND focus = GetFocus(); focus != nullptr && IsChild(window_, focus))
+            focused_ = focus;
+    } else if (HIWORD(state) == 0 && focused_ != nullptr) {
+        SetFocus(focused_);
+    }
+}
+
+void TForm1::on_command(int id, int notification)
 {
     switch (id) {
     case IDC_BUTTON1:
@@ -75,6 +238,10 @@ void TForm1::on_command(int id)
         break;
     case IDC_CHECKBOX1:
         on_area_ticked();
+        break;
+    case IDC_MEMO2:
+        if (notification == EN_CHANGE)
+            controller_.lower_box_edited();
         break;
     default:
         break;
@@ -102,52 +269,19 @@ void TForm1::on_drop_files(HDROP drop)
         open_script(name);
 }
 
-void TForm1::report(std::wstring message)
-{
-    show_error(window_, std::move(message));
-}
-
-std::optional<std::string> TForm1::box_bytes(HWND box, Box which)
-{
-    AnsiEncoding text = box_text(box);
-    if (const auto& unmappable = text.unmappable) {
-        report(from_utf8(unmappable_message(box_line_place(which, unmappable->line), unmappable->character)));
-        return std::nullopt;
-    }
-    return std::move(text.bytes);
-}
-
-std::optional<std::string> TForm1::field_bytes(HWND field, HWND label)
-{
-    AnsiEncoding text = to_ansi(window_text(field));
-    if (const auto& unmappable = text.unmappable) {
-        report(from_utf8(unmappable_message(to_utf8(window_text(label)), unmappable->character)));
-        return std::nullopt;
-    }
-    return std::move(text.bytes);
-}
-
-// What "Start" is asked to do; nothing when a field holds a character the
-// code page lacks. Whether the texts are numbers is the shift's to find.
-std::optional<ShiftPlan> TForm1::read_plan()
-{
-    const std::pair<HWND, HWND> fields[] = {{Edit1, Label1}, {Edit2, Label2}, {Edit3, Label3},
-        {Edit7, Label4}, {Edit8, Label5}, {Edit9, Label6}, {Edit10, Label7}};
-    return read_shift_plan(
-        [this, &fields](std::size_t i) { return field_bytes(fields[i].first, fields[i].second); },
-        ticked(CheckBox1), ticked(CheckBox2), decimal_separator());
-}
-
-void TForm1::set_working_text(std::string text)
-{
-    working_text_ = std::move(text);
-    set_window_text(window_, bounded_title(from_ansi(working_text_)));
-}
-
 void TForm1::Button1Click()
 {
-    if (OpenDialog1.execute(window_))
-        open_script(OpenDialog1.file_name());
+    controller_.open_chosen_script();
+}
+
+void TForm1::Button2Click()
+{
+    controller_.shift_into_lower_box();
+}
+
+void TForm1::Button3Click()
+{
+    controller_.save_lower_box();
 }
 
 void TForm1::open_when_shown(std::filesystem::path name)
@@ -158,81 +292,105 @@ void TForm1::open_when_shown(std::filesystem::path name)
 
 void TForm1::open_script(const std::filesystem::path& name)
 {
-    std::optional<std::wstring> error;
-    {
-        const WaitCursor wait;
-        const ScriptText read = read_script_text(name);
-        if (read.failure != FileFailure::none)
-            error = file_message(read.failure, name, read.nul_line);
-        else
-            error = fill_upper_box(name, read.text);
-        if (!error)
-            opened_.opened(name, read.identity);
-    }
-    if (error)
-        report(std::move(*error));
+    controller_.open_script(file_choice(name.wstring()));
 }
 
-// Why the upper box did not take the script, if it did not.
-std::optional<std::wstring> TForm1::fill_upper_box(const std::filesystem::path& name, std::string_view text)
+HWND TForm1::field(Field which) const
 {
-    // Loading the text the box already holds keeps its caret and undo.
-    if (box_holds(Memo1, text))
-        return std::nullopt;
-    const BoxFill fill = set_box_text(Memo1, text);
+    const HWND fields[] = {Edit1, Edit2, Edit3, Edit7, Edit8, Edit9, Edit10, Edit5, Edit4, Edit6};
+    return fields[static_cast<std::size_t>(which)];
+}
+
+form::ControlText TForm1::box_text(Box which)
+{
+    return control_text(win::box_text(which == Box::upper ? Memo1 : Memo2));
+}
+
+form::ControlText TForm1::field_text(Field which)
+{
+    return control_text(to_ansi(window_text(field(which))));
+}
+
+std::string TForm1::field_caption(Field which)
+{
+    const HWND captions[] = {Label1, Label2, Label3, Label4, Label5, Label6, Label7};
+    const auto index = static_cast<std::size_t>(which);
+    return index < std::size(captions) ? to_utf8(window_text(captions[index])) : std::string();
+}
+
+bool TForm1::area_ticked()
+{
+    return ticked(CheckBox1);
+}
+
+bool TForm1::whole_map_ticked()
+{
+    return ticked(CheckBox2);
+}
+
+char TForm1::decimal_separator()
+{
+    return win::decimal_separator();
+}
+
+std::optional<form::BoxRefusal> TForm1::fill_box(Box which, std::string_view bytes)
+{
+    const BoxFill fill = set_box_text(which == Box::upper ? Memo1 : Memo2, bytes);
     if (fill)
         return std::nullopt;
-    return refusal_message(
-        fill, [&name](std::size_t line) { return line_place(line, to_utf8(name.wstring())); });
+    return form::BoxRefusal{fill.changed_line, GetACP()};
 }
 
-void TForm1::Button2Click()
+void TForm1::set_field_text(Field which, std::string_view bytes)
 {
-    const auto source = box_bytes(Memo1, Box::upper);
-    if (!source)
-        return;
-    const auto plan = read_plan();
-    if (!plan)
-        return;
-
-    ShiftResult result;
-    BoxFill shown;
-    {
-        const WaitCursor wait;
-        result = shift_positions(*source, *plan);
-        shown = set_box_text(Memo2, result.text);
-        set_echo(Edit5, result.echo_x);
-        set_echo(Edit4, result.echo_y);
-        set_echo(Edit6, result.echo_z);
-        if (result.working_text)
-            set_working_text(std::move(*result.working_text));
-    }
-    if (!shown) {
-        report(refusal_message(shown, [](std::size_t line) { return box_line_place(Box::lower, line); }));
-    } else if (result.failure) {
-        move_caret_to_line(Memo1, result.failure->line);
-        SetFocus(Memo1);
-        report(from_ansi(result.failure->message));
-    }
+    set_box_text(field(which), bytes);
 }
 
-void TForm1::Button3Click()
+void TForm1::set_title(std::string_view bytes)
 {
-    // No name is asked for a text that cannot be saved.
-    const auto text = box_bytes(Memo2, Box::lower);
-    if (!text)
-        return;
-    // Until the user has saved once, saving starts where the script came from.
-    const bool never_saved = SaveDialog1.file_name() == ScriptDialog::initial_file_name;
-    const std::wstring opened_folder = opened_.name().parent_path().wstring();
-    if (!SaveDialog1.execute(window_, never_saved ? opened_folder : std::wstring()))
-        return;
-    const std::filesystem::path name = SaveDialog1.file_name();
-    FileFailure failure = FileFailure::none;
-    {
-        const WaitCursor wait;
-        failure = opened_.save(name, *text);
-    }
-    if (failure != FileFailure::none)
-        report(file_message(failure, name));
+    set_window_text(window_, bounded_title(from_ansi(bytes)));
+}
+
+void TForm1::put_caret_on_line(std::size_t line)
+{
+    move_caret_to_line(Memo1, line);
+    SetFocus(Memo1);
+}
+
+void TForm1::focus_field(Field which)
+{
+    SetFocus(field(which));
+    SendMessageW(field(which), EM_SETSEL, 0, -1);
+}
+
+void TForm1::show_busy(bool busy)
+{
+    if (busy)
+        cursor_before_busy_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    else
+        SetCursor(cursor_before_busy_);
+}
+
+void TForm1::show_error(const form::Message& message)
+{
+    win::show_error(window_, message.script_bytes ? from_ansi(message.text) : from_utf8(message.text));
+}
+
+bool TForm1::ask_yes_no(std::string_view question)
+{
+    return win::ask_yes_no(window_, from_utf8(question));
+}
+
+std::optional<form::FileChoice> TForm1::ask_file_to_open()
+{
+    if (!OpenDialog1.execute(window_))
+        return std::nullopt;
+    return file_choice(OpenDialog1.file_name());
+}
+
+std::optional<form::FileChoice> TForm1::ask_file_to_save(const std::filesystem::path& start_folder)
+{
+    if (!SaveDialog1.execute(window_, start_folder.wstring()))
+        return std::nullopt;
+    return file_choice(SaveDialog1.file_name());
 }

@@ -1,14 +1,14 @@
-// The main window: a Win32 window over one window procedure. Its controls
-// stand where the stored layout puts them; the three handlers are the only
-// ways into the program's work. The window is made and run in FormWindow.cpp,
-// the handlers are in Unit1.cpp.
+// The main window: a Win32 window (BaseWindow) whose controls stand where the
+// stored layout puts them. The three handlers are the only ways into the
+// program's work, which the form's rules (FormController) decide; the window
+// only reads and writes its controls for them.
 #pragma once
 
+#include "BaseWindow.h"
+#include "FormController.h"
 #include "FormScroller.h"
-#include "OpenedScript.h"
+#include "FormView.h"
 #include "ScriptDialog.h"
-#include "messages.h"
-#include "shift.h"
 
 #include <windows.h>
 // after windows.h, which it needs
@@ -19,15 +19,13 @@
 #include <optional>
 #include <string>
 
-class TForm1 {
+class TForm1 : public kelvadrin::win::BaseWindow<TForm1>, private kelvadrin::form::FormView {
 public:
     // Creates the window and its controls, hidden.
     TForm1();
     ~TForm1();
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
-
-    [[nodiscard]] HWND handle() const noexcept { return window_; }
 
     // Shows the window with the show command the process was started with.
     void show(int show_command);
@@ -79,41 +77,53 @@ public:
 
     // The whole text of the last line "Start" worked on; the title bar shows
     // only its start.
-    [[nodiscard]] const std::string& working_text() const noexcept { return working_text_; }
+    [[nodiscard]] const std::string& working_text() const noexcept { return controller_.working_text(); }
+
+    // Every message of the window, from BaseWindow's procedure.
+    LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
 
 private:
+    using Box = kelvadrin::Box;
+    using Field = kelvadrin::form::Field;
+    using ControlText = kelvadrin::form::ControlText;
+    using FileChoice = kelvadrin::form::FileChoice;
+
     // Posted to the form to open the script named on the command line.
     static constexpr UINT open_named_script = WM_APP + 1;
 
-    static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-    LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
     bool on_create() noexcept;
-    void on_command(int id);
+    void on_command(int id, int notification);
     void on_activate(WPARAM state);
-    void on_next_control(WPARAM which, LPARAM by_handle);
     void on_drop_files(HDROP drop);
     template <class Handler> void guarded(Handler handler) noexcept;
-
-    void create_controls();
+    void take_controls();
     void on_area_ticked();
     void open_script(const std::filesystem::path& name);
-    std::optional<std::wstring> fill_upper_box(const std::filesystem::path& name, std::string_view text);
-    std::optional<std::string> box_bytes(HWND box, kelvadrin::Box which);
-    std::optional<std::string> field_bytes(HWND field, HWND label);
-    // The bytes of each field (given with the label that names it), or nothing
-    // once one fails.
-    std::optional<kelvadrin::ShiftPlan> read_plan();
-    void set_working_text(std::string text);
-    void report(std::wstring message);
+    HWND field(Field which) const;
 
-    HWND window_{};
+    ControlText box_text(Box box) override;
+    ControlText field_text(Field field) override;
+    std::string field_caption(Field field) override;
+    bool area_ticked() override;
+    bool whole_map_ticked() override;
+    char decimal_separator() override;
+    std::optional<kelvadrin::form::BoxRefusal> fill_box(Box box, std::string_view bytes) override;
+    void set_field_text(Field field, std::string_view bytes) override;
+    void set_title(std::string_view bytes) override;
+    void put_caret_on_line(std::size_t line) override;
+    void focus_field(Field field) override;
+    void show_busy(bool busy) override;
+    void show_error(const kelvadrin::form::Message& message) override;
+    bool ask_yes_no(std::string_view question) override;
+    std::optional<FileChoice> ask_file_to_open() override;
+    std::optional<FileChoice> ask_file_to_save(const std::filesystem::path& start_folder) override;
+
     HFONT font_{};
     HACCEL accelerators_{};
+    HCURSOR cursor_before_busy_{};
     HWND focused_{}; // gets the focus back when the window is activated again
     kelvadrin::win::FormScroller scroller_;
-    std::string working_text_;
-    // The script last opened, where saving starts and what a save over it checks.
-    kelvadrin::OpenedScript opened_;
+    kelvadrin::form::FormController controller_;
     // Why the controls could not be made, for the constructor to throw.
     std::exception_ptr create_failure_;
     std::filesystem::path named_script_; // for open_when_shown

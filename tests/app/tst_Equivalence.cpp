@@ -42,6 +42,8 @@ private:
         QLocale::setDefault(QLocale::c());
         QStringList window_errors;
         set_error_sink([&](const QString&, const QString& text) { window_errors << text; });
+        // Asked whether to save a result "Start" left unfinished, the user says yes.
+        set_question_sink([](const QString&, const QString&) { return true; });
         QStringList answers{in, saved};
         ScriptDialog::set_answer(
             [&](const ScriptDialog&) { return std::optional<QString>(answers.takeFirst()); });
@@ -59,6 +61,7 @@ private:
             form.Button3Click();
         }
         set_error_sink({});
+        set_question_sink({});
         ScriptDialog::set_answer({});
 
         std::istringstream input;
@@ -75,7 +78,8 @@ private:
             QCOMPARE(output.str(), test::file_contents(saved));
             QCOMPARE(errors.str(), std::string());
         } else {
-            // The window still saves the copy; the tool writes nothing and names the line.
+            // The window still saves the copy when the user insists; the tool writes nothing and names the
+            // line.
             QCOMPARE(status, 1);
             QCOMPARE(output.str(), std::string());
             const QString message = window_errors.constFirst().chopped(1);

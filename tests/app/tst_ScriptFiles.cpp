@@ -1,7 +1,6 @@
 #include "ErrorDisplay.h"
 #include "MemoryCheck.h"
 #include "ScriptDialog.h"
-#include "ScriptLoading.h"
 #include "TestFiles.h"
 #include "TextBox.h"
 #include "Unit1.h"
@@ -9,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,8 +15,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <new>
-#include <stdexcept>
 
 using namespace kelvadrin;
 
@@ -98,7 +94,6 @@ private slots:
         form_.reset();
         set_error_sink({});
         ScriptDialog::set_answer({});
-        set_read_hook({});
         set_memory_probe({});
     }
 
@@ -136,153 +131,6 @@ private slots:
         QCOMPARE(file_contents(path("in.con")), file.toStdString());
     }
 
-    void failures_data()
-    {
-        QTest::addColumn<QString>("open"); // empty: save instead
-        QTest::addColumn<QString>("save");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("missing file") << "missing.con"
-                                      << ""
-                                      << "Cannot open file %1.";
-        QTest::newRow("folder") << "folder"
-                                << ""
-                                << "Cannot open file %1.";
-        QTest::newRow("save into missing folder") << ""
-                                                  << "nowhere/out.con"
-                                                  << "Cannot create file %1.";
-        QTest::newRow("save onto a folder") << ""
-                                            << "folder"
-                                            << "Cannot create file %1.";
-    }
-
-    void failures()
-    {
-        QFETCH(QString, open);
-        QFETCH(QString, save);
-        QFETCH(QString, message);
-        QVERIFY(QDir(folder_->path()).mkpath("folder"));
-        const QString name = path(open.isEmpty() ? save : open);
-        answers_ = {name};
-        QTest::mouseClick(open.isEmpty() ? form_->Button3 : form_->Button1, Qt::LeftButton);
-        QCOMPARE(errors_, QStringList{message.arg(name)});
-        QCOMPARE(box_text(*form_->Memo1).bytes, std::string("Memo1\r\n"));
-        QCOMPARE(files(), QStringList());
-    }
-
-    // A file with a NUL byte is no script; loaded, it would be cut or changed.
-    void fileWithANulIsRefused()
-    {
-        put(path("utf16.con"), QByteArray("A\nB\0C\nD", 7));
-        answers_ = {path("utf16.con")};
-        QTest::mouseClick(form_->Button1, Qt::LeftButton);
-        QCOMPARE(errors_,
-            QStringList{"Cannot open file " + path("utf16.con")
-                + ": line 2 holds a NUL byte, which no text script holds."});
-        QCOMPARE(box_text(*form_->Memo1).bytes, std::string("Memo1\r\n"));
-    }
-
-    void unsavableCharacterWritesNothing()
-    {
-        form_->Memo2->setPlainText(QString::fromUtf8("A\nB \u2603"));
-        answers_ = {path("out.con")};
-        QTest::mouseClick(form_->Button3, Qt::LeftButton);
-        QCOMPARE(errors_,
-            QStringList{QString::fromUtf8("Line 2 of the lower box holds the character '\u2603' "
-                                          "(U+2603), which an 8-bit script cannot hold.")});
-        QCOMPARE(files(), QStringList());
-        QVERIFY(asked_.isEmpty());
-    }
-
-    void savingReplacesWithoutAsking()
-    {
-        put(path("out.con"), "old old old");
-        form_->Memo2->setPlainText("typed after Start");
-        answers_ = {path("out.con"), path("out.con")};
-        QTest::mouseClick(form_->Button3, Qt::LeftButton);
-        QTest::mouseClick(form_->Button3, Qt::LeftButton);
-        QVERIFY(errors_.isEmpty());
-        QCOMPARE(file_contents(path("out.con")), std::string("typed after Start"));
-        QCOMPARE(files(), QStringList{"out.con"});
-    }
-
-    // What another program does to the opened script is not lost; saving the
-    // window's text over it takes opening it again.
-    void savingOverAChangedScriptIsRefused_data()
-    {
-        QTest::addColumn<QString>("change");
-        QTest::addColumn<QString>("save");
-        QTest::addColumn<bool>("refused");
-        QTest::addColumn<QByteArray>("reopened"); // saved after opening it again
-        QTest::newRow("appended to, saved over")
-            << "append"
-            << "a.con" << true << QByteArray("Object.absolutePosition 2/3/4\r\nrem added\r\n");
-        QTest::newRow("replaced by a new file, saved over")
-            << "replace"
-            << "a.con" << true << QByteArray("Object.absolutePosition 8/9/10\r\n");
-        QTest::newRow("appended to, saved through a link")
-            << "append"
-            << "link.con" << true << QByteArray("Object.absolutePosition 2/3/4\r\nrem added\r\n");
-        QTest::newRow("appended to, saved elsewhere") << "append"
-                                                      << "b.con" << false << QByteArray();
-        QTest::newRow("unchanged, saved over") << ""
-                                               << "a.con" << false << QByteArray();
-    }
-
-    void savingOverAChangedScriptIsRefused()
-    {
-        QFETCH(QString, change);
-        QFETCH(QString, save);
-        QFETCH(bool, refused);
-        QFETCH(QByteArray, reopened);
-        QByteArray outside("Object.absolutePosition 1/2/3\n");
-        put(path("a.con"), outside);
-        QVERIFY(QFile::link(path("a.con"), path("link.con")));
-        set_offsets("1", "1", "1");
-        answers_ = {path("a.con")};
-        QTest::mouseClick(form_->Button1, Qt::LeftButton);
-        if (change == "append") {
-            outside += "rem added\n";
-            put(path("a.con"), outside);
-        } else if (change == "replace") {
-            outside = "Object.absolutePosition 7/8/9\n";
-            put(path("new.con"), outside);
-            std::filesystem::rename(path("new.con").toStdString(), path("a.con").toStdString());
-        }
-        QTest::mouseClick(form_->Button2, Qt::LeftButton);
-        // Twice: the window's own save is no other program's change.
-        answers_ = {path(save), path(save)};
-        QTest::mouseClick(form_->Button3, Qt::LeftButton);
-        QTest::mouseClick(form_->Button3, Qt::LeftButton);
-        if (!refused) {
-            QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
-            QCOMPARE(file_contents(path(save)), std::string("Object.absolutePosition 2/3/4\r\n"));
-            return;
-        }
-        const QString message
-            = path(save) + " was changed by another program since it was read; nothing was written.";
-        QCOMPARE(errors_, (QStringList{message, message}));
-        QCOMPARE(file_contents(path("a.con")), outside.toStdString());
-
-        errors_.clear();
-        answers_ = {path("a.con"), path(save)};
-        QTest::mouseClick(form_->Button1, Qt::LeftButton);
-        QTest::mouseClick(form_->Button2, Qt::LeftButton);
-        QTest::mouseClick(form_->Button3, Qt::LeftButton);
-        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
-        QCOMPARE(QByteArray::fromStdString(file_contents(path("a.con"))), reopened);
-    }
-
-    void cancellingChangesNothing()
-    {
-        QTest::mouseClick(form_->Button1, Qt::LeftButton);
-        QTest::mouseClick(form_->Button3, Qt::LeftButton);
-        QCOMPARE(asked_, (QStringList{"*.con", "*.con"}));
-        QCOMPARE(box_text(*form_->Memo1).bytes, std::string("Memo1\r\n"));
-        QCOMPARE(form_->OpenDialog1->file_name(), QString("*.con"));
-        QVERIFY(errors_.isEmpty());
-        QCOMPARE(files(), QStringList());
-    }
-
     void dialogsRememberTheirOwnNames()
     {
         put(path("a.con"), "A");
@@ -311,57 +159,59 @@ private slots:
         QCOMPARE(shown.acceptMode(), open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         QCOMPARE(shown.fileMode(), QFileDialog::AnyFile);
         QCOMPARE(shown.nameFilters(), QStringList{"CON-Dateien (*.con)"});
-        QVERIFY(shown.testOption(QFileDialog::DontConfirmOverwrite));
+        // Saving asks before it replaces a file.
+        QVERIFY(!shown.testOption(QFileDialog::DontConfirmOverwrite));
         QVERIFY(!shown.testOption(QFileDialog::ReadOnly));
         QCOMPARE(shown.defaultSuffix(), QString());
         QCOMPARE(dialog->file_name(), QString("*.con"));
     }
 
-    void saveStartsInTheOpenedScriptsFolder()
+    // Where the form's rules say the save dialog starts, it starts.
+    void saveStartsInTheFolderItIsGiven()
     {
-        for (const char* sub : {"maps/north", "maps/south", "saved"})
+        for (const char* sub : {"maps/north", "saved"})
             QVERIFY(QDir(folder_->path()).mkpath(sub));
         put(path("maps/north/outpost.con"), "A\n");
-        put(path("maps/south/camp.con"), "B\n");
         const auto save_folder = [this] {
             QFileDialog shown;
             form_->SaveDialog1->configure(shown);
             return shown.directory().absolutePath();
         };
-        answers_ = {path("maps/north/outpost.con")};
+        answers_ = {path("maps/north/outpost.con"), std::nullopt};
         QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QTest::mouseClick(form_->Button3, Qt::LeftButton);
         QCOMPARE(save_folder(), path("maps/north"));
-        QCOMPARE(form_->SaveDialog1->file_name(), QString("*.con"));
 
         // Once a name is saved under, the save dialog keeps to its folder.
-        answers_ = {path("saved/out.con"), path("maps/south/camp.con")};
+        answers_ = {path("saved/out.con"), std::nullopt};
         QTest::mouseClick(form_->Button3, Qt::LeftButton);
-        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QTest::mouseClick(form_->Button3, Qt::LeftButton);
         QVERIFY(errors_.isEmpty());
         QCOMPARE(save_folder(), path("saved"));
     }
 
-    void openingTheSameTextKeepsTheCursor()
+    // A failed "Start" makes "Speichern" ask first; the user's typing in the
+    // lower box ends that.
+    void saveAfterAFailedStartAsksFirst()
     {
-        put(path("same.con"), "Memo1\n");
-        QTextCursor cursor = form_->Memo1->textCursor();
-        cursor.setPosition(3);
-        form_->Memo1->setTextCursor(cursor);
-        answers_ = {path("same.con")};
-        QTest::mouseClick(form_->Button1, Qt::LeftButton);
-        QCOMPARE(form_->Memo1->textCursor().position(), 3);
-        QVERIFY(errors_.isEmpty());
-    }
-
-    void openingLeavesTheRestAlone()
-    {
-        put(path("in.con"), "Object.absolutePosition 1/2/3");
-        answers_ = {path("in.con")};
-        QTest::mouseClick(form_->Button1, Qt::LeftButton);
-        QCOMPARE(box_text(*form_->Memo1).bytes, std::string("Object.absolutePosition 1/2/3"));
-        QCOMPARE(box_text(*form_->Memo2).bytes, std::string("Memo2\r\n"));
-        QCOMPARE(form_->windowTitle(), QString("Kelvadrin"));
-        QCOMPARE(form_->Edit5->text(), QString("Edit5"));
+        QStringList questions;
+        set_question_sink([&questions](const QString&, const QString& question) {
+            questions << question;
+            return false;
+        });
+        form_->Memo1->setPlainText("Object.absolutePosition 1/2/3\nObject.absolutePosition x/2/3");
+        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        answers_ = {path("out.con")};
+        QTest::mouseClick(form_->Button3, Qt::LeftButton);
+        QCOMPARE(questions,
+            QStringList{QString::fromUtf8("„Start“ ist in Zeile 2 gescheitert; das Ergebnis unten ist "
+                                          "unvollständig. Trotzdem speichern?")});
+        QCOMPARE(files(), QStringList());
+        QTest::keyClicks(form_->Memo2, "rem mended");
+        QTest::mouseClick(form_->Button3, Qt::LeftButton);
+        set_question_sink({});
+        QCOMPARE(questions.size(), 1);
+        QCOMPARE(files(), QStringList{"out.con"});
     }
 
     void droppingFilesOpensTheFirst_data()
@@ -402,50 +252,15 @@ private slots:
         QCOMPARE(box_text(*form_->Memo1).bytes, std::string("named\r\n"));
     }
 
-    // The window's handlers end on a failure, say what it was and leave the
-    // boxes as they were; the program goes on.
-    void failureWhileReadingIsShown_data()
-    {
-        QTest::addColumn<bool>("out_of_memory");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("out of memory") << true << "Out of memory.";
-        QTest::newRow("other failure") << false << "Disk on fire.";
-    }
-
-    void failureWhileReadingIsShown()
-    {
-        QFETCH(bool, out_of_memory);
-        QFETCH(QString, message);
-        put(path("in.con"), "Object.absolutePosition 1/2/3\n");
-        set_read_hook([out_of_memory](int, std::size_t) {
-            if (out_of_memory)
-                throw std::bad_alloc();
-            throw std::runtime_error("Disk on fire");
-        });
-        answers_ = {path("in.con")};
-        QTest::mouseClick(form_->Button1, Qt::LeftButton);
-        QCOMPARE(errors_, QStringList{message});
-        QCOMPARE(box_text(*form_->Memo1).bytes, std::string("Memo1\r\n"));
-        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-
-        set_read_hook({});
-        answers_ = {path("in.con")};
-        QTest::mouseClick(form_->Button1, Qt::LeftButton);
-        QCOMPARE(box_text(*form_->Memo1).bytes, std::string("Object.absolutePosition 1/2/3\r\n"));
-    }
-
     void scriptTooLargeIsRefusedBeforeReading()
     {
         put(path("large.con"), QByteArray(2'000, 'x'));
         set_memory_probe([](std::uint64_t bytes) { return bytes < 10'000; });
-        bool read = false;
-        set_read_hook([&read](int, std::size_t) { read = true; });
         answers_ = {path("large.con")};
         QTest::mouseClick(form_->Button1, Qt::LeftButton);
         QCOMPARE(errors_,
             QStringList{"Out of memory: the script " + path("large.con")
                 + " (0.0 MB) is too large for the window; kelvadrin-shift shifts it with less memory."});
-        QVERIFY(!read);
         QCOMPARE(box_text(*form_->Memo1).bytes, std::string("Memo1\r\n"));
     }
 

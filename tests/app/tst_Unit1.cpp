@@ -213,12 +213,16 @@ private slots:
         QVERIFY(errors_.isEmpty());
     }
 
-    void startWithInitialOffsetsShowsTheError()
+    // A number the user typed is at fault: the focus goes to its field, its
+    // text selected for typing over.
+    void startWithInitialOffsetsFocusesTheField()
     {
         form_->Memo1->setPlainText("Object.absolutePosition 1/2/3");
         QTest::mouseClick(form_->Button2, Qt::LeftButton);
         QCOMPARE(errors_, QStringList{"'Edit1' is not a valid floating point value."});
         QCOMPARE(error_caption_, QApplication::applicationName());
+        QCOMPARE(focus_name(), QString("Edit1"));
+        QCOMPARE(form_->Edit1->selectedText(), QString("Edit1"));
         QCOMPARE(bytes_of(*form_->Memo2), std::string("Object.absolutePosition 1/2/3\r\n"));
         QCOMPARE(form_->windowTitle(), QString("1/2/3"));
         QCOMPARE(form_->Edit5->text(), QString("1"));
@@ -293,14 +297,6 @@ private slots:
         QCOMPARE(cursor.positionInBlock(), 0);
         QVERIFY(!cursor.hasSelection());
         QVERIFY(form_->Memo1->viewport()->rect().contains(form_->Memo1->cursorRect()));
-    }
-
-    void emptySourceEmptiesTheResult()
-    {
-        form_->Memo1->clear();
-        QTest::mouseClick(form_->Button2, Qt::LeftButton);
-        QCOMPARE(bytes_of(*form_->Memo2), std::string());
-        QCOMPARE(form_->windowTitle(), QString("Kelvadrin"));
     }
 
     void everyByteComesBackUnchanged()

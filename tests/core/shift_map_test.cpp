@@ -218,6 +218,37 @@ TEST(ShiftMap, PlanOutlivesTheRequestsTexts)
     EXPECT_EQ(r.failure->message, "'1OO' is not a valid floating point value");
 }
 
+// A number the user gave that is not one is named as the fault, so the
+// window can point at its field; a line's own bad number is the line's.
+TEST(ShiftMap, FailureNamesTheGivenNumberAtFault)
+{
+    struct Row {
+        const char* name;
+        OffsetTexts offsets;
+        std::optional<AreaTexts> area;
+        std::string line;
+        std::optional<std::size_t> given;
+    };
+    const Row rows[] = {
+        {"the line's own coordinate", zero, anywhere, "Object.absolutePosition 1/x/3", std::nullopt},
+        {"overflow", {"1E308", "0", "0"}, anywhere, "Object.absolutePosition 1E308/2/3", std::nullopt},
+        {"offset of x", {"x", "0", "0"}, anywhere, "Object.absolutePosition 1/2/3", 0},
+        {"offset of z", {"0", "0", "z"}, anywhere, "Object.absolutePosition 1/2/3", 2},
+        {"first corner's z", zero, AreaTexts{"0", "z1", "9", "9"}, "Object.absolutePosition 1/2/3", 4},
+        {"second corner's x, the first bad", zero, AreaTexts{"0", "0", "x2", "z2"},
+            "Object.absolutePosition 1/2/3", 5},
+        {"offset inside the area", {"0", "y", "0"}, square, "Object.absolutePosition 1/2/3", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ShiftResult r
+            = shift_positions("rem\r\n" + row.line, ShiftPlan({row.offsets, row.area, false}, ','));
+        ASSERT_TRUE(r.failure);
+        EXPECT_EQ(r.failure->line, 1U);
+        EXPECT_EQ(r.failure->given, row.given);
+    }
+}
+
 // Neighbouring numbers of 18 significant digits differ in extended precision,
 // though most of them are one double.
 TEST(ShiftMap, AreaComparesAsTheDecimalTextsDo)

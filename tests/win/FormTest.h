@@ -35,6 +35,7 @@ protected:
     std::deque<std::optional<std::wstring>> answers_; // what the user picks in the next dialogs
     std::vector<Asked> asked_; // what the dialogs opened with
     std::wstring separator_ = L"."; // what the regional settings say
+    std::vector<std::wstring> questions_; // asked of the user, who says no
 
     void SetUp() override
     {
@@ -50,6 +51,10 @@ protected:
             answers_.pop_front();
             return answer;
         });
+        set_question_sink([this](const std::wstring&, const std::wstring& question) {
+            questions_.push_back(question);
+            return false;
+        });
         set_separator_source([this] { return separator_; });
         form_ = std::make_unique<TForm1>();
         form_->show(SW_SHOWNORMAL);
@@ -63,6 +68,7 @@ protected:
         MSG quit;
         while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) { }
         set_error_sink({});
+        set_question_sink({});
         ScriptDialog::set_answer({});
         set_separator_source({});
     }

@@ -152,53 +152,6 @@ TEST_F(Files, Failures)
     }
 }
 
-// A file with a NUL byte is no script; loaded, it would be cut or changed.
-TEST_F(Files, FileWithANulIsRefused)
-{
-    put_file(folder_ / "utf16.con", std::string("A\nB\0C\nD", 7));
-    answers_ = {path(L"utf16.con")};
-    click(form_->Button1);
-    EXPECT_EQ(errors_,
-        std::vector{L"Cannot open file " + path(L"utf16.con")
-            + L": line 2 holds a NUL byte, which no text script holds."});
-    EXPECT_EQ(bytes_of(form_->Memo1), "Memo1\r\n");
-}
-
-TEST_F(Files, UnsavableCharacterWritesNothing)
-{
-    set_window_text(form_->Memo2, L"A\r\nB \u2603");
-    answers_ = {path(L"out.con")};
-    click(form_->Button3);
-    EXPECT_EQ(errors_,
-        std::vector<std::wstring>{L"Line 2 of the lower box holds the character '\u2603' (U+2603), which an "
-                                  L"8-bit script cannot hold."});
-    EXPECT_TRUE(asked_.empty());
-    EXPECT_TRUE(folder_.entries().empty());
-}
-
-TEST_F(Files, SavingReplacesWithoutAsking)
-{
-    put_file(folder_ / "out.con", "old old old");
-    set_window_text(form_->Memo2, L"typed after Start");
-    answers_ = {path(L"out.con"), path(L"out.con")};
-    click(form_->Button3);
-    click(form_->Button3);
-    EXPECT_TRUE(errors_.empty());
-    EXPECT_EQ(file_contents(folder_ / "out.con"), "typed after Start");
-    EXPECT_EQ(folder_.entries(), std::vector<std::string>{"out.con"});
-}
-
-TEST_F(Files, CancellingChangesNothing)
-{
-    click(form_->Button1);
-    click(form_->Button3);
-    EXPECT_EQ(asked_, (std::vector<Asked>{{L"*.con", L""}, {L"*.con", L""}}));
-    EXPECT_EQ(bytes_of(form_->Memo1), "Memo1\r\n");
-    EXPECT_EQ(form_->OpenDialog1.file_name(), L"*.con");
-    EXPECT_TRUE(errors_.empty());
-    EXPECT_TRUE(folder_.entries().empty());
-}
-
 TEST_F(Files, DialogsRememberNamesAndSavingStartsBesideTheScript)
 {
     put_file(folder_ / "a.con", "A");
@@ -216,11 +169,14 @@ TEST_F(Files, DialogsRememberNamesAndSavingStartsBesideTheScript)
 
 TEST_F(Files, DialogSettings)
 {
-    for (const ScriptDialog* dialog : {&form_->OpenDialog1, &form_->SaveDialog1}) {
+    const DWORD flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
+    // Saving asks before it replaces a file.
+    for (const auto& [dialog, expected] : {std::pair{&form_->OpenDialog1, flags},
+             std::pair{&form_->SaveDialog1, flags | static_cast<DWORD>(OFN_OVERWRITEPROMPT)}}) {
         std::vector<wchar_t> name;
         const OPENFILENAMEW shown = dialog->settings(form_->handle(), name);
         EXPECT_EQ(shown.hwndOwner, form_->handle());
-        EXPECT_EQ(shown.Flags, static_cast<DWORD>(OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER));
+        EXPECT_EQ(shown.Flags, expected);
         EXPECT_EQ(std::wstring_view(shown.lpstrFilter, 27),
             std::wstring_view(L"CON-Dateien (*.con)\0*.con\0\0", 27));
         EXPECT_EQ(shown.nFilterIndex, 1u);
@@ -230,27 +186,24 @@ TEST_F(Files, DialogSettings)
     }
 }
 
-TEST_F(Files, OpeningTheSameTextKeepsTheCaret)
+// A failed "Start" makes "Speichern" ask first; the user's typing in the
+// lower box ends that.
+TEST_F(Files, SaveAfterAFailedStartAsksFirst)
 {
-    put_file(folder_ / "same.con", "Memo1\n");
-    SendMessageW(form_->Memo1, EM_SETSEL, 3, 3);
-    answers_ = {path(L"same.con")};
-    click(form_->Button1);
-    DWORD start = 0;
-    SendMessageW(form_->Memo1, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
-    EXPECT_EQ(start, 3u);
-    EXPECT_TRUE(errors_.empty());
-}
-
-TEST_F(Files, OpeningLeavesTheRestAlone)
-{
-    put_file(folder_ / "in.con", "Object.absolutePosition 1/2/3");
-    answers_ = {path(L"in.con")};
-    click(form_->Button1);
-    EXPECT_EQ(bytes_of(form_->Memo1), "Object.absolutePosition 1/2/3");
-    EXPECT_EQ(bytes_of(form_->Memo2), "Memo2\r\n");
-    EXPECT_EQ(text_of(form_->handle()), L"Kelvadrin");
-    EXPECT_EQ(text_of(form_->Edit5), L"Edit5");
+    set_box_text(form_->Memo1, "Object.absolutePosition 1/2/3\r\nObject.absolutePosition x/2/3\r\n");
+    click(form_->Button2);
+    answers_ = {path(L"out.con")};
+    click(form_->Button3);
+    EXPECT_EQ(questions_,
+        std::vector<std::wstring>{L"\u201EStart\u201C ist in Zeile 2 gescheitert; das Ergebnis unten ist "
+                                  L"unvollst\u00E4ndig. Trotzdem speichern?"});
+    EXPECT_TRUE(folder_.entries().empty());
+    SetFocus(form_->Memo2);
+    SendMessageW(form_->Memo2, WM_CHAR, L'x', 1);
+    pump();
+    click(form_->Button3);
+    EXPECT_EQ(questions_.size(), 1U);
+    EXPECT_EQ(folder_.entries(), std::vector<std::string>{"out.con"});
 }
 
 // What the shell hands a window when files are dropped onto it.

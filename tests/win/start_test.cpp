@@ -14,11 +14,19 @@ TEST_F(Start, RightAfterStartUpCopiesMemo1)
     EXPECT_TRUE(errors_.empty());
 }
 
-TEST_F(Start, InitialOffsetsShowTheError)
+// A number the user typed is at fault: the focus goes to its field, its text
+// selected for typing over.
+TEST_F(Start, InitialOffsetsFocusTheField)
 {
     set_box_text(form_->Memo1, "Object.absolutePosition 1/2/3");
     click(form_->Button2);
     EXPECT_EQ(errors_, std::vector<std::wstring>{L"'Edit1' is not a valid floating point value."});
+    EXPECT_EQ(GetFocus(), form_->Edit1);
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(form_->Edit1, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0U);
+    EXPECT_EQ(end, 5U);
     EXPECT_EQ(error_caption_, application_title());
     EXPECT_EQ(error_caption_, L"kelvadrin_win_tests"); // from kelvadrin_win_tests.exe
     EXPECT_EQ(bytes_of(form_->Memo2), "Object.absolutePosition 1/2/3\r\n");
@@ -117,14 +125,6 @@ TEST_F(Start, SeparatorAskedForEachRun)
         EXPECT_EQ(bytes_of(form_->Memo2), row.line + "\r\n");
         EXPECT_EQ(errors_, row.error.empty() ? std::vector<std::wstring>{} : std::vector{row.error});
     }
-}
-
-TEST_F(Start, EmptySourceEmptiesTheResult)
-{
-    set_box_text(form_->Memo1, "");
-    click(form_->Button2);
-    EXPECT_EQ(bytes_of(form_->Memo2), "");
-    EXPECT_EQ(text_of(form_->handle()), L"Kelvadrin");
 }
 
 TEST_F(Start, EveryByteComesBackUnchanged)

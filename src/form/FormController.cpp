@@ -1,0 +1,211 @@
+#include "FormController.h"
+
+#include "messages.h"
+
+#include <system_error>
+#include <utility>
+
+namespace kelvadrin::form {
+namespace {
+
+// The busy cursor while the form works; errors are shown after it.
+class Busy {
+public:
+    explicit Busy(FormView& view)
+        : view_(view)
+    {
+        view_.show_busy(true);
+    }
+    ~Busy() { view_.show_busy(false); }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    FormView& view_;
+};
+
+// Why a box did not take a text; `place` names one of its lines.
+template <class Place> Message refusal_message(const BoxRefusal& refusal, Place place)
+{
+    if (!refusal.changed_line)
+        return {std::string(memo_capacity_message), true};
+    return {code_page_message(place(*refusal.changed_line), refusal.code_page)};
+}
+
+Message unmappable(std::string_view where, char32_t character)
+{
+    return {unmappable_message(where, character)};
+}
+
+constexpr Field echo_fields[] = {Field::echo_x, Field::echo_y, Field::echo_z};
+
+} // namespace
+
+FormController::FormController(FormView& view, std::string title)
+    : view_(view)
+    , working_text_(std::move(title))
+{
+}
+
+void FormController::open_chosen_script()
+{
+    if (const std::optional<FileChoice> script = view_.ask_file_to_open())
+        open_script(*script);
+}
+
+void FormController::open_script(const FileChoice& script)
+{
+    std::optional<Message> error;
+    {
+        const Busy busy(view_);
+        error = read_into_upper_box(script);
+    }
+    if (error)
+        view_.show_error(*error);
+}
+
+std::optional<Message> FormController::read_into_upper_box(const FileChoice& script)
+{
+    // Without a size (a pipe, a missing file) the reading decides.
+    std::error_code no_size;
+    const std::uintmax_t size = std::filesystem::file_size(script.path, no_size);
+    if (!no_size && !view_.could_show(size))
+        return Message{too_large_message(script.shown, size)};
+    const ScriptText read = read_script_text(script.path, read_hook_);
+    if (read.failure != FileFailure::none)
+        return Message{file_failure_message(read.failure, script.shown, read.nul_line)};
+    // Opening the text the box already holds keeps its caret and undo.
+    const bool held = [&] {
+        const ControlText current = view_.box_text(Box::upper);
+        return !current.unmappable && current.bytes == read.text;
+    }();
+    if (!held) {
+        if (const auto refusal = view_.fill_box(Box::upper, read.text))
+            return refusal_message(
+                *refusal, [&script](std::size_t line) { return line_place(line, script.shown); });
+    }
+    opened_.opened(script.path, read.identity);
+    std::error_code no_folder;
+    opened_folder_ = std::filesystem::absolute(script.path, no_folder).parent_path();
+    return std::nullopt;
+}
+
+// The bytes of a box, or nothing once the user is told which character they lack.
+std::optional<std::string> FormController::box_bytes(Box box)
+{
+    ControlText text = view_.box_text(box);
+    if (const auto& bad = text.unmappable) {
+        if (box == Box::upper)
+            view_.put_caret_on_line(bad->line);
+        view_.show_error(unmappable(box_line_place(box, bad->line), bad->character));
+        return std::nullopt;
+    }
+    return std::move(text.bytes);
+}
+
+// What "Start" is asked to do; nothing when a field holds a character 8-bit
+// text lacks. Whether the texts are numbers is the shift's to find.
+std::optional<ShiftPlan> FormController::read_plan()
+{
+    const auto read = [this](std::size_t i) -> std::optional<std::string> {
+        const auto field = static_cast<Field>(i);
+        ControlText text = view_.field_text(field);
+        if (const auto& bad = text.unmappable) {
+            view_.focus_field(field);
+            view_.show_error(unmappable(view_.field_caption(field), bad->character));
+            return std::nullopt;
+        }
+        return std::move(text.bytes);
+    };
+    return read_shift_plan(read, view_.area_ticked(), view_.whole_map_ticked(), view_.decimal_separator());
+}
+
+void FormController::shift_into_lower_box()
+{
+    auto source = box_bytes(Box::upper);
+    if (!source)
+        return;
+    const auto plan = read_plan();
+    if (!plan)
+        return;
+    ShiftResult result;
+    std::optional<BoxRefusal> refusal;
+    {
+        const Busy busy(view_);
+        result = shift_positions(*source, *plan);
+        source.reset(); // one copy of the script less while the box takes the result
+        // A window reports this fill as an edit of the box, before the state below is set.
+        refusal = view_.fill_box(Box::lower, result.text);
+        show_shift(result);
+    }
+    if (refusal) {
+        view_.show_error(
+            refusal_message(*refusal, [](std::size_t line) { return box_line_place(Box::lower, line); }));
+        return;
+    }
+    if (!result.failure) {
+        unfinished_.reset();
+        return;
+    }
+    const ShiftFailure& failure = *result.failure;
+    const std::optional<Field> field
+        = failure.given ? std::optional(static_cast<Field>(*failure.given)) : std::nullopt;
+    unfinished_ = Unfinished{failure.line, field};
+    if (field)
+        view_.focus_field(*field);
+    else
+        view_.put_caret_on_line(failure.line);
+    view_.show_error({failure.message, true});
+}
+
+void FormController::show_shift(const ShiftResult& result)
+{
+    const std::optional<std::string>* echoes[] = {&result.echo_x, &result.echo_y, &result.echo_z};
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        if (*echoes[axis])
+            view_.set_field_text(echo_fields[axis], **echoes[axis]);
+    }
+    if (result.working_text) {
+        working_text_ = *result.working_text;
+        view_.set_title(working_text_);
+    }
+}
+
+void FormController::lower_box_edited() noexcept
+{
+    unfinished_.reset();
+}
+
+// Whether a result "Start" left unfinished is to be saved all the same.
+bool FormController::save_confirmed()
+{
+    if (!unfinished_)
+        return true;
+    const std::string where = unfinished_->field
+        ? "am Feld „" + view_.field_caption(*unfinished_->field) + "“"
+        : "in Zeile " + std::to_string(unfinished_->line + 1);
+    return view_.ask_yes_no(
+        "„Start“ ist " + where + " gescheitert; das Ergebnis unten ist unvollständig. Trotzdem speichern?");
+}
+
+void FormController::save_lower_box()
+{
+    // No name is asked for a text that cannot be saved.
+    const auto text = box_bytes(Box::lower);
+    if (!text || !save_confirmed())
+        return;
+    const auto target
+        = view_.ask_file_to_save(save_name_confirmed_ ? std::filesystem::path() : opened_folder_);
+    if (!target)
+        return;
+    save_name_confirmed_ = true;
+    FileFailure failure = FileFailure::none;
+    {
+        const Busy busy(view_);
+        failure = opened_.save(target->path, *text);
+    }
+    if (failure != FileFailure::none)
+        view_.show_error({file_failure_message(failure, target->shown)});
+}
+
+} // namespace kelvadrin::form

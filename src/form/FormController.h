@@ -1,0 +1,70 @@
+// The form's rules, one place for both windows: what "Öffnen", "Start" and
+// "Speichern" do and in which order, what the fields, the title and the
+// boxes show after each, where the caret or the focus goes when something
+// fails, and the questions asked before a save. The window (a FormView)
+// forwards its events here and shows what it is told.
+#pragma once
+
+#include "FormView.h"
+#include "OpenedScript.h"
+#include "ScriptFile.h"
+#include "shift.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace kelvadrin::form {
+
+class FormController {
+public:
+    // The view outlives the controller. `title` is the window's stored one,
+    // the working text until "Start" has worked on a line.
+    FormController(FormView& view, std::string title);
+
+    // "Öffnen": asks for a script and opens it.
+    void open_chosen_script();
+    // A script chosen otherwise (dropped, named on the command line), opened as "Öffnen" does.
+    void open_script(const FileChoice& script);
+    // "Start": the upper box shifted into the lower one.
+    void shift_into_lower_box();
+    // "Speichern": the lower box into a file the user names.
+    void save_lower_box();
+    // The lower box's text changed, by the user or by "Start".
+    void lower_box_edited() noexcept;
+
+    // The whole text of the last line "Start" worked on (8-bit); the title shows its start.
+    [[nodiscard]] const std::string& working_text() const noexcept { return working_text_; }
+
+    // Tests make the reading of a script fail halfway.
+    void set_read_hook(ReadHook hook) { read_hook_ = std::move(hook); }
+
+private:
+    // Where the last "Start" that reached the lower box failed; the box then
+    // holds a result only partly shifted.
+    struct Unfinished {
+        std::size_t line = 0;
+        std::optional<Field> field;
+    };
+
+    std::optional<Message> read_into_upper_box(const FileChoice& script);
+    std::optional<std::string> box_bytes(Box box);
+    std::optional<ShiftPlan> read_plan();
+    void show_shift(const ShiftResult& result);
+    [[nodiscard]] bool save_confirmed();
+
+    FormView& view_;
+    std::string working_text_;
+    OpenedScript opened_;
+    // Saving starts in the last opened script's folder until the user has
+    // confirmed a name to save under.
+    std::filesystem::path opened_folder_;
+    bool save_name_confirmed_ = false;
+    std::optional<Unfinished> unfinished_;
+    ReadHook read_hook_;
+};
+
+} // namespace kelvadrin::form

@@ -1,0 +1,104 @@
+// What the form's rules need of a window: its controls' texts, its dialogs and
+// its error box, with no toolkit in sight. Each window implements it; the
+// rules (FormController) decide, the window only shows.
+#pragma once
+
+#include "messages.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kelvadrin::form {
+
+// The single-line fields. The offsets and corners come in the order "Start"
+// reads them (a failure names them by that place); the echoes show the last
+// coordinates read.
+enum class Field {
+    offset_x,
+    offset_y,
+    offset_z,
+    corner_x1,
+    corner_z1,
+    corner_x2,
+    corner_z2,
+    echo_x,
+    echo_y,
+    echo_z
+};
+
+// A control's text as the 8-bit text of a script.
+struct ControlText {
+    std::string bytes; // meaningless when a character is unmappable
+    struct Unmappable {
+        std::size_t line = 0; // zero-based, counting CR LF
+        char32_t character = 0;
+    };
+    // The first character 8-bit text cannot hold.
+    std::optional<Unmappable> unmappable;
+};
+
+// Why a box kept its own text rather than take one.
+struct BoxRefusal {
+    // The first line (zero-based) whose bytes the box would not give back
+    // unchanged in the system's code page; none when it lacked the memory.
+    std::optional<std::size_t> changed_line;
+    unsigned code_page = 0;
+};
+
+// A file the user chose in a dialog.
+struct FileChoice {
+    std::filesystem::path path;
+    std::string shown; // UTF-8, as messages name the file
+};
+
+// A text for the error box: UTF-8, or the bytes of a script as the boxes
+// hold them (a line's failure quotes the script).
+struct Message {
+    std::string text;
+    bool script_bytes = false;
+};
+
+class FormView {
+public:
+    virtual ~FormView() = default;
+
+    [[nodiscard]] virtual ControlText box_text(Box box) = 0;
+    [[nodiscard]] virtual ControlText field_text(Field field) = 0;
+    // UTF-8, as the field's caption reads: "Wert 1", "X von".
+    [[nodiscard]] virtual std::string field_caption(Field field) = 0;
+    [[nodiscard]] virtual bool area_ticked() = 0;
+    [[nodiscard]] virtual bool whole_map_ticked() = 0;
+    // The user's decimal separator, asked afresh for each "Start".
+    [[nodiscard]] virtual char decimal_separator() = 0;
+
+    // Gives the box the text; why not, when it keeps its own.
+    virtual std::optional<BoxRefusal> fill_box(Box box, std::string_view bytes) = 0;
+    virtual void set_field_text(Field field, std::string_view bytes) = 0;
+    // The title bar shows the start of the working text (8-bit).
+    virtual void set_title(std::string_view bytes) = 0;
+    // The upper box's caret at the start of the line (zero-based), in view, and the focus there.
+    virtual void put_caret_on_line(std::size_t line) = 0;
+    // The focus on the field, its text selected.
+    virtual void focus_field(Field field) = 0;
+    virtual void show_busy(bool busy) = 0;
+
+    virtual void show_error(const Message& message) = 0;
+    // A question in UTF-8, answered "Ja" or "Nein"; "Nein" is the default.
+    [[nodiscard]] virtual bool ask_yes_no(std::string_view question) = 0;
+    [[nodiscard]] virtual std::optional<FileChoice> ask_file_to_open() = 0;
+    // `start_folder`, when not empty, is where the dialog starts while the
+    // user has confirmed no name in it.
+    [[nodiscard]] virtual std::optional<FileChoice> ask_file_to_save(
+        const std::filesystem::path& start_folder)
+        = 0;
+
+    // Whether a script of this size could be shown at all; a window whose
+    // boxes would run out of memory says no before the script is read.
+    [[nodiscard]] virtual bool could_show(std::uint64_t /*script_bytes*/) { return true; }
+};
+
+} // namespace kelvadrin::form

@@ -1,0 +1,127 @@
+// A window as the form's rules see it, with no toolkit: controls that hold
+// 8-bit text, dialogs and questions answered by the test, and a record of
+// what the rules made the window show.
+#pragma once
+
+#include "FormView.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelvadrin::form::test {
+
+class FakeView : public FormView {
+public:
+    // The controls, as the user left them.
+    std::string upper = "Memo1\r\n", lower = "Memo2\r\n";
+    std::array<std::string, 10> fields{
+        "Edit1", "Edit2", "Edit3", "Edit7", "Edit8", "Edit9", "Edit10", "Edit5", "Edit4", "Edit6"};
+    bool area = false;
+    char separator = ',';
+    std::string title = "Kelvadrin";
+    // A character 8-bit text cannot hold, where the user typed one.
+    std::map<Box, ControlText::Unmappable> unmappable_in_box;
+    std::map<Field, char32_t> unmappable_in_field;
+    // What a box does with the next text it is given; nothing to take it.
+    std::optional<BoxRefusal> refusal;
+    bool memory_for_any_script = true;
+    // Toolkits tell of their own filling as of an edit; so does this view.
+    std::function<void()> lower_box_changed;
+
+    // The user's answers, in the order asked.
+    std::deque<std::optional<FileChoice>> files_chosen;
+    std::deque<bool> answers;
+
+    // What the window was made to do.
+    std::vector<std::string> errors;
+    std::vector<std::string> questions;
+    std::vector<std::filesystem::path> save_dialog_folders;
+    std::optional<std::size_t> caret_line;
+    std::optional<Field> focused;
+    int upper_fills = 0;
+    bool busy = false;
+
+    std::string& field(Field f) { return fields[static_cast<std::size_t>(f)]; }
+
+    ControlText box_text(Box box) override
+    {
+        ControlText text{box == Box::upper ? upper : lower, std::nullopt};
+        if (const auto bad = unmappable_in_box.find(box); bad != unmappable_in_box.end())
+            text.unmappable = bad->second;
+        return text;
+    }
+    ControlText field_text(Field f) override
+    {
+        ControlText text{field(f), std::nullopt};
+        if (const auto bad = unmappable_in_field.find(f); bad != unmappable_in_field.end())
+            text.unmappable = ControlText::Unmappable{0, bad->second};
+        return text;
+    }
+    std::string field_caption(Field f) override
+    {
+        static const char* const captions[]
+            = {"Wert 1", "Wert 2", "Wert 3", "X von", "Z von", "X bis", "Z bis", "", "", ""};
+        return captions[static_cast<std::size_t>(f)];
+    }
+    bool area_ticked() override { return area; }
+    bool whole_map_ticked() override { return false; }
+    char decimal_separator() override { return separator; }
+
+    std::optional<BoxRefusal> fill_box(Box box, std::string_view bytes) override
+    {
+        if (refusal)
+            return refusal;
+        (box == Box::upper ? upper : lower) = bytes;
+        upper_fills += box == Box::upper;
+        if (box == Box::lower && lower_box_changed)
+            lower_box_changed();
+        caret_line.reset();
+        return std::nullopt;
+    }
+    void set_field_text(Field f, std::string_view bytes) override { field(f) = bytes; }
+    void set_title(std::string_view bytes) override { title = bytes; }
+    void put_caret_on_line(std::size_t line) override { caret_line = line; }
+    void focus_field(Field f) override { focused = f; }
+    void show_busy(bool on) override { busy = on; }
+
+    void show_error(const Message& message) override
+    {
+        EXPECT_FALSE(busy) << "an error box under the busy cursor";
+        errors.push_back(message.text);
+    }
+    bool ask_yes_no(std::string_view question) override
+    {
+        questions.emplace_back(question);
+        if (answers.empty())
+            return false;
+        const bool yes = answers.front();
+        answers.pop_front();
+        return yes;
+    }
+    std::optional<FileChoice> ask_file_to_open() override { return next_file(); }
+    std::optional<FileChoice> ask_file_to_save(const std::filesystem::path& start_folder) override
+    {
+        save_dialog_folders.push_back(start_folder);
+        return next_file();
+    }
+    bool could_show(std::uint64_t) override { return memory_for_any_script; }
+
+private:
+    std::optional<FileChoice> next_file()
+    {
+        if (files_chosen.empty())
+            return std::nullopt;
+        auto chosen = files_chosen.front();
+        files_chosen.pop_front();
+        return chosen;
+    }
+};
+
+} // namespace kelvadrin::form::test

@@ -1,0 +1,331 @@
+// The form's rules against a window with no toolkit: what "Öffnen", "Start"
+// and "Speichern" show, where the caret or the focus goes, and when the user
+// is asked before a save.
+#include "FakeView.h"
+#include "FormController.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace kelvadrin::form::test {
+namespace {
+
+using kelvadrin::test::file_contents;
+using kelvadrin::test::put_file;
+
+const std::string good_script = "rem a\r\n"
+                                "Object.absolutePosition 7/8/9\r\n"
+                                "Object.absolutePosition 4/5/6\r\n";
+const std::string bad_line_script = "rem a\r\n"
+                                    "Object.absolutePosition 7/8/9\r\n"
+                                    "Object.absolutePosition 1,5x/2/3\r\n"
+                                    "Object.absolutePosition 4/5/6\r\n";
+
+class Form : public testing::Test {
+public: // the rows of a table set the form up
+    kelvadrin::test::TempFolder folder_;
+    FakeView view_;
+    FormController form_{view_, "Kelvadrin"};
+
+    void SetUp() override
+    {
+        view_.lower_box_changed = [this] { form_.lower_box_edited(); };
+        set_offsets("10", "0", "0");
+    }
+
+    FileChoice file(const std::string& name) const { return {folder_ / name, (folder_ / name).string()}; }
+
+    void set_offsets(const std::string& x, const std::string& y, const std::string& z)
+    {
+        view_.field(Field::offset_x) = x;
+        view_.field(Field::offset_y) = y;
+        view_.field(Field::offset_z) = z;
+    }
+
+    void set_area(const std::string& x1, const std::string& z1, const std::string& x2, const std::string& z2)
+    {
+        view_.area = true;
+        view_.field(Field::corner_x1) = x1;
+        view_.field(Field::corner_z1) = z1;
+        view_.field(Field::corner_x2) = x2;
+        view_.field(Field::corner_z2) = z2;
+    }
+};
+
+TEST_F(Form, StartShowsItsResultAndPointsAtTheFault)
+{
+    struct Row {
+        const char* name;
+        std::string upper;
+        std::function<void(Form&)> setup;
+        std::string lower;
+        std::optional<std::size_t> caret;
+        std::optional<Field> focused;
+        std::vector<std::string> errors;
+        std::string title;
+    };
+    const std::string untouched = "Memo2\r\n";
+    const std::string unshifted
+        = "rem a\r\nObject.absolutePosition 7/8/9\r\nObject.absolutePosition 4/5/6\r\n";
+    const Row rows[] = {
+        {"succeeds", good_script, {},
+            "rem a\r\nObject.absolutePosition 17/8/9\r\nObject.absolutePosition 14/5/6\r\n", {}, {}, {},
+            "4/5/6"},
+        {"fails in a line: caret there", bad_line_script, {},
+            "rem a\r\nObject.absolutePosition 17/8/9\r\nObject.absolutePosition 1,5x/2/3\r\n"
+            "Object.absolutePosition 4/5/6\r\n",
+            2, {}, {"'1,5x' is not a valid floating point value"}, "1,5x/2/3"},
+        {"fails in an offset: focus there", good_script, [](Form& f) { f.set_offsets("10", "1,5x", "0"); },
+            unshifted, {}, Field::offset_y, {"'1,5x' is not a valid floating point value"}, "7/8/9"},
+        {"fails in a corner: focus there", good_script, [](Form& f) { f.set_area("0", "0", "x2", "100"); },
+            unshifted, {}, Field::corner_x2, {"'x2' is not a valid floating point value"}, "7/8/9"},
+        {"a field holds a character 8-bit text lacks", good_script,
+            [](Form& f) { f.view_.unmappable_in_field[Field::offset_z] = U'\u03A9'; }, untouched, {},
+            Field::offset_z,
+            {"Wert 3 holds the character '\u03A9' (U+03A9), which an 8-bit script cannot hold"}, "Kelvadrin"},
+        {"the upper box holds one", good_script,
+            [](Form& f) {
+                f.view_.unmappable_in_box[Box::upper] = {2, U'\u2603'};
+            },
+            untouched, 2, {},
+            {"Line 3 of the upper box holds the character '\u2603' (U+2603), which an 8-bit script cannot "
+             "hold"},
+            "Kelvadrin"},
+        {"the lower box refuses the result", good_script,
+            [](Form& f) {
+                f.view_.refusal = BoxRefusal{1, 932};
+            },
+            untouched, {}, {}, {code_page_message("Line 2 of the lower box", 932)}, "4/5/6"},
+        {"the lower box lacks the memory", good_script, [](Form& f) { f.view_.refusal = BoxRefusal{}; },
+            untouched, {}, {}, {"Text exceeds memo capacity"}, "4/5/6"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        view_ = FakeView();
+        view_.lower_box_changed = [this] { form_.lower_box_edited(); };
+        set_offsets("10", "0", "0");
+        view_.upper = row.upper;
+        if (row.setup)
+            row.setup(*this);
+        form_.shift_into_lower_box();
+        EXPECT_EQ(view_.lower, row.lower);
+        EXPECT_EQ(view_.caret_line, row.caret);
+        EXPECT_EQ(view_.focused, row.focused);
+        EXPECT_EQ(view_.errors, row.errors);
+        EXPECT_EQ(view_.title, row.title);
+        EXPECT_FALSE(view_.busy);
+    }
+}
+
+TEST_F(Form, StartEchoesTheLastCoordinatesRead)
+{
+    view_.upper = "Object.absolutePosition 1.5/2/3\r\nrem\r\nCombatArea.addAreaPoint 9/9\r\n";
+    view_.field(Field::echo_y) = "kept";
+    form_.shift_into_lower_box();
+    EXPECT_EQ(view_.field(Field::echo_x), "1,5");
+    EXPECT_EQ(view_.field(Field::echo_y), "2");
+    EXPECT_EQ(view_.field(Field::echo_z), "3");
+    EXPECT_EQ(form_.working_text(), "CombatArea.addAreaPoint 9/9");
+}
+
+// A result "Start" left unfinished is saved only when the user says so; a
+// good "Start" or the user's own edit of the lower box ends that.
+TEST_F(Form, SavingAnUnfinishedResultIsAskedFirst)
+{
+    struct Row {
+        const char* name;
+        std::string steps; // F: Start fails in line 3, f: in "Wert 2", G: Start succeeds, E: the user edits
+                           // the lower box, S: save
+        std::deque<bool> answers;
+        std::vector<std::string> questions;
+        int saves; // how many saves wrote the file
+    };
+    const std::string line_3 = "„Start“ ist in Zeile 3 gescheitert; das Ergebnis unten ist unvollständig. "
+                               "Trotzdem speichern?";
+    const std::string field_2 = "„Start“ ist am Feld „Wert 2“ gescheitert; das Ergebnis unten ist "
+                                "unvollständig. Trotzdem speichern?";
+    const Row rows[] = {
+        {"after a good Start", "GS", {}, {}, 1},
+        {"after a failed Start, answered no", "FS", {false}, {line_3}, 0},
+        {"after a failed Start, answered yes", "FS", {true}, {line_3}, 1},
+        {"asked again at each save", "FSS", {true, false}, {line_3, line_3}, 1},
+        {"failed in a field", "fS", {false}, {field_2}, 0},
+        {"after the user's edit", "FES", {}, {}, 1},
+        {"after a later good Start", "FGS", {}, {}, 1},
+        {"after a good Start and a failed one", "GFS", {false}, {line_3}, 0},
+        {"a failure that left the lower box alone", "GUS", {}, {}, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeView view;
+        FormController form(view, "Kelvadrin");
+        view.lower_box_changed = [&form] { form.lower_box_edited(); };
+        view.answers = row.answers;
+        int saves = 0;
+        std::string saved;
+        const auto out = folder_ / "out.con";
+        std::filesystem::remove(out);
+        for (const char step : row.steps) {
+            view.field(Field::offset_x) = "10";
+            view.field(Field::offset_y) = step == 'f' ? "1,5x" : "0";
+            view.field(Field::offset_z) = "0";
+            view.upper = step == 'F' ? bad_line_script : good_script;
+            view.unmappable_in_box.clear();
+            if (step == 'U')
+                view.unmappable_in_box[Box::upper] = {0, U'\u2603'};
+            if (step == 'E') {
+                view.lower += "rem typed\r\n";
+                form.lower_box_edited();
+            } else if (step == 'S') {
+                view.files_chosen.push_back(file("out.con"));
+                const auto dialogs = view.save_dialog_folders.size();
+                form.save_lower_box();
+                if (view.save_dialog_folders.size() > dialogs) {
+                    ++saves;
+                    saved = view.lower;
+                }
+            } else {
+                form.shift_into_lower_box();
+            }
+        }
+        EXPECT_EQ(view.questions, row.questions);
+        EXPECT_EQ(saves, row.saves);
+        EXPECT_EQ(file_contents(out), saves > 0 ? saved : "<unreadable>");
+    }
+}
+
+TEST_F(Form, OpeningShowsTheScriptOrWhyNot)
+{
+    struct Row {
+        const char* name;
+        std::optional<std::string> file; // none: no such file
+        std::function<void(FakeView&)> setup;
+        std::string upper;
+        std::function<std::string(const std::string& shown)> error; // none: no error
+        int fills;
+    };
+    const std::string before = "Memo1\r\n";
+    const Row rows[] = {
+        {"line breaks made CR LF", "A\nB\rC", {}, "A\r\nB\r\nC", {}, 1},
+        {"the text the box holds already: its caret stays", "Memo1\n", {}, before, {}, 0},
+        {"no such file", std::nullopt, {}, before,
+            [](const std::string& shown) { return "Cannot open file " + shown; }, 0},
+        {"a NUL byte", std::string("A\nB\0C", 5), {}, before,
+            [](const std::string& shown) {
+                return "Cannot open file " + shown + ": line 2 holds a NUL byte, which no text script holds";
+            },
+            0},
+        {"too large for the window", "A\n", [](FakeView& v) { v.memory_for_any_script = false; }, before,
+            [](const std::string& shown) { return too_large_message(shown, 2); }, 0},
+        {"a line the box cannot show unchanged", "A\nB\n",
+            [](FakeView& v) {
+                v.refusal = BoxRefusal{1, 932};
+            },
+            before, [](const std::string& shown) { return code_page_message("Line 2 of " + shown, 932); }, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeView view;
+        FormController form(view, "Kelvadrin");
+        if (row.setup)
+            row.setup(view);
+        view.caret_line = 7;
+        std::filesystem::remove(folder_ / "in.con");
+        if (row.file)
+            put_file(folder_ / "in.con", *row.file);
+        view.files_chosen.push_back(file("in.con"));
+        form.open_chosen_script();
+        EXPECT_EQ(view.upper, row.upper);
+        EXPECT_EQ(view.upper_fills, row.fills);
+        EXPECT_EQ(view.errors,
+            row.error ? std::vector{row.error(file("in.con").shown)} : std::vector<std::string>{});
+        EXPECT_EQ(view.caret_line, row.fills == 0 ? std::optional<std::size_t>(7) : std::nullopt);
+        // Opening leaves the rest alone.
+        EXPECT_EQ(view.lower, "Memo2\r\n");
+        EXPECT_EQ(view.title, "Kelvadrin");
+        EXPECT_FALSE(view.busy);
+    }
+}
+
+TEST_F(Form, AFailureWhileReadingLeavesTheBoxAndTheCursor)
+{
+    put_file(folder_ / "in.con", "A\n");
+    form_.set_read_hook([](int, std::size_t) { throw std::runtime_error("Disk on fire"); });
+    EXPECT_THROW(form_.open_script(file("in.con")), std::runtime_error);
+    EXPECT_EQ(view_.upper, "Memo1\r\n");
+    EXPECT_FALSE(view_.busy);
+}
+
+TEST_F(Form, CancellingChangesNothing)
+{
+    form_.open_chosen_script();
+    view_.upper = good_script;
+    form_.shift_into_lower_box();
+    const std::string lower = view_.lower;
+    form_.save_lower_box();
+    EXPECT_EQ(view_.upper, good_script);
+    EXPECT_EQ(view_.save_dialog_folders.size(), 1U);
+    EXPECT_TRUE(view_.errors.empty());
+    EXPECT_TRUE(folder_.entries().empty());
+}
+
+TEST_F(Form, TextThatCannotBeSavedAsksNoName)
+{
+    view_.unmappable_in_box[Box::lower] = {1, U'\u2603'};
+    view_.files_chosen.push_back(file("out.con"));
+    form_.save_lower_box();
+    EXPECT_EQ(view_.errors,
+        std::vector<std::string>{"Line 2 of the lower box holds the character '\u2603' (U+2603), which an "
+                                 "8-bit script cannot hold"});
+    EXPECT_TRUE(view_.save_dialog_folders.empty());
+    EXPECT_TRUE(folder_.entries().empty());
+}
+
+// Saving starts beside the last opened script until the user has confirmed a
+// name to save under; from then on the dialog keeps to its own.
+TEST_F(Form, SaveDialogStartsBesideTheOpenedScript)
+{
+    std::filesystem::create_directories(folder_ / "north");
+    std::filesystem::create_directories(folder_ / "south");
+    put_file(folder_ / "north/a.con", "A\n");
+    put_file(folder_ / "south/b.con", "B\n");
+    form_.save_lower_box(); // cancelled, before any script
+    view_.files_chosen
+        = {file("north/a.con"), std::nullopt, file("out.con"), file("south/b.con"), std::nullopt};
+    form_.open_chosen_script();
+    form_.save_lower_box(); // cancelled
+    form_.save_lower_box();
+    form_.open_chosen_script();
+    form_.save_lower_box();
+    EXPECT_TRUE(view_.errors.empty());
+    EXPECT_EQ(view_.save_dialog_folders,
+        (std::vector<std::filesystem::path>{{}, folder_ / "north", folder_ / "north", {}}));
+}
+
+// A save over the opened script that another program has changed since is
+// refused; opened again, it saves.
+TEST_F(Form, SavingOverAChangedScriptIsRefused)
+{
+    put_file(folder_ / "a.con", "Object.absolutePosition 1/2/3\n");
+    form_.open_script(file("a.con"));
+    put_file(folder_ / "a.con", "Object.absolutePosition 1/2/3\nrem added\n");
+    form_.shift_into_lower_box();
+    view_.files_chosen = {file("a.con")};
+    form_.save_lower_box();
+    EXPECT_EQ(view_.errors,
+        std::vector{
+            file("a.con").shown + " was changed by another program since it was read; nothing was written"});
+    EXPECT_EQ(file_contents(folder_ / "a.con"), "Object.absolutePosition 1/2/3\nrem added\n");
+
+    view_.errors.clear();
+    form_.open_script(file("a.con"));
+    form_.shift_into_lower_box();
+    view_.files_chosen = {file("a.con"), file("a.con")};
+    form_.save_lower_box();
+    form_.save_lower_box(); // over what it wrote
+    EXPECT_TRUE(view_.errors.empty());
+    EXPECT_EQ(file_contents(folder_ / "a.con"), "Object.absolutePosition 11/2/3\r\nrem added\r\n");
+}
+
+} // namespace
+} // namespace kelvadrin::form::test
