@@ -24,9 +24,11 @@ private:
 
     static std::string bytes_of(const QPlainTextEdit& box) { return box_text(box).bytes; }
 
-    static QString focus_name()
+    // The form's own focus, which a window manager's late activation of the
+    // window does not change.
+    QString focus_name() const
     {
-        const QWidget* focus = QApplication::focusWidget();
+        const QWidget* focus = form_->focusWidget();
         return focus != nullptr ? focus->objectName() : QStringLiteral("(nothing)");
     }
 
@@ -169,14 +171,14 @@ private slots:
         const QStringList cycle = QStringList{"Button1", "Button2", "Edit1", "Edit2", "Edit3", "CheckBox1"}
             + bounds + QStringList{"CheckBox2", "Memo1", "Memo2", "Button3"};
         form_->CheckBox1->setChecked(within);
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form_.get(), 60'000));
         QTRY_COMPARE(focus_name(), QString("Button1"));
         QStringList expected;
         QStringList reached;
         for (qsizetype step = 1; step <= cycle.size(); ++step) {
             expected << cycle[(forward ? step : cycle.size() - step) % cycle.size()];
             QTest::keyClick(
-                QApplication::focusWidget(), Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+                form_->focusWidget(), Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
             reached << focus_name();
         }
         QCOMPARE(reached, expected);
@@ -192,8 +194,7 @@ private slots:
         QCOMPARE(bytes_of(*form_->Memo1), std::string("Memo1\r\nA\r\nB"));
         QTest::keyClick(form_->Memo1, Qt::Key_Tab);
         QCOMPARE(bytes_of(*form_->Memo1), std::string("Memo1\r\nA\r\nB"));
-        QVERIFY(!form_->Memo1->hasFocus());
-        QVERIFY(form_->Memo2->hasFocus()); // the hidden fields take no focus
+        QCOMPARE(focus_name(), QString("Memo2")); // the hidden fields take no focus
     }
 
     void scrollBarsWhenSmaller()
