@@ -26,8 +26,8 @@ constexpr RECT at(LONG left, LONG top, LONG width, LONG height)
     return {left, top, left + width, top + height};
 }
 
-// The stored controls in their stored order, with the area's and the whole
-// map's after Edit3 in the tab order.
+// The stored controls in their stored order, with the area's, the whole
+// map's and "Karte…" after Edit3 in the tab order.
 const ControlLayout layout[] = {
     {IDC_LABEL1, L"STATIC", L"Wert 1", at(8, 40, 32, 13), label_style, false},
     {IDC_LABEL2, L"STATIC", L"Wert 2", at(8, 80, 32, 13), label_style, false},
@@ -48,6 +48,7 @@ const ControlLayout layout[] = {
     {IDC_EDIT10, L"EDIT", L"", at(320, 86, 80, 21), area_field_style, true},
     {IDC_CHECKBOX2, L"BUTTON", L"Ganze Karte (Kampfgebiet und Kl\u00E4nge)", at(144, 120, 260, 17),
         check_box_style, false},
+    {IDC_BUTTON4, L"BUTTON", L"Karte\u2026", at(320, 36, 80, 21), button_style, false},
     {IDC_MEMO1, L"EDIT", L"Memo1\r\n", at(8, 168, 553, 177), box_style, true},
     {IDC_EDIT4, L"EDIT", L"Edit4", at(432, 112, 121, 21), field_style, true},
     {IDC_EDIT5, L"EDIT", L"Edit5", at(432, 88, 121, 21), field_style, true},
@@ -139,8 +140,7 @@ SIZE rescale_controls(HWND form, int dpi, HFONT font, POINT scrolled)
         const RECT& at = control.bounds;
         SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         SetWindowPos(made, nullptr, scaled(at.left, dpi) - scrolled.x, scaled(at.top, dpi) - scrolled.y,
-            scaled(at.right - at.left, dpi), scaled(at.bottom - at.top, dpi),
-            SWP_NOZORDER | SWP_NOACTIVATE);
+            scaled(at.right - at.left, dpi), scaled(at.bottom - at.top, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
         if (control.window_class == std::wstring_view(L"STATIC"))
             fit_to_text(made);
         if (control.style & WS_VISIBLE)

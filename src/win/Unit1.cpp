@@ -79,6 +79,7 @@ const FormControl form_controls[] = {
     {IDC_LABEL7, &TForm1::Label7},
     {IDC_EDIT10, &TForm1::Edit10},
     {IDC_CHECKBOX2, &TForm1::CheckBox2},
+    {IDC_BUTTON4, &TForm1::Button4},
 };
 
 bool ticked(HWND check_box)
@@ -102,7 +103,7 @@ form::FileChoice file_choice(const std::wstring& name)
 } // namespace
 
 TForm1::TForm1()
-    : controller_(static_cast<form::FormView&>(*this), stored_title)
+    : controller_(static_cast<form::FormView&>(*this), stored_title, static_cast<form::MapView*>(this))
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     register_form_class(instance);
@@ -119,6 +120,7 @@ TForm1::TForm1()
 
 TForm1::~TForm1()
 {
+    map_.reset(); // before the form that owns its window
     destroy();
 }
 
@@ -130,6 +132,8 @@ void TForm1::show(int show_command)
 
 bool TForm1::translate(MSG& message)
 {
+    if (map_ && map_->translate(message))
+        return true;
     return translate_dialog_keys(window_, accelerators_, message);
 }
 
@@ -142,6 +146,11 @@ template <class Handler> void TForm1::guarded(Handler handler) noexcept
     } catch (const std::exception& failure) {
         win::show_error(window_, from_ansi(failure_message(failure)));
     }
+}
+
+void TForm1::guarded_call(const std::function<void()>& handler) noexcept
+{
+    guarded(handler);
 }
 
 LRESULT TForm1::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
@@ -160,6 +169,10 @@ LRESULT TForm1::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
         return 0;
     case WM_ACTIVATE:
         on_activate(wparam);
+        return 0;
+    case WM_TIMER:
+        if (wparam == map_update_timer)
+            guarded([&] { on_map_timer(); });
         return 0;
     case WM_NEXTDLGCTL:
         move_focus_on(window_, wparam, lparam);
@@ -236,14 +249,12 @@ void TForm1::on_command(int id, int notification)
     case IDC_BUTTON3:
         Button3Click();
         break;
-    case IDC_CHECKBOX1:
-        on_area_ticked();
-        break;
     case IDC_MEMO2:
         if (notification == EN_CHANGE)
             controller_.lower_box_edited();
         break;
     default:
+        on_map_command(id, notification);
         break;
     }
 }
@@ -282,6 +293,11 @@ void TForm1::Button2Click()
 void TForm1::Button3Click()
 {
     controller_.save_lower_box();
+}
+
+void TForm1::Button4Click()
+{
+    controller_.map()->show();
 }
 
 void TForm1::open_when_shown(std::filesystem::path name)

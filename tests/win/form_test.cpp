@@ -63,6 +63,7 @@ TEST_F(Form, ControlsAsStored)
         {&TForm1::Edit10, "Edit10", {320, 86, 400, 107}, L"", true, false},
         {&TForm1::CheckBox2, "CheckBox2", {144, 120, 404, 137}, L"Ganze Karte (Kampfgebiet und Kl\u00E4nge)",
             true},
+        {&TForm1::Button4, "Button4", {320, 36, 400, 57}, L"Karte\u2026", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -134,7 +135,8 @@ TEST_F(Form, FocusStartsOnButton1AndTabSkipsHiddenFields)
 {
     EXPECT_EQ(GetFocus(), form_->Button1);
     const std::array expected{form_->Button1, form_->Button2, form_->Edit1, form_->Edit2, form_->Edit3,
-        form_->CheckBox1, form_->CheckBox2, form_->Memo1, form_->Memo2, form_->Button3, form_->Button1};
+        form_->CheckBox1, form_->CheckBox2, form_->Button4, form_->Memo1, form_->Memo2, form_->Button3,
+        form_->Button1};
     for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
         press(expected[i], VK_TAB);
         EXPECT_EQ(GetFocus(), expected[i + 1]) << "after " << i;
@@ -154,7 +156,7 @@ TEST_F(Form, TickingTheAreaEnablesItsCorners)
     for (const HWND control : corners)
         EXPECT_TRUE(IsWindowEnabled(control));
     const std::array expected{form_->CheckBox1, form_->Edit7, form_->Edit8, form_->Edit9, form_->Edit10,
-        form_->CheckBox2, form_->Memo1};
+        form_->CheckBox2, form_->Button4, form_->Memo1};
     for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
         press(expected[i], VK_TAB);
         EXPECT_EQ(GetFocus(), expected[i + 1]) << "after " << i;
