@@ -180,6 +180,9 @@ LRESULT TForm1::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_SIZE:
         scroller_.update(window_);
         return 0;
+    case WM_DPICHANGED:
+        on_dpi_changed(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+        return 0;
     case WM_HSCROLL:
     case WM_VSCROLL:
         if (lparam == 0) // the form's own bars, not a control's
@@ -201,9 +204,9 @@ LRESULT TForm1::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
 bool TForm1::on_create() noexcept
 {
     try {
-        const int dpi = screen_dpi();
-        font_ = create_stored_font(dpi);
-        scroller_.set_extent(create_stored_controls(window_, font_, dpi));
+        dpi_ = window_dpi(window_);
+        font_ = create_stored_font(dpi_);
+        scroller_.set_extent(create_stored_controls(window_, font_, dpi_));
         take_controls();
     } catch (...) {
         create_failure_ = std::current_exception();
@@ -224,6 +227,25 @@ void TForm1::take_controls()
     for (const HWND edit :
         {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Memo1, Memo2})
         SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+}
+
+// Moved to a monitor of another resolution (or the user changed it): the
+// size Windows suggests, and the controls and their font made for the new
+// resolution, scrolled as far as before in proportion.
+void TForm1::on_dpi_changed(int dpi, const RECT& suggested)
+{
+    if (dpi <= 0)
+        return;
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+        suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    const HFONT font = create_stored_font(dpi);
+    const POINT before = scroller_.position();
+    const POINT scrolled{MulDiv(before.x, dpi, dpi_), MulDiv(before.y, dpi, dpi_)};
+    const SIZE extent = rescale_controls(window_, dpi, font, scrolled);
+    DeleteObject(std::exchange(font_, font));
+    dpi_ = dpi;
+    scroller_.rescaled(extent, scrolled);
+    scroller_.update(window_);
 }
 
 // The focus goes where it was when the user comes back to the window.

@@ -108,6 +108,7 @@ private:
     bool on_create() noexcept;
     void on_command(int id, int notification);
     void on_activate(WPARAM state);
+    void on_dpi_changed(int dpi, const RECT& suggested);
     void on_drop_files(HDROP drop);
     template <class Handler> void guarded(Handler handler) noexcept;
     // guarded() for the map's callbacks, which live in a file of their own.
@@ -149,6 +150,7 @@ private:
     void on_map_command(int id, int notification);
 
     HFONT font_{};
+    int dpi_ = 96; // the resolution the controls and the font are made for
     HACCEL accelerators_{};
     HCURSOR cursor_before_busy_{};
     HWND focused_{}; // gets the focus back when the window is activated again

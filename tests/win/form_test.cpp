@@ -207,6 +207,38 @@ TEST_F(Form, ScrollBarsWhenSmaller)
     EXPECT_EQ(back.right - back.left, moved.right - moved.left);
 }
 
+// On a monitor of 144 pixels per inch the window takes the size Windows
+// suggests, and the controls and the font are made for it, scrolled as far
+// as before in proportion.
+TEST_F(Form, ANewResolutionScalesTheControls)
+{
+    const HWND window = form_->handle();
+    SetWindowPos(window, nullptr, 10, 20, 300, 200, SWP_NOZORDER);
+    SendMessageW(window, WM_VSCROLL, SB_LINEDOWN, 0);
+    SendMessageW(window, WM_VSCROLL, SB_LINEDOWN, 0);
+    const int scrolled = MulDiv(352, screen_dpi(), 96) - client_bounds(form_->Memo2).top;
+    ASSERT_GT(scrolled, 0);
+    RECT suggested{10, 20, 10 + 450, 20 + 300};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    EXPECT_EQ(outer.right - outer.left, 450);
+    EXPECT_EQ(outer.bottom - outer.top, 300);
+    const RECT button = client_bounds(form_->Button1);
+    EXPECT_EQ(button.right - button.left, MulDiv(75, 144, 96));
+    EXPECT_EQ(button.bottom - button.top, MulDiv(25, 144, 96));
+    const RECT box = client_bounds(form_->Memo2);
+    EXPECT_EQ(box.top, MulDiv(352, 144, 96) - MulDiv(scrolled, 144, screen_dpi()));
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(form_->Edit1, WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -MulDiv(11, 144, 96));
+    // Scrolled to the end, the last control shows whole at the new size.
+    SendMessageW(window, WM_VSCROLL, SB_BOTTOM, 0);
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client_bounds(form_->Button3).bottom, client.bottom);
+}
+
 // Made small, the window scrolls every control fully into view: the range of
 // each bar counts the other one once it shows.
 TEST_F(Form, ScrolledToTheEndTheLastControlShowsWhole)
