@@ -1,7 +1,9 @@
+#include "FormLayout.h"
 #include "FormTest.h"
 #include "Resources.h"
 
 #include <array>
+#include <iterator>
 #include <system_error>
 
 namespace kelvadrin::win::test {
@@ -32,51 +34,59 @@ TEST_F(Form, ControlsAsStored)
     struct Row {
         HWND TForm1::*control;
         const char* name;
-        RECT bounds;
         std::wstring text;
         bool visible;
         bool enabled = true;
     };
     const Row rows[] = {
-        {&TForm1::Label1, "Label1", {8, 40, 40, 53}, L"Wert 1", true},
-        {&TForm1::Label2, "Label2", {8, 80, 40, 93}, L"Wert 2", true},
-        {&TForm1::Label3, "Label3", {8, 120, 40, 133}, L"Wert 3", true},
-        {&TForm1::Button1, "Button1", {8, 8, 83, 33}, L"\u00D6ffnen", true},
-        {&TForm1::Button2, "Button2", {88, 8, 163, 33}, L"Start", true},
-        {&TForm1::Edit1, "Edit1", {8, 56, 129, 77}, L"Edit1", true},
-        {&TForm1::Edit2, "Edit2", {8, 96, 129, 117}, L"Edit2", true},
-        {&TForm1::Edit3, "Edit3", {8, 136, 129, 157}, L"Edit3", true},
-        {&TForm1::Memo1, "Memo1", {8, 168, 561, 345}, L"Memo1\r\n", true},
-        {&TForm1::Edit4, "Edit4", {432, 112, 553, 133}, L"Edit4", false},
-        {&TForm1::Edit5, "Edit5", {432, 88, 553, 109}, L"Edit5", false},
-        {&TForm1::Edit6, "Edit6", {432, 136, 553, 157}, L"Edit6", false},
-        {&TForm1::Memo2, "Memo2", {8, 352, 561, 529}, L"Memo2\r\n", true},
-        {&TForm1::Button3, "Button3", {488, 536, 563, 561}, L"Speichern", true},
-        {&TForm1::CheckBox1, "CheckBox1", {144, 40, 264, 57}, L"Nur im Bereich", true},
-        {&TForm1::Label4, "Label4", {144, 62, 184, 75}, L"X von", true, false},
-        {&TForm1::Edit7, "Edit7", {188, 58, 268, 79}, L"", true, false},
-        {&TForm1::Label5, "Label5", {276, 62, 316, 75}, L"Z von", true, false},
-        {&TForm1::Edit8, "Edit8", {320, 58, 400, 79}, L"", true, false},
-        {&TForm1::Label6, "Label6", {144, 90, 184, 103}, L"X bis", true, false},
-        {&TForm1::Edit9, "Edit9", {188, 86, 268, 107}, L"", true, false},
-        {&TForm1::Label7, "Label7", {276, 90, 316, 103}, L"Z bis", true, false},
-        {&TForm1::Edit10, "Edit10", {320, 86, 400, 107}, L"", true, false},
-        {&TForm1::CheckBox2, "CheckBox2", {144, 120, 404, 137}, L"Ganze Karte (Kampfgebiet und Kl\u00E4nge)",
-            true},
-        {&TForm1::Button4, "Button4", {320, 36, 400, 57}, L"Karte\u2026", true},
+        {&TForm1::Label1, "Label1", L"Wert 1", true},
+        {&TForm1::Label2, "Label2", L"Wert 2", true},
+        {&TForm1::Label3, "Label3", L"Wert 3", true},
+        {&TForm1::Button1, "Button1", L"\u00D6ffnen", true},
+        {&TForm1::Button2, "Button2", L"Start", true},
+        {&TForm1::Edit1, "Edit1", L"Edit1", true},
+        {&TForm1::Edit2, "Edit2", L"Edit2", true},
+        {&TForm1::Edit3, "Edit3", L"Edit3", true},
+        {&TForm1::Memo1, "Memo1", L"Memo1\r\n", true},
+        {&TForm1::Edit4, "Edit4", L"Edit4", false},
+        {&TForm1::Edit5, "Edit5", L"Edit5", false},
+        {&TForm1::Edit6, "Edit6", L"Edit6", false},
+        {&TForm1::Memo2, "Memo2", L"Memo2\r\n", true},
+        {&TForm1::Button3, "Button3", L"Speichern", true},
+        {&TForm1::CheckBox1, "CheckBox1", L"Nur im Bereich", true},
+        {&TForm1::Label4, "Label4", L"X von", true, false},
+        {&TForm1::Edit7, "Edit7", L"", true, false},
+        {&TForm1::Label5, "Label5", L"Z von", true, false},
+        {&TForm1::Edit8, "Edit8", L"", true, false},
+        {&TForm1::Label6, "Label6", L"X bis", true, false},
+        {&TForm1::Edit9, "Edit9", L"", true, false},
+        {&TForm1::Label7, "Label7", L"Z bis", true, false},
+        {&TForm1::Edit10, "Edit10", L"", true, false},
+        {&TForm1::CheckBox2, "CheckBox2", L"Ganze Karte (Kampfgebiet und Kl\u00E4nge)", true},
+        {&TForm1::Button4, "Button4", L"Karte\u2026", true},
     };
+    // Where the stored layout (the Qt form's, which its own test holds) puts it.
+    const auto stored_bounds = [](HWND control) {
+        for (const ControlLayout& stored : stored_layout())
+            if (stored.id == GetDlgCtrlID(control))
+                return stored.bounds;
+        ADD_FAILURE() << "not in the stored layout";
+        return RECT{};
+    };
+    EXPECT_EQ(stored_layout().size(), std::size(rows));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const HWND control = form_.get()->*row.control;
         const RECT bounds = client_bounds(control);
-        EXPECT_EQ(bounds.left, row.bounds.left);
-        EXPECT_EQ(bounds.top, row.bounds.top);
+        const RECT stored = stored_bounds(control);
+        EXPECT_EQ(bounds.left, stored.left);
+        EXPECT_EQ(bounds.top, stored.top);
         if (row.name[0] == 'L') { // a caption grows to fit its font
-            EXPECT_GE(bounds.right, row.bounds.right);
-            EXPECT_GE(bounds.bottom, row.bounds.bottom);
+            EXPECT_GE(bounds.right, stored.right);
+            EXPECT_GE(bounds.bottom, stored.bottom);
         } else {
-            EXPECT_EQ(bounds.right, row.bounds.right);
-            EXPECT_EQ(bounds.bottom, row.bounds.bottom);
+            EXPECT_EQ(bounds.right, stored.right);
+            EXPECT_EQ(bounds.bottom, stored.bottom);
         }
         EXPECT_EQ(text_of(control), row.text);
         EXPECT_EQ(IsWindowVisible(control) != FALSE, row.visible);
