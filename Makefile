@@ -60,6 +60,7 @@ screenshot:
 	@scripts/install-deps --display
 	$(MAKE) build
 	scripts/screenshot docs/window.png
+	scripts/screenshot-map docs/map-window.png
 
 screenshot-windows:
 	@scripts/install-deps --windows
@@ -67,6 +68,7 @@ screenshot-windows:
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS) --target Kelvadrin
 	scripts/screenshot-windows docs/window-windows.png
+	scripts/screenshot-map-windows docs/map-window-windows.png
 
 bench:
 	@scripts/install-deps

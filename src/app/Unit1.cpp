@@ -3,6 +3,7 @@
 
 #include "AnsiText.h"
 #include "ErrorDisplay.h"
+#include "MapWindow.h"
 #include "MemoryCheck.h"
 #include "TextBox.h"
 #include "window_title.h"
@@ -31,6 +32,8 @@ namespace {
 
 constexpr QPoint stored_position{395, 129};
 constexpr QSize stored_outer_size{576, 598};
+// How long the map waits after an edit of the upper box for the next one.
+constexpr int map_update_delay = 250; // milliseconds
 
 // The user's decimal separator, asked afresh so a change of settings counts
 // at the next run; "." where the locale gives no single 8-bit character.
@@ -89,6 +92,7 @@ void take_controls(TForm1& form, const Ui::TForm1& layout)
     form.Label7 = layout.Label7;
     form.Edit10 = layout.Edit10;
     form.CheckBox2 = layout.CheckBox2;
+    form.Button4 = layout.Button4;
     form.ScrollBox = layout.ScrollBox;
 }
 
@@ -100,7 +104,8 @@ TForm1::TForm1(QWidget* parent)
     Ui::TForm1 layout;
     layout.setupUi(this);
     take_controls(*this, layout);
-    controller_.emplace(static_cast<form::FormView&>(*this), to_ansi(windowTitle()).bytes);
+    controller_.emplace(
+        static_cast<form::FormView&>(*this), to_ansi(windowTitle()).bytes, static_cast<form::MapView*>(this));
     // Captions grow to fit the font at hand, which may be wider than the stored one.
     for (QWidget* caption : std::initializer_list<QWidget*>{
              Label1, Label2, Label3, Label4, Label5, Label6, Label7, CheckBox1, CheckBox2})
@@ -128,9 +133,27 @@ TForm1::TForm1(QWidget* parent)
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, this,
         &TForm1::Button3Click);
     // Only the user's edits reach the controller as such: its own fill comes first.
-    connect(Memo2, &QPlainTextEdit::textChanged, this, [this] { controller_->lower_box_edited(); });
+    connect(Memo2, &QPlainTextEdit::textChanged, this,
+        [this] { guarded([this] { controller_->lower_box_edited(); }); });
+    connect_map();
     setAcceptDrops(true);
     Memo1->viewport()->installEventFilter(this);
+}
+
+// The map follows the upper box, the area and its four corners.
+void TForm1::connect_map()
+{
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    map_update_.setSingleShot(true);
+    map_update_.setInterval(map_update_delay);
+    connect(
+        &map_update_, &QTimer::timeout, this, [this] { guarded([this] { controller_->map()->update(); }); });
+    connect(Memo1, &QPlainTextEdit::textChanged, this,
+        [this] { guarded([this] { controller_->map()->upper_box_changed(); }); });
+    const auto area_changed = [this] { guarded([this] { controller_->map()->area_changed(); }); };
+    connect(CheckBox1, &QCheckBox::toggled, this, area_changed);
+    for (QLineEdit* corner : {Edit7, Edit8, Edit9, Edit10})
+        connect(corner, &QLineEdit::textChanged, this, area_changed);
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -220,6 +243,11 @@ void TForm1::Button2Click()
 void TForm1::Button3Click()
 {
     guarded([this] { controller_->save_lower_box(); });
+}
+
+void TForm1::Button4Click()
+{
+    guarded([this] { controller_->map()->show(); });
 }
 
 void TForm1::open_when_shown(const QString& file_name)

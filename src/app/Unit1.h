@@ -2,6 +2,7 @@
 
 #include "FormController.h"
 #include "FormView.h"
+#include "MapView.h"
 #include "ScriptDialog.h"
 
 #include <QCheckBox>
@@ -10,15 +11,20 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QWidget>
 
 #include <optional>
+
+namespace kelvadrin {
+class MapWindow;
+}
 
 // The main window. Its controls come from the stored layout (Unit1.ui), one
 // field each, which the form owns; the three handlers are the only ways into
 // the program's work, which the form's rules (FormController) decide. The
 // window only reads and writes its controls for them.
-class TForm1 : public QWidget, private kelvadrin::form::FormView {
+class TForm1 : public QWidget, private kelvadrin::form::FormView, private kelvadrin::form::MapView {
     Q_OBJECT
 
 public:
@@ -52,12 +58,18 @@ public:
     QLineEdit* Edit10;
     // The combat area's points and the ambient sounds move too.
     QCheckBox* CheckBox2;
+    // "Karte…": the form's map window, where the area can be drawn.
+    QPushButton* Button4;
     // Shows scroll bars when the window is smaller than the controls.
     QScrollArea* ScrollBox;
 
     void Button1Click();
     void Button2Click();
     void Button3Click();
+    void Button4Click();
+
+    // The form's map window once "Karte…" has made it; none before.
+    [[nodiscard]] kelvadrin::MapWindow* map_window() const noexcept { return map_; }
 
     // Opens the script as "Öffnen" does, once the window is shown and the
     // program waits for the user: a file named on the command line.
@@ -100,7 +112,20 @@ private:
     std::optional<FileChoice> ask_file_to_save(const std::filesystem::path& start_folder) override;
     bool could_show(std::uint64_t script_bytes) override;
 
+    bool map_shown() override;
+    void show_map() override;
+    void set_map_script(std::string_view bytes) override;
+    void set_map_shifted(std::string_view bytes) override;
+    void set_map_separator(char separator) override;
+    void set_map_corners(const kelvadrin::form::Corners& corners) override;
+    void clear_map_area() override;
+    void schedule_map_update() override;
+    void tick_area() override;
+    void bring_form_forward() override;
+    kelvadrin::MapWindow& map();
+
     void open_script(const QString& file_name);
+    void connect_map();
     void fit_outer_size();
     QPlainTextEdit* box(Box which) const;
     QLineEdit* field(Field which) const;
@@ -110,4 +135,7 @@ private:
     // size is the user's, which stays.
     QSize fitted_size_;
     std::optional<kelvadrin::form::FormController> controller_;
+    kelvadrin::MapWindow* map_ = nullptr; // made by the first "Karte…", owned by the form
+    // Edits of the upper box reach the map once the user pauses.
+    QTimer map_update_;
 };

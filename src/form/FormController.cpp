@@ -41,10 +41,12 @@ constexpr Field echo_fields[] = {Field::echo_x, Field::echo_y, Field::echo_z};
 
 } // namespace
 
-FormController::FormController(FormView& view, std::string title)
+FormController::FormController(FormView& view, std::string title, MapView* map)
     : view_(view)
     , working_text_(std::move(title))
 {
+    if (map != nullptr)
+        map_.emplace(view, *map);
 }
 
 void FormController::open_chosen_script()
@@ -85,6 +87,8 @@ std::optional<Message> FormController::read_into_upper_box(const FileChoice& scr
                 *refusal, [&script](std::size_t line) { return line_place(line, script.shown); });
     }
     opened_.opened(script.path, read.identity);
+    if (map_)
+        map_->script_opened();
     std::error_code no_folder;
     opened_folder_ = std::filesystem::absolute(script.path, no_folder).parent_path();
     return std::nullopt;
@@ -145,6 +149,8 @@ void FormController::shift_into_lower_box()
     }
     if (!result.failure) {
         unfinished_.reset();
+        if (map_)
+            map_->shifted(result.text);
         return;
     }
     const ShiftFailure& failure = *result.failure;
@@ -171,9 +177,11 @@ void FormController::show_shift(const ShiftResult& result)
     }
 }
 
-void FormController::lower_box_edited() noexcept
+void FormController::lower_box_edited()
 {
     unfinished_.reset();
+    if (map_)
+        map_->lower_box_edited();
 }
 
 // Whether a result "Start" left unfinished is to be saved all the same.

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "FormView.h"
+#include "MapFeed.h"
+#include "MapView.h"
 #include "OpenedScript.h"
 #include "ScriptFile.h"
 #include "shift.h"
@@ -21,9 +23,10 @@ namespace kelvadrin::form {
 
 class FormController {
 public:
-    // The view outlives the controller. `title` is the window's stored one,
-    // the working text until "Start" has worked on a line.
-    FormController(FormView& view, std::string title);
+    // The views outlive the controller. `title` is the window's stored one,
+    // the working text until "Start" has worked on a line. With `map`, the
+    // form has a map window ("Karte…"), which map() feeds.
+    FormController(FormView& view, std::string title, MapView* map = nullptr);
 
     // "Öffnen": asks for a script and opens it.
     void open_chosen_script();
@@ -34,7 +37,10 @@ public:
     // "Speichern": the lower box into a file the user names.
     void save_lower_box();
     // The lower box's text changed, by the user or by "Start".
-    void lower_box_edited() noexcept;
+    void lower_box_edited();
+
+    // The rules of the map window; nothing for a form without one.
+    [[nodiscard]] MapFeed* map() noexcept { return map_ ? &*map_ : nullptr; }
 
     // The whole text of the last line "Start" worked on (8-bit); the title shows its start.
     [[nodiscard]] const std::string& working_text() const noexcept { return working_text_; }
@@ -65,6 +71,7 @@ private:
     bool save_name_confirmed_ = false;
     std::optional<Unfinished> unfinished_;
     ReadHook read_hook_;
+    std::optional<MapFeed> map_;
 };
 
 } // namespace kelvadrin::form

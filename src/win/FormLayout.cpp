@@ -13,9 +13,9 @@ namespace {
 
 constexpr DWORD label_style = WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
 constexpr DWORD button_style = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
-constexpr DWORD field_style = WS_TABSTOP | ES_AUTOHSCROLL; // the echo fields stay hidden
-// The area's fields and their labels wait, greyed, until the area is ticked.
-constexpr DWORD area_field_style = field_style | WS_VISIBLE | WS_DISABLED;
+// The echo fields stay hidden; the area's fields and their labels wait,
+// greyed, until the area is ticked.
+constexpr DWORD field_style = WS_TABSTOP | ES_AUTOHSCROLL;
 constexpr DWORD check_box_style = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
 // No wrapping: a line of a box is a line of its text.
 constexpr DWORD box_style = WS_VISIBLE | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN
@@ -26,34 +26,10 @@ constexpr RECT at(LONG left, LONG top, LONG width, LONG height)
     return {left, top, left + width, top + height};
 }
 
-// The stored controls in their stored order, with the area's and the whole
-// map's after Edit3 in the tab order.
+// The stored controls in the order they are made, which is the tab order:
+// the Qt form's layout (src/app/Unit1.ui), made into this table at build time.
 const ControlLayout layout[] = {
-    {IDC_LABEL1, L"STATIC", L"Wert 1", at(8, 40, 32, 13), label_style, false},
-    {IDC_LABEL2, L"STATIC", L"Wert 2", at(8, 80, 32, 13), label_style, false},
-    {IDC_LABEL3, L"STATIC", L"Wert 3", at(8, 120, 32, 13), label_style, false},
-    {IDC_BUTTON1, L"BUTTON", L"\u00D6ffnen", at(8, 8, 75, 25), button_style, false},
-    {IDC_BUTTON2, L"BUTTON", L"Start", at(88, 8, 75, 25), button_style, false},
-    {IDC_EDIT1, L"EDIT", L"Edit1", at(8, 56, 121, 21), field_style | WS_VISIBLE, true},
-    {IDC_EDIT2, L"EDIT", L"Edit2", at(8, 96, 121, 21), field_style | WS_VISIBLE, true},
-    {IDC_EDIT3, L"EDIT", L"Edit3", at(8, 136, 121, 21), field_style | WS_VISIBLE, true},
-    {IDC_CHECKBOX1, L"BUTTON", L"Nur im Bereich", at(144, 40, 120, 17), check_box_style, false},
-    {IDC_LABEL4, L"STATIC", L"X von", at(144, 62, 40, 13), label_style | WS_DISABLED, false},
-    {IDC_EDIT7, L"EDIT", L"", at(188, 58, 80, 21), area_field_style, true},
-    {IDC_LABEL5, L"STATIC", L"Z von", at(276, 62, 40, 13), label_style | WS_DISABLED, false},
-    {IDC_EDIT8, L"EDIT", L"", at(320, 58, 80, 21), area_field_style, true},
-    {IDC_LABEL6, L"STATIC", L"X bis", at(144, 90, 40, 13), label_style | WS_DISABLED, false},
-    {IDC_EDIT9, L"EDIT", L"", at(188, 86, 80, 21), area_field_style, true},
-    {IDC_LABEL7, L"STATIC", L"Z bis", at(276, 90, 40, 13), label_style | WS_DISABLED, false},
-    {IDC_EDIT10, L"EDIT", L"", at(320, 86, 80, 21), area_field_style, true},
-    {IDC_CHECKBOX2, L"BUTTON", L"Ganze Karte (Kampfgebiet und Kl\u00E4nge)", at(144, 120, 260, 17),
-        check_box_style, false},
-    {IDC_MEMO1, L"EDIT", L"Memo1\r\n", at(8, 168, 553, 177), box_style, true},
-    {IDC_EDIT4, L"EDIT", L"Edit4", at(432, 112, 121, 21), field_style, true},
-    {IDC_EDIT5, L"EDIT", L"Edit5", at(432, 88, 121, 21), field_style, true},
-    {IDC_EDIT6, L"EDIT", L"Edit6", at(432, 136, 121, 21), field_style, true},
-    {IDC_MEMO2, L"EDIT", L"Memo2\r\n", at(8, 352, 553, 177), box_style, true},
-    {IDC_BUTTON3, L"BUTTON", L"Speichern", at(488, 536, 75, 25), button_style, false},
+#include "StoredLayout.inc"
 };
 
 } // namespace
@@ -139,8 +115,7 @@ SIZE rescale_controls(HWND form, int dpi, HFONT font, POINT scrolled)
         const RECT& at = control.bounds;
         SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         SetWindowPos(made, nullptr, scaled(at.left, dpi) - scrolled.x, scaled(at.top, dpi) - scrolled.y,
-            scaled(at.right - at.left, dpi), scaled(at.bottom - at.top, dpi),
-            SWP_NOZORDER | SWP_NOACTIVATE);
+            scaled(at.right - at.left, dpi), scaled(at.bottom - at.top, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
         if (control.window_class == std::wstring_view(L"STATIC"))
             fit_to_text(made);
         if (control.style & WS_VISIBLE)

@@ -11,6 +11,16 @@ public:
     // The area the controls cover, from the client area's top left corner.
     void set_extent(SIZE extent) noexcept { extent_ = extent; }
 
+    // The scroll position: how far the controls are moved up and left.
+    [[nodiscard]] POINT position() const noexcept { return position_; }
+    // For a new resolution, once the controls are placed for it: their area
+    // and the position they are placed at. update() then fits the bars.
+    void rescaled(SIZE extent, POINT position) noexcept
+    {
+        extent_ = extent;
+        position_ = position;
+    }
+
     // After a change of size: shows or hides the bars and keeps the controls
     // in reach.
     void update(HWND window);

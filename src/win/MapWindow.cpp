@@ -66,7 +66,7 @@ MapWindow::MapWindow(HWND owner)
     register_class(
         window_class, window_procedure, 0, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)));
     register_class(canvas_class, canvas_procedure, CS_DBLCLKS, nullptr);
-    dpi_ = screen_dpi();
+    dpi_ = owner != nullptr ? window_dpi(owner) : screen_dpi();
     CreateWindowExW(0, window_class, L"Karte", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
         CW_USEDEFAULT, scaled(first_size.cx, dpi_), scaled(first_size.cy, dpi_), owner, nullptr,
         GetModuleHandleW(nullptr), this);

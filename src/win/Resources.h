@@ -8,6 +8,7 @@
 #define IDC_BUTTON1 101
 #define IDC_BUTTON2 102
 #define IDC_BUTTON3 103
+#define IDC_BUTTON4 104
 
 // The other controls of the form, each named as its member of TForm1.
 #define IDC_LABEL1 201

@@ -79,6 +79,7 @@ const FormControl form_controls[] = {
     {IDC_LABEL7, &TForm1::Label7},
     {IDC_EDIT10, &TForm1::Edit10},
     {IDC_CHECKBOX2, &TForm1::CheckBox2},
+    {IDC_BUTTON4, &TForm1::Button4},
 };
 
 bool ticked(HWND check_box)
@@ -102,7 +103,7 @@ form::FileChoice file_choice(const std::wstring& name)
 } // namespace
 
 TForm1::TForm1()
-    : controller_(static_cast<form::FormView&>(*this), stored_title)
+    : controller_(static_cast<form::FormView&>(*this), stored_title, static_cast<form::MapView*>(this))
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     register_form_class(instance);
@@ -119,6 +120,7 @@ TForm1::TForm1()
 
 TForm1::~TForm1()
 {
+    map_.reset(); // before the form that owns its window
     destroy();
 }
 
@@ -130,6 +132,8 @@ void TForm1::show(int show_command)
 
 bool TForm1::translate(MSG& message)
 {
+    if (map_ && map_->translate(message))
+        return true;
     return translate_dialog_keys(window_, accelerators_, message);
 }
 
@@ -142,6 +146,11 @@ template <class Handler> void TForm1::guarded(Handler handler) noexcept
     } catch (const std::exception& failure) {
         win::show_error(window_, from_ansi(failure_message(failure)));
     }
+}
+
+void TForm1::guarded_call(const std::function<void()>& handler) noexcept
+{
+    guarded(handler);
 }
 
 LRESULT TForm1::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
@@ -161,11 +170,18 @@ LRESULT TForm1::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_ACTIVATE:
         on_activate(wparam);
         return 0;
+    case WM_TIMER:
+        if (wparam == map_update_timer)
+            guarded([&] { on_map_timer(); });
+        return 0;
     case WM_NEXTDLGCTL:
         move_focus_on(window_, wparam, lparam);
         return 0;
     case WM_SIZE:
         scroller_.update(window_);
+        return 0;
+    case WM_DPICHANGED:
+        on_dpi_changed(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
         return 0;
     case WM_HSCROLL:
     case WM_VSCROLL:
@@ -188,9 +204,9 @@ LRESULT TForm1::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
 bool TForm1::on_create() noexcept
 {
     try {
-        const int dpi = screen_dpi();
-        font_ = create_stored_font(dpi);
-        scroller_.set_extent(create_stored_controls(window_, font_, dpi));
+        dpi_ = window_dpi(window_);
+        font_ = create_stored_font(dpi_);
+        scroller_.set_extent(create_stored_controls(window_, font_, dpi_));
         take_controls();
     } catch (...) {
         create_failure_ = std::current_exception();
@@ -211,6 +227,25 @@ void TForm1::take_controls()
     for (const HWND edit :
         {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Memo1, Memo2})
         SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+}
+
+// Moved to a monitor of another resolution (or the user changed it): the
+// size Windows suggests, and the controls and their font made for the new
+// resolution, scrolled as far as before in proportion.
+void TForm1::on_dpi_changed(int dpi, const RECT& suggested)
+{
+    if (dpi <= 0)
+        return;
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+        suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    const HFONT font = create_stored_font(dpi);
+    const POINT before = scroller_.position();
+    const POINT scrolled{MulDiv(before.x, dpi, dpi_), MulDiv(before.y, dpi, dpi_)};
+    const SIZE extent = rescale_controls(window_, dpi, font, scrolled);
+    DeleteObject(std::exchange(font_, font));
+    dpi_ = dpi;
+    scroller_.rescaled(extent, scrolled);
+    scroller_.update(window_);
 }
 
 // The focus goes where it was when the user comes back to the window.
@@ -236,14 +271,12 @@ void TForm1::on_command(int id, int notification)
     case IDC_BUTTON3:
         Button3Click();
         break;
-    case IDC_CHECKBOX1:
-        on_area_ticked();
-        break;
     case IDC_MEMO2:
         if (notification == EN_CHANGE)
             controller_.lower_box_edited();
         break;
     default:
+        on_map_command(id, notification);
         break;
     }
 }
@@ -282,6 +315,11 @@ void TForm1::Button2Click()
 void TForm1::Button3Click()
 {
     controller_.save_lower_box();
+}
+
+void TForm1::Button4Click()
+{
+    controller_.map()->show();
 }
 
 void TForm1::open_when_shown(std::filesystem::path name)

@@ -8,6 +8,8 @@
 #include "FormController.h"
 #include "FormScroller.h"
 #include "FormView.h"
+#include "MapView.h"
+#include "MapWindow.h"
 #include "ScriptDialog.h"
 
 #include <windows.h>
@@ -16,10 +18,14 @@
 
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
-class TForm1 : public kelvadrin::win::BaseWindow<TForm1>, private kelvadrin::form::FormView {
+class TForm1 : public kelvadrin::win::BaseWindow<TForm1>,
+               private kelvadrin::form::FormView,
+               private kelvadrin::form::MapView {
 public:
     // Creates the window and its controls, hidden.
     TForm1();
@@ -66,10 +72,15 @@ public:
     HWND Edit10{};
     // "Ganze Karte": the combat area's points and the sounds move too.
     HWND CheckBox2{};
+    HWND Button4{}; // "Karte…": the form's map window, where the area can be drawn
 
     void Button1Click();
     void Button2Click();
     void Button3Click();
+    void Button4Click();
+
+    // The form's map window once "Karte…" has made it; none before.
+    [[nodiscard]] kelvadrin::win::MapWindow* map_window() const noexcept { return map_.get(); }
 
     // Opens the script as "Öffnen" does once the message loop runs, so that a
     // failure shows over the window: a file named on the command line.
@@ -90,12 +101,18 @@ private:
 
     // Posted to the form to open the script named on the command line.
     static constexpr UINT open_named_script = WM_APP + 1;
+    // Edits of the upper box reach the map once the user pauses this long.
+    static constexpr UINT_PTR map_update_timer = 1;
+    static constexpr UINT map_update_delay = 250; // milliseconds
 
     bool on_create() noexcept;
     void on_command(int id, int notification);
     void on_activate(WPARAM state);
+    void on_dpi_changed(int dpi, const RECT& suggested);
     void on_drop_files(HDROP drop);
     template <class Handler> void guarded(Handler handler) noexcept;
+    // guarded() for the map's callbacks, which live in a file of their own.
+    void guarded_call(const std::function<void()>& handler) noexcept;
     void take_controls();
     void on_area_ticked();
     void open_script(const std::filesystem::path& name);
@@ -118,12 +135,28 @@ private:
     std::optional<FileChoice> ask_file_to_open() override;
     std::optional<FileChoice> ask_file_to_save(const std::filesystem::path& start_folder) override;
 
+    bool map_shown() override;
+    void show_map() override;
+    void set_map_script(std::string_view bytes) override;
+    void set_map_shifted(std::string_view bytes) override;
+    void set_map_separator(char separator) override;
+    void set_map_corners(const kelvadrin::form::Corners& corners) override;
+    void clear_map_area() override;
+    void schedule_map_update() override;
+    void tick_area() override;
+    void bring_form_forward() override;
+    kelvadrin::win::MapWindow& map();
+    void on_map_timer();
+    void on_map_command(int id, int notification);
+
     HFONT font_{};
+    int dpi_ = 96; // the resolution the controls and the font are made for
     HACCEL accelerators_{};
     HCURSOR cursor_before_busy_{};
     HWND focused_{}; // gets the focus back when the window is activated again
     kelvadrin::win::FormScroller scroller_;
     kelvadrin::form::FormController controller_;
+    std::unique_ptr<kelvadrin::win::MapWindow> map_; // made by the first "Karte…"
     // Why the controls could not be made, for the constructor to throw.
     std::exception_ptr create_failure_;
     std::filesystem::path named_script_; // for open_when_shown

@@ -1,6 +1,7 @@
 #include "AnsiText.h"
 #include "ApplicationTitle.h"
 #include "ErrorDisplay.h"
+#include "MapWindow.h"
 #include "TextBox.h"
 #include "Unit1.h"
 #include "window_title.h"
@@ -91,6 +92,7 @@ private slots:
         QTest::newRow("Edit10") << "Edit10" << QRect(320, 86, 80, 21) << "" << true;
         QTest::newRow("CheckBox2") << "CheckBox2" << QRect(144, 120, 260, 17)
                                    << "Ganze Karte (Kampfgebiet und Klänge)" << true;
+        QTest::newRow("Button4") << "Button4" << QRect(320, 36, 80, 21) << "Karte…" << true;
     }
 
     void controlsAsStored()
@@ -140,7 +142,8 @@ private slots:
     void tabOrder()
     {
         const QStringList expected{"Button1", "Button2", "Edit1", "Edit2", "Edit3", "CheckBox1", "Edit7",
-            "Edit8", "Edit9", "Edit10", "CheckBox2", "Memo1", "Edit4", "Edit5", "Edit6", "Memo2", "Button3"};
+            "Edit8", "Edit9", "Edit10", "CheckBox2", "Button4", "Memo1", "Edit4", "Edit5", "Edit6", "Memo2",
+            "Button3"};
         QStringList order;
         QWidget* w = form_->Button1;
         do {
@@ -169,7 +172,7 @@ private slots:
         QFETCH(bool, within);
         const QStringList bounds = within ? QStringList{"Edit7", "Edit8", "Edit9", "Edit10"} : QStringList();
         const QStringList cycle = QStringList{"Button1", "Button2", "Edit1", "Edit2", "Edit3", "CheckBox1"}
-            + bounds + QStringList{"CheckBox2", "Memo1", "Memo2", "Button3"};
+            + bounds + QStringList{"CheckBox2", "Button4", "Memo1", "Memo2", "Button3"};
         form_->CheckBox1->setChecked(within);
         QVERIFY(QTest::qWaitForWindowActive(form_.get(), 60'000));
         QTRY_COMPARE(focus_name(), QString("Button1"));
@@ -182,6 +185,42 @@ private slots:
             reached << focus_name();
         }
         QCOMPARE(reached, expected);
+    }
+
+    // "Karte…" shows the form's one map window with the upper box on it; an
+    // area drawn there reaches the four fields and ticks the area, whose
+    // fields then take input; typed corners move the area on the map.
+    void mapFollowsTheForm()
+    {
+        set_box_text(*form_->Memo1, "Object.absolutePosition 0/0/0\r\nObject.absolutePosition 100/0/100\r\n");
+        QCOMPARE(form_->map_window(), nullptr);
+        QTest::mouseClick(form_->Button4, Qt::LeftButton);
+        MapWindow* map = form_->map_window();
+        QVERIFY(map != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(map));
+        QCOMPARE(map->model().points().objects.size(), std::size_t{2});
+        const auto at = [map](double x, double z) {
+            const map::ScreenPoint p = map->model().view().to_screen({x, z});
+            return QPointF(p.x, p.y).toPoint();
+        };
+        QTest::mousePress(map->canvas(), Qt::LeftButton, {}, at(-10, -10));
+        QTest::mouseMove(map->canvas(), at(20, 20));
+        QTest::mouseRelease(map->canvas(), Qt::LeftButton, {}, at(20, 20));
+        QVERIFY(form_->CheckBox1->isChecked());
+        QVERIFY(form_->Edit7->isEnabled() && form_->Edit10->isEnabled());
+        QVERIFY(std::abs(form_->Edit7->text().toDouble() + 10) < 1);
+        QVERIFY(std::abs(form_->Edit10->text().toDouble() - 20) < 1);
+        QCOMPARE(map->model().inside_count(), std::size_t{1});
+        form_->Edit9->setText("200");
+        form_->Edit10->setText("200");
+        QCOMPARE(map->model().inside_count(), std::size_t{2});
+        form_->CheckBox1->setChecked(false);
+        QVERIFY(!map->model().area());
+        // Closed, it is shown again where it was, the same window.
+        map->close();
+        QTest::mouseClick(form_->Button4, Qt::LeftButton);
+        QCOMPARE(form_->map_window(), map);
+        QVERIFY(map->isVisible());
     }
 
     void boxKeys()

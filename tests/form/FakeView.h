@@ -34,6 +34,7 @@ public:
     bool memory_for_any_script = true;
     // Toolkits tell of their own filling as of an edit; so does this view.
     std::function<void()> lower_box_changed;
+    std::function<void()> upper_box_changed;
 
     // The user's answers, in the order asked.
     std::deque<std::optional<FileChoice>> files_chosen;
@@ -82,6 +83,8 @@ public:
         upper_fills += box == Box::upper;
         if (box == Box::lower && lower_box_changed)
             lower_box_changed();
+        if (box == Box::upper && upper_box_changed)
+            upper_box_changed();
         caret_line.reset();
         return std::nullopt;
     }

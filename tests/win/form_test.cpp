@@ -1,7 +1,9 @@
+#include "FormLayout.h"
 #include "FormTest.h"
 #include "Resources.h"
 
 #include <array>
+#include <iterator>
 #include <system_error>
 
 namespace kelvadrin::win::test {
@@ -32,50 +34,59 @@ TEST_F(Form, ControlsAsStored)
     struct Row {
         HWND TForm1::*control;
         const char* name;
-        RECT bounds;
         std::wstring text;
         bool visible;
         bool enabled = true;
     };
     const Row rows[] = {
-        {&TForm1::Label1, "Label1", {8, 40, 40, 53}, L"Wert 1", true},
-        {&TForm1::Label2, "Label2", {8, 80, 40, 93}, L"Wert 2", true},
-        {&TForm1::Label3, "Label3", {8, 120, 40, 133}, L"Wert 3", true},
-        {&TForm1::Button1, "Button1", {8, 8, 83, 33}, L"\u00D6ffnen", true},
-        {&TForm1::Button2, "Button2", {88, 8, 163, 33}, L"Start", true},
-        {&TForm1::Edit1, "Edit1", {8, 56, 129, 77}, L"Edit1", true},
-        {&TForm1::Edit2, "Edit2", {8, 96, 129, 117}, L"Edit2", true},
-        {&TForm1::Edit3, "Edit3", {8, 136, 129, 157}, L"Edit3", true},
-        {&TForm1::Memo1, "Memo1", {8, 168, 561, 345}, L"Memo1\r\n", true},
-        {&TForm1::Edit4, "Edit4", {432, 112, 553, 133}, L"Edit4", false},
-        {&TForm1::Edit5, "Edit5", {432, 88, 553, 109}, L"Edit5", false},
-        {&TForm1::Edit6, "Edit6", {432, 136, 553, 157}, L"Edit6", false},
-        {&TForm1::Memo2, "Memo2", {8, 352, 561, 529}, L"Memo2\r\n", true},
-        {&TForm1::Button3, "Button3", {488, 536, 563, 561}, L"Speichern", true},
-        {&TForm1::CheckBox1, "CheckBox1", {144, 40, 264, 57}, L"Nur im Bereich", true},
-        {&TForm1::Label4, "Label4", {144, 62, 184, 75}, L"X von", true, false},
-        {&TForm1::Edit7, "Edit7", {188, 58, 268, 79}, L"", true, false},
-        {&TForm1::Label5, "Label5", {276, 62, 316, 75}, L"Z von", true, false},
-        {&TForm1::Edit8, "Edit8", {320, 58, 400, 79}, L"", true, false},
-        {&TForm1::Label6, "Label6", {144, 90, 184, 103}, L"X bis", true, false},
-        {&TForm1::Edit9, "Edit9", {188, 86, 268, 107}, L"", true, false},
-        {&TForm1::Label7, "Label7", {276, 90, 316, 103}, L"Z bis", true, false},
-        {&TForm1::Edit10, "Edit10", {320, 86, 400, 107}, L"", true, false},
-        {&TForm1::CheckBox2, "CheckBox2", {144, 120, 404, 137}, L"Ganze Karte (Kampfgebiet und Kl\u00E4nge)",
-            true},
+        {&TForm1::Label1, "Label1", L"Wert 1", true},
+        {&TForm1::Label2, "Label2", L"Wert 2", true},
+        {&TForm1::Label3, "Label3", L"Wert 3", true},
+        {&TForm1::Button1, "Button1", L"\u00D6ffnen", true},
+        {&TForm1::Button2, "Button2", L"Start", true},
+        {&TForm1::Edit1, "Edit1", L"Edit1", true},
+        {&TForm1::Edit2, "Edit2", L"Edit2", true},
+        {&TForm1::Edit3, "Edit3", L"Edit3", true},
+        {&TForm1::Memo1, "Memo1", L"Memo1\r\n", true},
+        {&TForm1::Edit4, "Edit4", L"Edit4", false},
+        {&TForm1::Edit5, "Edit5", L"Edit5", false},
+        {&TForm1::Edit6, "Edit6", L"Edit6", false},
+        {&TForm1::Memo2, "Memo2", L"Memo2\r\n", true},
+        {&TForm1::Button3, "Button3", L"Speichern", true},
+        {&TForm1::CheckBox1, "CheckBox1", L"Nur im Bereich", true},
+        {&TForm1::Label4, "Label4", L"X von", true, false},
+        {&TForm1::Edit7, "Edit7", L"", true, false},
+        {&TForm1::Label5, "Label5", L"Z von", true, false},
+        {&TForm1::Edit8, "Edit8", L"", true, false},
+        {&TForm1::Label6, "Label6", L"X bis", true, false},
+        {&TForm1::Edit9, "Edit9", L"", true, false},
+        {&TForm1::Label7, "Label7", L"Z bis", true, false},
+        {&TForm1::Edit10, "Edit10", L"", true, false},
+        {&TForm1::CheckBox2, "CheckBox2", L"Ganze Karte (Kampfgebiet und Kl\u00E4nge)", true},
+        {&TForm1::Button4, "Button4", L"Karte\u2026", true},
     };
+    // Where the stored layout (the Qt form's, which its own test holds) puts it.
+    const auto stored_bounds = [](HWND control) {
+        for (const ControlLayout& stored : stored_layout())
+            if (stored.id == GetDlgCtrlID(control))
+                return stored.bounds;
+        ADD_FAILURE() << "not in the stored layout";
+        return RECT{};
+    };
+    EXPECT_EQ(stored_layout().size(), std::size(rows));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const HWND control = form_.get()->*row.control;
         const RECT bounds = client_bounds(control);
-        EXPECT_EQ(bounds.left, row.bounds.left);
-        EXPECT_EQ(bounds.top, row.bounds.top);
+        const RECT stored = stored_bounds(control);
+        EXPECT_EQ(bounds.left, stored.left);
+        EXPECT_EQ(bounds.top, stored.top);
         if (row.name[0] == 'L') { // a caption grows to fit its font
-            EXPECT_GE(bounds.right, row.bounds.right);
-            EXPECT_GE(bounds.bottom, row.bounds.bottom);
+            EXPECT_GE(bounds.right, stored.right);
+            EXPECT_GE(bounds.bottom, stored.bottom);
         } else {
-            EXPECT_EQ(bounds.right, row.bounds.right);
-            EXPECT_EQ(bounds.bottom, row.bounds.bottom);
+            EXPECT_EQ(bounds.right, stored.right);
+            EXPECT_EQ(bounds.bottom, stored.bottom);
         }
         EXPECT_EQ(text_of(control), row.text);
         EXPECT_EQ(IsWindowVisible(control) != FALSE, row.visible);
@@ -134,7 +145,8 @@ TEST_F(Form, FocusStartsOnButton1AndTabSkipsHiddenFields)
 {
     EXPECT_EQ(GetFocus(), form_->Button1);
     const std::array expected{form_->Button1, form_->Button2, form_->Edit1, form_->Edit2, form_->Edit3,
-        form_->CheckBox1, form_->CheckBox2, form_->Memo1, form_->Memo2, form_->Button3, form_->Button1};
+        form_->CheckBox1, form_->CheckBox2, form_->Button4, form_->Memo1, form_->Memo2, form_->Button3,
+        form_->Button1};
     for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
         press(expected[i], VK_TAB);
         EXPECT_EQ(GetFocus(), expected[i + 1]) << "after " << i;
@@ -154,7 +166,7 @@ TEST_F(Form, TickingTheAreaEnablesItsCorners)
     for (const HWND control : corners)
         EXPECT_TRUE(IsWindowEnabled(control));
     const std::array expected{form_->CheckBox1, form_->Edit7, form_->Edit8, form_->Edit9, form_->Edit10,
-        form_->CheckBox2, form_->Memo1};
+        form_->CheckBox2, form_->Button4, form_->Memo1};
     for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
         press(expected[i], VK_TAB);
         EXPECT_EQ(GetFocus(), expected[i + 1]) << "after " << i;
@@ -203,6 +215,38 @@ TEST_F(Form, ScrollBarsWhenSmaller)
     EXPECT_EQ(back.left, MulDiv(8, screen_dpi(), 96));
     EXPECT_EQ(back.top, MulDiv(352, screen_dpi(), 96));
     EXPECT_EQ(back.right - back.left, moved.right - moved.left);
+}
+
+// On a monitor of 144 pixels per inch the window takes the size Windows
+// suggests, and the controls and the font are made for it, scrolled as far
+// as before in proportion.
+TEST_F(Form, ANewResolutionScalesTheControls)
+{
+    const HWND window = form_->handle();
+    SetWindowPos(window, nullptr, 10, 20, 300, 200, SWP_NOZORDER);
+    SendMessageW(window, WM_VSCROLL, SB_LINEDOWN, 0);
+    SendMessageW(window, WM_VSCROLL, SB_LINEDOWN, 0);
+    const int scrolled = MulDiv(352, screen_dpi(), 96) - client_bounds(form_->Memo2).top;
+    ASSERT_GT(scrolled, 0);
+    RECT suggested{10, 20, 10 + 450, 20 + 300};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    EXPECT_EQ(outer.right - outer.left, 450);
+    EXPECT_EQ(outer.bottom - outer.top, 300);
+    const RECT button = client_bounds(form_->Button1);
+    EXPECT_EQ(button.right - button.left, MulDiv(75, 144, 96));
+    EXPECT_EQ(button.bottom - button.top, MulDiv(25, 144, 96));
+    const RECT box = client_bounds(form_->Memo2);
+    EXPECT_EQ(box.top, MulDiv(352, 144, 96) - MulDiv(scrolled, 144, screen_dpi()));
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(form_->Edit1, WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -MulDiv(11, 144, 96));
+    // Scrolled to the end, the last control shows whole at the new size.
+    SendMessageW(window, WM_VSCROLL, SB_BOTTOM, 0);
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client_bounds(form_->Button3).bottom, client.bottom);
 }
 
 // Made small, the window scrolls every control fully into view: the range of

@@ -1,0 +1,130 @@
+#include "MapFeed.h"
+
+#include <utility>
+
+namespace kelvadrin::form {
+namespace {
+
+constexpr Field corner_fields[] = {Field::corner_x1, Field::corner_z1, Field::corner_x2, Field::corner_z2};
+
+} // namespace
+
+MapFeed::MapFeed(FormView& form, MapView& map)
+    : form_(form)
+    , map_(map)
+{
+}
+
+void MapFeed::show()
+{
+    // Fed before it is shown, so its first picture is already the right one.
+    if (script_stale_)
+        feed_script();
+    if (shifted_stale_)
+        feed_shifted();
+    feed_area();
+    map_.show_map();
+}
+
+void MapFeed::upper_box_changed()
+{
+    script_stale_ = true;
+    if (map_.map_shown())
+        map_.schedule_map_update();
+}
+
+void MapFeed::update()
+{
+    if (script_stale_ && map_.map_shown())
+        feed_script();
+}
+
+void MapFeed::script_opened()
+{
+    script_stale_ = true;
+    if (map_.map_shown())
+        feed_script();
+}
+
+void MapFeed::shifted(std::string_view shifted)
+{
+    has_moves_ = true;
+    shifted_stale_ = true;
+    if (map_.map_shown()) {
+        map_.set_map_shifted(shifted);
+        shifted_stale_ = false;
+    }
+}
+
+void MapFeed::lower_box_edited()
+{
+    const bool had_moves = std::exchange(has_moves_, false);
+    if (!had_moves)
+        return;
+    shifted_stale_ = true;
+    if (map_.map_shown())
+        feed_shifted();
+}
+
+void MapFeed::area_changed()
+{
+    if (!filling_fields_ && map_.map_shown())
+        feed_area();
+}
+
+void MapFeed::area_drawn(const Corners& corners)
+{
+    filling_fields_ = true;
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        form_.set_field_text(corner_fields[i], corners[i]);
+    if (!form_.area_ticked())
+        map_.tick_area();
+    filling_fields_ = false;
+}
+
+void MapFeed::line_chosen(std::size_t line)
+{
+    map_.bring_form_forward();
+    form_.put_caret_on_line(line);
+}
+
+// A text with a character 8-bit text lacks shows nothing rather than a guess.
+void MapFeed::feed_script()
+{
+    const ControlText text = form_.box_text(Box::upper);
+    map_.set_map_script(text.unmappable ? std::string_view() : std::string_view(text.bytes));
+    script_stale_ = false;
+}
+
+void MapFeed::feed_shifted()
+{
+    if (has_moves_) {
+        const ControlText text = form_.box_text(Box::lower);
+        map_.set_map_shifted(text.unmappable ? std::string_view() : std::string_view(text.bytes));
+    } else {
+        map_.set_map_shifted({});
+    }
+    shifted_stale_ = false;
+}
+
+// The area counts only while ticked, and only as far as the fields are 8-bit text.
+void MapFeed::feed_area()
+{
+    map_.set_map_separator(form_.decimal_separator());
+    if (!form_.area_ticked()) {
+        map_.clear_map_area();
+        return;
+    }
+    Corners corners;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        ControlText text = form_.field_text(corner_fields[i]);
+        if (text.unmappable) {
+            map_.clear_map_area();
+            return;
+        }
+        corners[i] = std::move(text.bytes);
+    }
+    map_.set_map_corners(corners);
+}
+
+} // namespace kelvadrin::form

@@ -1,0 +1,56 @@
+// What the map window is given and when, and what a drawn area or a chosen
+// object does to the form: the rules of "Karte…" for both windows. The upper
+// box's text goes to the map only while the map is shown (a script's points
+// cost a walk through it), the edits of a while at once; what the map missed
+// while hidden it gets when shown.
+#pragma once
+
+#include "FormView.h"
+#include "MapView.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace kelvadrin::form {
+
+class MapFeed {
+public:
+    // Both views outlive the feed.
+    MapFeed(FormView& form, MapView& map);
+
+    // "Karte…": the map, up to date, in front.
+    void show();
+    // The upper box changed (the user's edit, or a fill): the map gets it at
+    // the next update.
+    void upper_box_changed();
+    // The scheduled update after changes of the upper box.
+    void update();
+    // A script was opened into the upper box.
+    void script_opened();
+    // "Start" succeeded: the lower box holds `shifted`, the moves to draw.
+    void shifted(std::string_view shifted);
+    // The lower box's text changed, by the user or by "Start": its moves are gone.
+    void lower_box_edited();
+    // "Nur im Bereich" or one of the four corner fields changed.
+    void area_changed();
+
+    // The user drew an area on the map: the fields take its corners and the
+    // area is ticked.
+    void area_drawn(const Corners& corners);
+    // The user double-clicked an object: the upper box's caret on its line.
+    void line_chosen(std::size_t line);
+
+private:
+    void feed_script();
+    void feed_shifted();
+    void feed_area();
+
+    FormView& form_;
+    MapView& map_;
+    bool script_stale_ = true;
+    bool shifted_stale_ = true;
+    bool has_moves_ = false; // the lower box holds a finished "Start" unedited
+    bool filling_fields_ = false; // the fields take a drawn area, which the map has
+};
+
+} // namespace kelvadrin::form

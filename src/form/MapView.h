@@ -1,0 +1,40 @@
+// What the form's rules need of the map window ("Karte") and of the form
+// around it: the map is fed the boxes' texts and the typed area, and gives
+// back a drawn area and a chosen line. Each window implements it beside
+// FormView; the rules (MapFeed) decide what the map is given and when.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace kelvadrin::form {
+
+// "X von", "Z von", "X bis", "Z bis", as the fields hold them (8-bit).
+using Corners = std::array<std::string, 4>;
+
+class MapView {
+public:
+    virtual ~MapView() = default;
+
+    // Whether the map window is on the screen (shown, not hidden or closed).
+    [[nodiscard]] virtual bool map_shown() = 0;
+    // Shows the one map window of the form, where it was last, in front.
+    virtual void show_map() = 0;
+    // The upper box's text; the lower box's after "Start" (empty: no moves).
+    virtual void set_map_script(std::string_view bytes) = 0;
+    virtual void set_map_shifted(std::string_view bytes) = 0;
+    virtual void set_map_separator(char separator) = 0;
+    virtual void set_map_corners(const Corners& corners) = 0;
+    virtual void clear_map_area() = 0;
+    // The upper box changed: the window calls MapFeed::update a little later,
+    // once, however many changes came in between.
+    virtual void schedule_map_update() = 0;
+
+    // Ticks "Nur im Bereich" as a click on it would, its fields taking input.
+    virtual void tick_area() = 0;
+    // The form in front of the map, active.
+    virtual void bring_form_forward() = 0;
+};
+
+} // namespace kelvadrin::form

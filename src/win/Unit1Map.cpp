@@ -1,0 +1,116 @@
+// The form's map window ("Karte…"): made on the first click, fed what the
+// form's rules say, its drawn area and chosen line passed back to them.
+#include "Unit1.h"
+
+#include "Resources.h"
+
+#include <memory>
+
+using namespace kelvadrin;
+using namespace kelvadrin::win;
+
+// The map window is made when first shown; closing it hides it, so its size
+// and place last while the form does.
+MapWindow& TForm1::map()
+{
+    if (!map_) {
+        map_ = std::make_unique<MapWindow>(window_);
+        map_->on_area_drawn = [this](const map::CornerTexts& corners) {
+            guarded_call([&] { controller_.map()->area_drawn(corners); });
+        };
+        map_->on_line_chosen
+            = [this](std::size_t line) { guarded_call([&] { controller_.map()->line_chosen(line); }); };
+    }
+    return *map_;
+}
+
+bool TForm1::map_shown()
+{
+    return map_ && IsWindowVisible(map_->handle());
+}
+
+void TForm1::show_map()
+{
+    map().show();
+}
+
+void TForm1::set_map_script(std::string_view bytes)
+{
+    map().set_script(bytes);
+}
+
+void TForm1::set_map_shifted(std::string_view bytes)
+{
+    map().set_shifted(bytes);
+}
+
+void TForm1::set_map_separator(char separator)
+{
+    map().set_decimal_separator(separator);
+}
+
+void TForm1::set_map_corners(const form::Corners& corners)
+{
+    map().set_corners(corners);
+}
+
+void TForm1::clear_map_area()
+{
+    map().clear_area();
+}
+
+// A timer of the same id replaces the one running: the last edit counts.
+void TForm1::schedule_map_update()
+{
+    SetTimer(window_, map_update_timer, map_update_delay, nullptr);
+}
+
+void TForm1::on_map_timer()
+{
+    KillTimer(window_, map_update_timer);
+    controller_.map()->update();
+}
+
+// As a click would: the box ticked, its corners taking input. The button
+// tells no one of a tick it is sent, so the corners are enabled here.
+void TForm1::tick_area()
+{
+    SendMessageW(CheckBox1, BM_SETCHECK, BST_CHECKED, 0);
+    on_area_ticked();
+    controller_.map()->area_changed();
+}
+
+void TForm1::bring_form_forward()
+{
+    if (IsIconic(window_))
+        ShowWindow(window_, SW_RESTORE);
+    SetForegroundWindow(window_);
+}
+
+// What the map follows: the upper box, the area and its four corners.
+void TForm1::on_map_command(int id, int notification)
+{
+    switch (id) {
+    case IDC_BUTTON4:
+        Button4Click();
+        break;
+    case IDC_CHECKBOX1:
+        on_area_ticked();
+        controller_.map()->area_changed();
+        break;
+    case IDC_MEMO1:
+    case IDC_EDIT7:
+    case IDC_EDIT8:
+    case IDC_EDIT9:
+    case IDC_EDIT10:
+        if (notification != EN_CHANGE)
+            break;
+        if (id == IDC_MEMO1)
+            controller_.map()->upper_box_changed();
+        else
+            controller_.map()->area_changed();
+        break;
+    default:
+        break;
+    }
+}

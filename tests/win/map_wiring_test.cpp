@@ -1,0 +1,97 @@
+// The form with its map window: "Karte…" shows the one map of the form with
+// the upper box on it, an area drawn with the mouse reaches the four fields
+// and ticks the area, typed corners move it, and a double-clicked object
+// puts the upper box's caret on its line.
+#include "FormTest.h"
+
+#include "MapWindow.h"
+
+#include <cmath>
+#include <string>
+
+namespace kelvadrin::win::test {
+namespace {
+
+using FormMap = FormTest;
+
+constexpr char script[] = "rem\r\nObject.absolutePosition 0/0/0\r\nObject.absolutePosition 100/0/100\r\n";
+
+POINT on_canvas(const MapWindow& map, double x, double z)
+{
+    const map::ScreenPoint p = map.model().view().to_screen({x, z});
+    return {static_cast<LONG>(std::lround(p.x)), static_cast<LONG>(std::lround(p.y))};
+}
+
+double number_in(HWND field)
+{
+    return std::stod(to_utf8(window_text(field)));
+}
+
+TEST_F(FormMap, ButtonShowsTheMapAndADrawnAreaReachesTheFields)
+{
+    ASSERT_TRUE(set_box_text(form_->Memo1, script));
+    EXPECT_EQ(form_->map_window(), nullptr);
+    click(form_->Button4);
+    MapWindow* map = form_->map_window();
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(IsWindowVisible(map->handle()));
+    EXPECT_EQ(map->model().points().objects.size(), 2U);
+
+    const auto post = [&](UINT message, WPARAM keys, POINT where) {
+        PostMessageW(map->canvas(), message, keys, MAKELPARAM(where.x, where.y));
+        pump();
+    };
+    const POINT from = on_canvas(*map, -10, -10);
+    const POINT to = on_canvas(*map, 20, 20);
+    post(WM_LBUTTONDOWN, MK_LBUTTON, from);
+    post(WM_MOUSEMOVE, MK_LBUTTON, to);
+    post(WM_LBUTTONUP, 0, to);
+    EXPECT_TRUE(ticked(form_->CheckBox1));
+    for (const HWND corner : {form_->Edit7, form_->Edit8, form_->Edit9, form_->Edit10})
+        EXPECT_TRUE(IsWindowEnabled(corner));
+    EXPECT_NEAR(number_in(form_->Edit7), -10, 1);
+    EXPECT_NEAR(number_in(form_->Edit10), 20, 1);
+    EXPECT_EQ(map->model().inside_count(), 1U);
+
+    // Typed corners move the area; unticked, there is none.
+    set_window_text(form_->Edit9, L"200");
+    set_window_text(form_->Edit10, L"200");
+    EXPECT_EQ(map->model().inside_count(), 2U);
+    click(form_->CheckBox1);
+    EXPECT_FALSE(map->model().area());
+
+    // An object double-clicked: the caret on its line, in the form.
+    post(WM_LBUTTONDBLCLK, MK_LBUTTON, on_canvas(*map, 100, 100));
+    EXPECT_EQ(SendMessageW(form_->Memo1, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), 2);
+    EXPECT_EQ(GetFocus(), form_->Memo1);
+
+    // Closed, it is hidden, and shown again as the same window.
+    SendMessageW(map->handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(map->handle()));
+    click(form_->Button4);
+    EXPECT_EQ(form_->map_window(), map);
+    EXPECT_TRUE(IsWindowVisible(map->handle()));
+}
+
+// The map follows the upper box's edits once the user pauses.
+TEST_F(FormMap, FollowsTheUpperBoxAfterAPause)
+{
+    click(form_->Button4);
+    const MapWindow* map = form_->map_window();
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->model().points().objects.empty());
+    // As the user pastes it (a multi-line box tells no one of a text it is sent).
+    SendMessageW(form_->Memo1, EM_SETSEL, 0, -1);
+    const std::wstring pasted = from_ansi(script);
+    SendMessageW(form_->Memo1, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pasted.c_str()));
+    pump();
+    EXPECT_TRUE(map->model().points().objects.empty());
+    for (int waited = 0; waited < 2000 && map->model().points().objects.empty(); waited += 50) {
+        Sleep(50);
+        pump();
+    }
+    EXPECT_EQ(map->model().points().objects.size(), 2U);
+}
+
+} // namespace
+} // namespace kelvadrin::win::test
