@@ -42,15 +42,23 @@ void plain_shift()
     }
 }
 
+// What one shift is asked, for a table: the plan's texts.
+struct Asked {
+    OffsetTexts offsets;
+    std::optional<CornerTexts> corners;
+    bool whole_map = false;
+    [[nodiscard]] ShiftPlan plan(char separator) const { return ShiftPlan(offsets, corners, whole_map, separator); }
+};
+
 struct Mode {
     const char* name;
-    ShiftRequest request;
+    Asked request;
 };
 
 // Areas of about a quarter of the generated map, and of all of it: the lines
 // outside are only read, those inside read, compared and written.
-const AreaTexts quarter{"0", "0", "2048", "2048"};
-const AreaTexts everything{"4096", "4096", "-4096", "-4096"};
+const CornerTexts quarter{"0", "0", "2048", "2048"};
+const CornerTexts everything{"4096", "4096", "-4096", "-4096"};
 
 const Mode modes[] = {
     {"plain", {offsets, std::nullopt, false}},
@@ -75,7 +83,7 @@ std::vector<ModeTime> time_modes(const std::string& script, bool lf)
     std::vector<char> normalized(normalized_size(script) + normalize_scratch);
     std::vector<ShiftPlan> plans;
     for (const Mode& mode : modes)
-        plans.emplace_back(mode.request, ',');
+        plans.push_back(mode.request.plan(','));
     std::vector<std::vector<double>> times(plans.size()), ratios(plans.size());
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t i = 0; i < plans.size(); ++i) {
@@ -103,7 +111,7 @@ void map_shift()
     constexpr std::size_t lines = 1'000'000;
     const std::string crlf_script = bench::make_script(lines, 1, "\r\n", bench::MapLines::with);
     const std::string lf_script = bench::make_script(lines, 1, "\n", bench::MapLines::with);
-    const ShiftResult counts = shift_positions(crlf_script, ShiftPlan(modes[4].request, ','));
+    const ShiftResult counts = shift_positions(crlf_script, modes[4].request.plan(','));
     std::printf(
         "\n%zu lines, one in fifty a combat area point or a sound; the whole map within a quarter: %zu"
         " position lines, %zu area points, %zu sounds shifted, %zu position lines outside\n",
@@ -139,7 +147,7 @@ void variables_shift()
 {
     const std::string plain = bench::make_script(1'000'000);
     const std::string spawns = with_spawn_variables(plain);
-    const ShiftPlan plan({offsets, std::nullopt, false}, ',');
+    const ShiftPlan plan(offsets, std::nullopt, false, ',');
     std::vector<double> times[2], ratios;
     for (int round = 0; round < rounds; ++round) {
         for (int i = 0; i < 2; ++i) {

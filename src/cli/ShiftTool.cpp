@@ -295,11 +295,7 @@ int write_results(
 int shift_scripts(const Options& options, std::istream& in, std::ostream& out, std::ostream& err)
 {
     // Read once for the run; every piece of every input shares it.
-    const ShiftPlan plan(
-        shift_request(options.offsets,
-            options.area ? std::span<const std::string>(*options.area) : std::span<const std::string>(),
-            options.whole_map),
-        '.');
+    const ShiftPlan plan(options.offsets, options.area, options.whole_map, '.');
     std::vector<Shifted> done;
     bool failed = false;
     for (const std::string& name : options.inputs) {

@@ -31,9 +31,10 @@ std::string comma_text(std::string_view coordinates)
     return work;
 }
 
-ShiftPlan::Given given(std::string_view text, char separator)
+ShiftPlan::Given given(std::string text, char separator)
 {
-    return {std::string(text), read_number(text, separator)};
+    const NumberRead read = read_number(text, separator);
+    return {std::move(text), read};
 }
 
 // The axes a command's coordinates stand for, in the order they are written.
@@ -362,26 +363,17 @@ ShiftResult walk_as_planned(std::string_view source, const ShiftPlan& plan, Decl
 
 } // namespace
 
-ShiftRequest shift_request(
-    std::span<const std::string> offsets, std::span<const std::string> corners, bool whole_map)
-{
-    ShiftRequest request{{offsets[0], offsets[1], offsets[2]}, std::nullopt, whole_map};
-    if (!corners.empty())
-        request.area = AreaTexts{corners[0], corners[1], corners[2], corners[3]};
-    return request;
-}
-
-ShiftPlan::ShiftPlan(const ShiftRequest& request, char separator)
+ShiftPlan::ShiftPlan(OffsetTexts offsets, std::optional<CornerTexts> corners, bool whole_map, char separator)
     : separator_(separator)
-    , whole_map_(request.whole_map)
-    , offsets_{given(request.offsets.x, separator), given(request.offsets.y, separator),
-          given(request.offsets.z, separator)}
+    , whole_map_(whole_map)
+    , offsets_{given(std::move(offsets[0]), separator), given(std::move(offsets[1]), separator),
+          given(std::move(offsets[2]), separator)}
 {
-    if (!request.area)
+    if (!corners)
         return;
-    const AreaTexts& texts = *request.area;
-    Area& area = area_.emplace(Area{{given(texts.x1, separator), given(texts.z1, separator),
-        given(texts.x2, separator), given(texts.z2, separator)}});
+    CornerTexts& texts = *corners;
+    Area& area = area_.emplace(Area{{given(std::move(texts[0]), separator), given(std::move(texts[1]), separator),
+        given(std::move(texts[2]), separator), given(std::move(texts[3]), separator)}});
     const auto bad
         = std::find_if(area.bounds.begin(), area.bounds.end(), [](const Given& g) { return !g.read.ok; });
     if (bad != area.bounds.end()) {
@@ -437,9 +429,9 @@ ShiftResult shift_positions(std::string_view source, const ShiftPlan& plan)
     return result;
 }
 
-ShiftResult shift_positions(std::string_view source, const OffsetTexts& offsets, char separator)
+ShiftResult shift_positions(std::string_view source, OffsetTexts offsets, char separator)
 {
-    return shift_positions(source, ShiftPlan(ShiftRequest{offsets, std::nullopt, false}, separator));
+    return shift_positions(source, ShiftPlan(std::move(offsets), std::nullopt, false, separator));
 }
 
 } // namespace kelvadrin

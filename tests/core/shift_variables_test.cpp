@@ -14,9 +14,17 @@ namespace {
 
 using Reason = LeftPosition::Reason;
 
+// What one shift is asked, for a table: the plan's texts.
+struct Asked {
+    OffsetTexts offsets;
+    std::optional<CornerTexts> corners;
+    bool whole_map = false;
+    [[nodiscard]] ShiftPlan plan(char separator) const { return ShiftPlan(offsets, corners, whole_map, separator); }
+};
+
 const OffsetTexts typed{"10", "0,5", "-24,12"};
-const AreaTexts square{"0", "0", "100", "100"};
-const std::optional<AreaTexts> anywhere;
+const CornerTexts square{"0", "0", "100", "100"};
+const std::optional<CornerTexts> anywhere;
 
 // The lines joined by CR LF, with one after the last when `ended`.
 std::string script(std::initializer_list<const char*> lines, bool ended = false)
@@ -30,7 +38,7 @@ std::string script(std::initializer_list<const char*> lines, bool ended = false)
 struct VariableCase {
     const char* name;
     std::string source;
-    ShiftRequest request;
+    Asked request;
     std::string result;
     std::size_t declarations; // shifted
     std::size_t outside; // declarations left outside the area
@@ -40,9 +48,9 @@ struct VariableCase {
     std::size_t failed_line;
 };
 
-const ShiftRequest plain{typed, anywhere, false};
-const ShiftRequest whole_map{typed, anywhere, true};
-const ShiftRequest within{typed, square, false};
+const Asked plain{typed, anywhere, false};
+const Asked whole_map{typed, anywhere, true};
+const Asked within{typed, square, false};
 
 const VariableCase variable_cases[] = {
     {"used after its declaration",
@@ -84,7 +92,7 @@ const VariableCase variable_cases[] = {
             true),
         2, 0, {}, "CombatArea.addAreaPoint c", "", 0},
     {"area point by variable inside an area", script({"var c = 100/0", "CombatArea.addAreaPoint c"}),
-        ShiftRequest{typed, square, true}, script({"var c = 110/-24.12", "CombatArea.addAreaPoint c"}, true),
+        Asked{typed, square, true}, script({"var c = 110/-24.12", "CombatArea.addAreaPoint c"}, true),
         1, 0, {}, "CombatArea.addAreaPoint c", "", 0},
     {"sound by variable stays without the whole map", script({"var s = 1/2/3", "ObjectTemplate.position s"}),
         plain, script({"var s = 1/2/3", "ObjectTemplate.position s"}, true), 0, 0, {},
@@ -139,7 +147,7 @@ const VariableCase variable_cases[] = {
         script({"var v = 11/2.5/-21.12", "Object.absolutePosition 1/2/x", "Object.absolutePosition v"}, true),
         1, 0, {}, "1/2/x", "'x' is not a valid floating point value", 1},
     {"a declaration needs the offsets", script({"var v = 1/2/3", "Object.absolutePosition v"}),
-        ShiftRequest{{"Edit1", "Edit2", "Edit3"}, anywhere, false},
+        Asked{{"Edit1", "Edit2", "Edit3"}, anywhere, false},
         script({"var v = 1/2/3", "Object.absolutePosition v"}, true), 0, 0, {}, "1/2/3",
         "'Edit1' is not a valid floating point value", 0},
     {"an unused declaration stays", script({"var v = 1/2/3", "Object.absolutePosition 1/2/3"}), plain,
@@ -150,7 +158,7 @@ TEST(ShiftVariables, Table)
 {
     for (const VariableCase& c : variable_cases) {
         SCOPED_TRACE(c.name);
-        const ShiftResult r = shift_positions(c.source, ShiftPlan(c.request, ','));
+        const ShiftResult r = shift_positions(c.source, c.request.plan(','));
         EXPECT_EQ(r.text, c.result);
         EXPECT_EQ(r.shifted_declarations, c.declarations);
         EXPECT_EQ(r.declarations_outside, c.outside);
@@ -185,7 +193,7 @@ TEST(ShiftVariables, EchoesFollowTheLineOrder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
-        const ShiftResult r = shift_positions(c.source, ShiftPlan(whole_map, ','));
+        const ShiftResult r = shift_positions(c.source, whole_map.plan(','));
         EXPECT_EQ(r.echo_x, c.x);
         EXPECT_EQ(r.echo_y, c.y);
         EXPECT_EQ(r.echo_z, c.z);
@@ -199,7 +207,7 @@ TEST(ShiftVariables, UsesAreNotedBeyondAFailure)
     const ShiftResult r
         = shift_positions(script({"Object.absolutePosition Base", "Object.absolutePosition x/2/3",
                               "CombatArea.addAreaPoint\tCorner  "}),
-            ShiftPlan(whole_map, ','));
+            whole_map.plan(','));
     ASSERT_TRUE(r.failure);
     ASSERT_EQ(r.variable_uses.size(), 2U);
     EXPECT_EQ(r.variable_uses[0].name, "Base");
