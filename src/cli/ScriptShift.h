@@ -2,7 +2,7 @@
 // and "Start", in pieces shared among the processors.
 #pragma once
 
-#include "ScriptFile.h"
+#include "FileBytes.h"
 #include "shift.h"
 
 #include <cstddef>

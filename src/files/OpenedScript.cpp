@@ -1,7 +1,7 @@
 #include "OpenedScript.h"
 
 #include "ContentHash.h"
-#include "ScriptFile.h"
+#include "ScriptSaving.h"
 
 #include <system_error>
 

@@ -1,7 +1,6 @@
-#include "ScriptFile.h"
+#include "ScriptSaving.h"
 
 #include "PendingSave.h"
-#include "messages.h"
 
 #include <algorithm>
 #include <memory>

@@ -7,7 +7,8 @@
 
 #include "FormView.h"
 #include "OpenedScript.h"
-#include "ScriptFile.h"
+#include "ScriptReading.h"
+#include "ScriptSaving.h"
 #include "shift.h"
 
 #include <cstddef>

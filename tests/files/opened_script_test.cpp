@@ -1,6 +1,7 @@
 // What a save over the script last opened must find there, for both windows.
 #include "OpenedScript.h"
-#include "ScriptFile.h"
+#include "ScriptReading.h"
+#include "ScriptSaving.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>

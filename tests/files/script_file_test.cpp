@@ -1,5 +1,6 @@
 #include "CaseName.h"
-#include "ScriptFile.h"
+#include "ScriptReading.h"
+#include "ScriptSaving.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,14 @@ TEST(ScriptFileMessages, NameTheFile)
         "maps/north/a.con cannot be saved: its folder maps/north" + refused);
     EXPECT_EQ(file_failure_message(FileFailure::folder_refused, "/a.con"), "/a.con cannot be saved: its folder /" + refused);
     EXPECT_EQ(file_failure_message(FileFailure::none, "a.con"), "");
+}
+
+TEST(ScriptFileMessages, RefusalsNameTheFile)
+{
+    EXPECT_EQ(not_text_message("s.con", 2),
+        "Cannot open file s.con: line 2 holds a NUL byte, which no text script holds");
+    EXPECT_EQ(changed_message("s.con"),
+        "s.con was changed by another program since it was read; nothing was written");
 }
 
 #if defined(_WIN32)
