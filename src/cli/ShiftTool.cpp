@@ -1,7 +1,6 @@
 #include "ShiftTool.h"
 
 #include "ContentHash.h"
-#include "OpenedScript.h"
 #include "Options.h"
 #include "Platform.h"
 #include "ScriptReading.h"
@@ -25,9 +24,8 @@ constexpr std::string_view program_name = "kelvadrin-shift";
 constexpr std::string_view usage_line
     = "usage: kelvadrin-shift --by DX/DY/DZ [--within X1/Z1/X2/Z2] [--whole-map] "
       "[--output FILE | --in-place] [FILE...]";
-constexpr std::string_view help_text
-    = R"(usage: kelvadrin-shift --by DX/DY/DZ [--within X1/Z1/X2/Z2] [--whole-map] [--output FILE | --in-place] [FILE...]
-
+// Follows the usage line.
+constexpr std::string_view help_text = R"(
 Moves every object an object script places: each "Object.absolutePosition X/Y/Z"
 line gets DX, DY and DZ added, exactly as the Kelvadrin window does it, and so
 does the declaration "var NAME = X/Y/Z" of a position named by a variable
@@ -243,11 +241,11 @@ int write_files(const std::vector<std::string>& targets, const std::vector<Shift
     for (std::size_t i = 0; i < done.size(); ++i) {
         // Saved over its own input, the file must still be the one read, as
         // the windows check the script they opened.
-        OpenedScript input;
-        if (done[i].read_as)
-            input.opened(path_of(done[i].name), *done[i].read_as);
         const fs::path target = path_of(targets[i]);
-        saves.push_back({target, views_of(done[i].script.pieces), input.read_as(target)});
+        std::optional<FileIdentity> read_as;
+        if (done[i].read_as)
+            read_as = read_as_at(path_of(done[i].name), *done[i].read_as, target);
+        saves.push_back({target, views_of(done[i].script.pieces), read_as});
     }
     const SaveOutcome outcome = write_script_files(saves);
     if (outcome.failure != FileFailure::none) {
@@ -321,6 +319,7 @@ int run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
     }
     switch (parsed.options.request) {
     case Request::help:
+        out << usage_line << line_end;
         put_lines(out, help_text);
         return exit_done;
     case Request::version:

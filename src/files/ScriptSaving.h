@@ -61,6 +61,22 @@ struct SaveOutcome {
 // or replacing fails.
 [[nodiscard]] SaveOutcome write_script_files(std::span<const ScriptSave> saves, const SaveHook& hook = {});
 
+// Whether `target` names the script read from `name` (as resolved_name gave
+// it) as `identity`, `now` being the file `target` names: the same name
+// counts even when another program has put a new file there (an editor
+// saving by renaming); another name counts when it leads to the same file (a
+// hard link).
+[[nodiscard]] std::filesystem::path resolved_name(const std::filesystem::path& name);
+[[nodiscard]] bool names_script_read(const std::filesystem::path& resolved, const FileIdentity& identity,
+    const std::filesystem::path& target, const std::optional<FileIdentity>& now);
+
+// What a save to `target` must still find there (ScriptSave::read_as) after
+// the script at `name` was read as `identity`: that, when `target` is that
+// script, else nothing. A script that is gone loses nothing by being written
+// anew, so nothing.
+[[nodiscard]] std::optional<FileIdentity> read_as_at(
+    const std::filesystem::path& name, const FileIdentity& identity, const std::filesystem::path& target);
+
 // The message for the file a batch failed on, with `name` as for
 // file_failure_message. Once files before it have taken their place,
 // "nothing was written" is not true of the batch: it says instead that this
