@@ -31,7 +31,7 @@ void plain_shift()
         std::size_t shifted = 0;
         const double seconds = bench::median_seconds(runs, [&] {
             const ShiftResult result = shift_positions(script, offsets, ',');
-            shifted = result.shifted_lines;
+            shifted = result.counts.shifted_lines;
         });
         const double growth
             = static_cast<double>(bench::peak_memory_bytes()) / static_cast<double>(script.size());
@@ -111,7 +111,7 @@ void map_shift()
     constexpr std::size_t lines = 1'000'000;
     const std::string crlf_script = bench::make_script(lines, 1, "\r\n", bench::MapLines::with);
     const std::string lf_script = bench::make_script(lines, 1, "\n", bench::MapLines::with);
-    const ShiftResult counts = shift_positions(crlf_script, modes[4].request.plan(','));
+    const ShiftCounts counts = shift_positions(crlf_script, modes[4].request.plan(',')).counts;
     std::printf(
         "\n%zu lines, one in fifty a combat area point or a sound; the whole map within a quarter: %zu"
         " position lines, %zu area points, %zu sounds shifted, %zu position lines outside\n",
@@ -154,8 +154,8 @@ void variables_shift()
             const auto start = std::chrono::steady_clock::now();
             const ShiftResult result = shift_positions(i == 0 ? plain : spawns, plan);
             times[i].push_back(bench::seconds_since(start));
-            if (i == 1 && result.shifted_declarations != 12)
-                std::printf("%zu declarations shifted, not 12\n", result.shifted_declarations);
+            if (i == 1 && result.counts.shifted_declarations != 12)
+                std::printf("%zu declarations shifted, not 12\n", result.counts.shifted_declarations);
         }
         ratios.push_back(times[1].back() / times[0].back());
     }

@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(cut.pieces.empty(), "no text after a failure", rest);
         return 0;
     }
-    check(cut.shifted_lines == whole.shifted_lines, "as many lines shifted", rest);
-    check(cut.shifted_declarations == whole.shifted_declarations, "as many declarations shifted", rest);
+    check(cut.counts.shifted_lines == whole.counts.shifted_lines, "as many lines shifted", rest);
+    check(cut.counts.shifted_declarations == whole.counts.shifted_declarations, "as many declarations shifted", rest);
     check(cut.left_positions == whole.left_positions, "the same positions left", rest);
     std::string joined;
     for (const std::string& piece : cut.pieces)

@@ -104,18 +104,18 @@ void report_shifted(
     std::ostream& err, const std::string& name, const ShiftedScript& script, const Options& options)
 {
     err << program_name << ": " << console_text(name) << ": "
-        << counted(script.shifted_lines, "position line", "position lines") << " shifted";
+        << counted(script.counts.shifted_lines, "position line", "position lines") << " shifted";
     if (options.area)
-        err << ", " << script.position_lines_outside << " left outside the area";
+        err << ", " << script.counts.position_lines_outside << " left outside the area";
     if (options.whole_map) {
-        err << "; " << counted(script.shifted_area_points, "area point", "area points") << " and "
-            << counted(script.shifted_sound_positions, "sound position", "sound positions") << " shifted";
+        err << "; " << counted(script.counts.shifted_area_points, "area point", "area points") << " and "
+            << counted(script.counts.shifted_sound_positions, "sound position", "sound positions") << " shifted";
     }
     if (script.names_positions) {
-        err << "; " << counted(script.shifted_declarations, "variable declaration", "variable declarations")
+        err << "; " << counted(script.counts.shifted_declarations, "variable declaration", "variable declarations")
             << " shifted";
         if (options.area)
-            err << ", " << script.declarations_outside << " left outside the area";
+            err << ", " << script.counts.declarations_outside << " left outside the area";
     }
     err << line_end;
     for (const LeftPosition& left : script.left_positions)

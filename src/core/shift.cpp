@@ -130,17 +130,17 @@ private:
 // Where a kind of line's shifts are counted, and those left outside the
 // area where they are counted.
 struct Counts {
-    std::size_t ShiftResult::*shifted;
-    std::size_t ShiftResult::*outside;
+    std::size_t ShiftCounts::*shifted;
+    std::size_t ShiftCounts::*outside;
 };
 
 // By commands::Kind.
 constexpr Counts command_counts[] = {
-    {&ShiftResult::shifted_lines, &ShiftResult::position_lines_outside},
-    {&ShiftResult::shifted_area_points, nullptr},
-    {&ShiftResult::shifted_sound_positions, nullptr},
+    {&ShiftCounts::shifted_lines, &ShiftCounts::position_lines_outside},
+    {&ShiftCounts::shifted_area_points, nullptr},
+    {&ShiftCounts::shifted_sound_positions, nullptr},
 };
-constexpr Counts declaration_counts{&ShiftResult::shifted_declarations, &ShiftResult::declarations_outside};
+constexpr Counts declaration_counts{&ShiftCounts::shifted_declarations, &ShiftCounts::declarations_outside};
 
 std::optional<std::string> echo_text(const std::optional<double>& value, char separator)
 {
@@ -287,13 +287,13 @@ private:
         }
         if (outcome == Outcome::outside) {
             if (counts.outside != nullptr)
-                ++(result_.*counts.outside);
+                ++(result_.counts.*counts.outside);
             return true;
         }
         append_run(line.data() + start);
         shifter_.append_values(result_.text, axes);
         copied_ = line.data() + line.size();
-        ++(result_.*counts.shifted);
+        ++(result_.counts.*counts.shifted);
         return true;
     }
 
@@ -399,8 +399,7 @@ std::vector<bool> shift_declarations(ShiftResult& shifted, const PositionNames& 
         return std::move(declared.found);
     ShiftResult pass = walk_as_planned<Pass::declarations>(shifted.text, plan, &declared);
     shifted.text = std::move(pass.text);
-    shifted.shifted_declarations += pass.shifted_declarations;
-    shifted.declarations_outside += pass.declarations_outside;
+    shifted.counts += pass.counts; // the declarations'
     add_left_positions(shifted.left_positions, std::move(pass.left_positions));
     if (pass.failure) {
         shifted.failure = std::move(pass.failure);

@@ -29,6 +29,33 @@ struct ShiftFailure {
     std::optional<std::size_t> given;
 };
 
+// How many lines a shift rewrote, and left as they are outside the area, by kind.
+struct ShiftCounts {
+    // Lines rewritten: "Object.absolutePosition", "CombatArea.addAreaPoint"
+    // and "ObjectTemplate.position".
+    std::size_t shifted_lines = 0;
+    std::size_t shifted_area_points = 0;
+    std::size_t shifted_sound_positions = 0;
+    // "Object.absolutePosition" lines left as they are outside the area.
+    std::size_t position_lines_outside = 0;
+    // Declarations of variables that lines use as positions: rewritten, and
+    // left as they are outside the area.
+    std::size_t shifted_declarations = 0;
+    std::size_t declarations_outside = 0;
+
+    ShiftCounts& operator+=(const ShiftCounts& other) noexcept
+    {
+        shifted_lines += other.shifted_lines;
+        shifted_area_points += other.shifted_area_points;
+        shifted_sound_positions += other.shifted_sound_positions;
+        position_lines_outside += other.position_lines_outside;
+        shifted_declarations += other.shifted_declarations;
+        declarations_outside += other.declarations_outside;
+        return *this;
+    }
+    bool operator==(const ShiftCounts&) const = default;
+};
+
 struct ShiftResult {
     // Every source line followed by CR LF; the lines shifted before a failure
     // rewritten, the failing line and all after it as they were.
@@ -44,17 +71,7 @@ struct ShiftResult {
     // absent when none was read. An area point has no height, so it leaves
     // echo_y as it was.
     std::optional<std::string> echo_x, echo_y, echo_z;
-    // Lines rewritten: "Object.absolutePosition", "CombatArea.addAreaPoint"
-    // and "ObjectTemplate.position".
-    std::size_t shifted_lines = 0;
-    std::size_t shifted_area_points = 0;
-    std::size_t shifted_sound_positions = 0;
-    // "Object.absolutePosition" lines left as they are outside the area.
-    std::size_t position_lines_outside = 0;
-    // Declarations of variables that lines use as positions: rewritten, and
-    // left as they are outside the area.
-    std::size_t shifted_declarations = 0;
-    std::size_t declarations_outside = 0;
+    ShiftCounts counts;
     // The lines that name their position by a variable, over the whole
     // source, beyond a failure too.
     std::vector<VariableUse> variable_uses;

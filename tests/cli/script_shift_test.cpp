@@ -87,11 +87,7 @@ TEST_P(ShiftScript, PiecesGiveTheWholeText)
             for (const std::string& piece : cut.pieces)
                 joined += piece;
             EXPECT_EQ(joined, whole.text);
-            EXPECT_EQ(cut.shifted_lines, whole.shifted_lines);
-            EXPECT_EQ(cut.shifted_area_points, whole.shifted_area_points);
-            EXPECT_EQ(cut.position_lines_outside, whole.position_lines_outside);
-            EXPECT_EQ(cut.shifted_declarations, whole.shifted_declarations);
-            EXPECT_EQ(cut.declarations_outside, whole.declarations_outside);
+            EXPECT_EQ(cut.counts, whole.counts);
             EXPECT_EQ(cut.left_positions, whole.left_positions);
             EXPECT_EQ(cut.names_positions, !whole.variable_uses.empty());
         }

@@ -161,10 +161,10 @@ TEST(ShiftMap, CountsEachKind)
     for (const Case& c : cases) {
         const ShiftResult r = shift_positions(source, ShiftPlan(zero, c.area, c.whole_map, ','));
         EXPECT_FALSE(r.failure);
-        EXPECT_EQ(r.shifted_lines, c.positions);
-        EXPECT_EQ(r.shifted_area_points, c.area_points);
-        EXPECT_EQ(r.shifted_sound_positions, c.sounds);
-        EXPECT_EQ(r.position_lines_outside, c.outside);
+        EXPECT_EQ(r.counts.shifted_lines, c.positions);
+        EXPECT_EQ(r.counts.shifted_area_points, c.area_points);
+        EXPECT_EQ(r.counts.shifted_sound_positions, c.sounds);
+        EXPECT_EQ(r.counts.position_lines_outside, c.outside);
     }
 }
 
@@ -200,9 +200,9 @@ TEST(ShiftMap, LeavesTheRestAsItWas)
         "CombatArea.min 0/0\r\n"
         "ObjectTemplate.position 0010.50/1/x\r\n"
         "Object.absolutePosition 0010.50/1/5\r\n");
-    EXPECT_EQ(r.shifted_lines, 1U);
-    EXPECT_EQ(r.shifted_area_points, 1U);
-    EXPECT_EQ(r.position_lines_outside, 1U);
+    EXPECT_EQ(r.counts.shifted_lines, 1U);
+    EXPECT_EQ(r.counts.shifted_area_points, 1U);
+    EXPECT_EQ(r.counts.position_lines_outside, 1U);
 }
 
 // The plan keeps the texts it was made from, for its messages.
@@ -274,7 +274,7 @@ TEST(ShiftMap, AreaComparesAsTheDecimalTextsDo)
             const std::string line = "Object.absolutePosition " + text(x, point, negative) + "/0/0";
             const ShiftResult r = shift_positions(line, ShiftPlan(zero, area, false, ','));
             ASSERT_FALSE(r.failure);
-            EXPECT_EQ(r.shifted_lines, x >= n ? 1U : 0U) << line << " against " << bound;
+            EXPECT_EQ(r.counts.shifted_lines, x >= n ? 1U : 0U) << line << " against " << bound;
         }
     }
 }

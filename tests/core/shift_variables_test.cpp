@@ -160,8 +160,8 @@ TEST(ShiftVariables, Table)
         SCOPED_TRACE(c.name);
         const ShiftResult r = shift_positions(c.source, c.request.plan(','));
         EXPECT_EQ(r.text, c.result);
-        EXPECT_EQ(r.shifted_declarations, c.declarations);
-        EXPECT_EQ(r.declarations_outside, c.outside);
+        EXPECT_EQ(r.counts.shifted_declarations, c.declarations);
+        EXPECT_EQ(r.counts.declarations_outside, c.outside);
         EXPECT_EQ(r.left_positions, c.left);
         EXPECT_EQ(r.working_text, c.working);
         if (c.failure.empty()) {
