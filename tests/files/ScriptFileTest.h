@@ -5,11 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace kelvadrin {
+
+namespace fs = std::filesystem;
+using test::file_contents;
+using test::put_file;
+using test::TempFolder;
 
 class ScriptFile : public ::testing::Test {
 protected:
-    test::TempFolder folder_;
+    TempFolder folder_;
 };
 
 } // namespace kelvadrin

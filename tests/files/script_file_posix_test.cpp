@@ -25,11 +25,6 @@
 namespace kelvadrin {
 namespace {
 
-namespace fs = std::filesystem;
-using test::file_contents;
-using test::put_file;
-using test::TempFolder;
-
 // A file rewritten while it is read gives the text it holds afterwards, not
 // the start of one text and the end of the other: read piece by piece, and
 // read in parts at once.

@@ -12,11 +12,6 @@
 namespace kelvadrin {
 namespace {
 
-namespace fs = std::filesystem;
-using test::file_contents;
-using test::put_file;
-using test::TempFolder;
-
 TEST_F(ScriptFile, ReadsEveryByteButNul)
 {
     put_file(folder_ / "all.con", test::byte_range(1));

@@ -11,11 +11,6 @@
 namespace kelvadrin {
 namespace {
 
-namespace fs = std::filesystem;
-using test::file_contents;
-using test::put_file;
-using test::TempFolder;
-
 // Others may read the file while it is read, but not write it.
 TEST_F(ScriptFile, FileIsNotWrittenByOthersWhileRead)
 {
