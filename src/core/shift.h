@@ -25,7 +25,7 @@ struct ShiftFailure {
     std::size_t line = 0; // zero-based index of the line that failed
     std::string message;
     // When the fault lies in a number the user gave rather than in the line:
-    // which, as read_shift_plan counts them (offsets x, y, z, corners x1, z1, x2, z2).
+    // which, counted as the offsets x, y, z, then the corners x1, z1, x2, z2.
     std::optional<std::size_t> given;
 };
 
@@ -137,31 +137,6 @@ private:
     std::array<Given, 3> offsets_;
     std::optional<Area> area_;
 };
-
-// The plan a window's "Start" reads from its fields, a text each by
-// `read(i)`: the offsets x, y, z, then with an area its corners x1, z1, x2,
-// z2. Nothing once a field gives nothing (it told the user why).
-template <class Read>
-[[nodiscard]] std::optional<ShiftPlan> read_shift_plan(
-    const Read& read, bool area, bool whole_map, char separator)
-{
-    const auto read_all = [&read](auto& texts, std::size_t first) {
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            std::optional<std::string> text = read(first + i);
-            if (!text)
-                return false;
-            texts[i] = std::move(*text);
-        }
-        return true;
-    };
-    OffsetTexts offsets;
-    if (!read_all(offsets, 0))
-        return std::nullopt;
-    std::optional<CornerTexts> corners;
-    if (area && !read_all(corners.emplace(), offsets.size()))
-        return std::nullopt;
-    return ShiftPlan(std::move(offsets), std::move(corners), whole_map, separator);
-}
 
 // A position line is one whose first word, after any spaces or tabs, is
 // "Object.absolutePosition" in any ASCII letter case, unless its argument has
