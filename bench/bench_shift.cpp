@@ -47,7 +47,10 @@ struct Asked {
     OffsetTexts offsets;
     std::optional<CornerTexts> corners;
     bool whole_map = false;
-    [[nodiscard]] ShiftPlan plan(char separator) const { return ShiftPlan(offsets, corners, whole_map, separator); }
+    [[nodiscard]] ShiftPlan plan(char separator) const
+    {
+        return ShiftPlan(offsets, corners, whole_map, separator);
+    }
 };
 
 struct Mode {

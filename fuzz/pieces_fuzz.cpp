@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const OffsetTexts texts{std::string(offsets[0]), std::string(offsets[1]), std::string(offsets[2])};
     rest = rest.substr(0, rest.find('\0')); // the file library refuses scripts with a NUL
     const ShiftResult whole = shift_positions(normalize_line_breaks(rest), texts, '.');
-    const cli::ShiftedScript cut = cli::shift_script(FileBytes(rest), ShiftPlan(texts, std::nullopt, false, '.'), piece_size);
+    const cli::ShiftedScript cut
+        = cli::shift_script(FileBytes(rest), ShiftPlan(texts, std::nullopt, false, '.'), piece_size);
     check(cut.failure.has_value() == whole.failure.has_value(), "the pieces fail when the whole fails", rest);
     if (whole.failure) {
         check(cut.failure->line == whole.failure->line, "the same failing line", rest);
@@ -39,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     check(cut.counts.shifted_lines == whole.counts.shifted_lines, "as many lines shifted", rest);
-    check(cut.counts.shifted_declarations == whole.counts.shifted_declarations, "as many declarations shifted", rest);
+    check(cut.counts.shifted_declarations == whole.counts.shifted_declarations,
+        "as many declarations shifted", rest);
     check(cut.left_positions == whole.left_positions, "the same positions left", rest);
     std::string joined;
     for (const std::string& piece : cut.pieces)

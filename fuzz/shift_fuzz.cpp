@@ -297,9 +297,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check_rewritten(source[i], shifted[i], *moved, input.zero);
     }
     check(rewritten[0] == result.counts.shifted_lines, "every position line before the failure is rewritten");
-    check(rewritten[1] == result.counts.shifted_area_points, "every area point before the failure is rewritten");
-    check(rewritten[2] == result.counts.shifted_sound_positions, "every sound before the failure is rewritten");
-    check(rewritten[3] == result.counts.shifted_declarations, "every declaration before the failure is rewritten");
+    check(rewritten[1] == result.counts.shifted_area_points,
+        "every area point before the failure is rewritten");
+    check(
+        rewritten[2] == result.counts.shifted_sound_positions, "every sound before the failure is rewritten");
+    check(rewritten[3] == result.counts.shifted_declarations,
+        "every declaration before the failure is rewritten");
     check(outside[0] == result.counts.position_lines_outside, "the position lines outside are counted");
     check(outside[3] == result.counts.declarations_outside, "the declarations outside are counted");
     if (result.failure) {

@@ -109,10 +109,12 @@ void report_shifted(
         err << ", " << script.counts.position_lines_outside << " left outside the area";
     if (options.whole_map) {
         err << "; " << counted(script.counts.shifted_area_points, "area point", "area points") << " and "
-            << counted(script.counts.shifted_sound_positions, "sound position", "sound positions") << " shifted";
+            << counted(script.counts.shifted_sound_positions, "sound position", "sound positions")
+            << " shifted";
     }
     if (script.names_positions) {
-        err << "; " << counted(script.counts.shifted_declarations, "variable declaration", "variable declarations")
+        err << "; "
+            << counted(script.counts.shifted_declarations, "variable declaration", "variable declarations")
             << " shifted";
         if (options.area)
             err << ", " << script.counts.declarations_outside << " left outside the area";

@@ -372,8 +372,9 @@ ShiftPlan::ShiftPlan(OffsetTexts offsets, std::optional<CornerTexts> corners, bo
     if (!corners)
         return;
     CornerTexts& texts = *corners;
-    Area& area = area_.emplace(Area{{given(std::move(texts[0]), separator), given(std::move(texts[1]), separator),
-        given(std::move(texts[2]), separator), given(std::move(texts[3]), separator)}});
+    Area& area
+        = area_.emplace(Area{{given(std::move(texts[0]), separator), given(std::move(texts[1]), separator),
+            given(std::move(texts[2]), separator), given(std::move(texts[3]), separator)}});
     const auto bad
         = std::find_if(area.bounds.begin(), area.bounds.end(), [](const Given& g) { return !g.read.ok; });
     if (bad != area.bounds.end()) {

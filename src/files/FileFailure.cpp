@@ -38,7 +38,8 @@ std::string not_text_message(std::string_view name, std::size_t line)
 
 std::string changed_message(std::string_view name)
 {
-    return std::string(name) + " was changed by another program since it was read" + std::string(nothing_written);
+    return std::string(name) + " was changed by another program since it was read"
+        + std::string(nothing_written);
 }
 
 std::string folder_refused_message(std::string_view name, std::string_view folder)

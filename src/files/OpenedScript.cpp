@@ -3,7 +3,6 @@
 #include "ContentHash.h"
 #include "ScriptSaving.h"
 
-
 namespace kelvadrin {
 
 void OpenedScript::opened(const std::filesystem::path& name, const FileIdentity& identity)

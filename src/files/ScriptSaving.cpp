@@ -68,7 +68,8 @@ bool names_script_read(const fs::path& resolved, const FileIdentity& identity, c
     return resolved_name(target) == resolved || (now && now->same_file(identity));
 }
 
-std::optional<FileIdentity> read_as_at(const fs::path& name, const FileIdentity& identity, const fs::path& target)
+std::optional<FileIdentity> read_as_at(
+    const fs::path& name, const FileIdentity& identity, const fs::path& target)
 {
     const std::optional<FileIdentity> now = file_identity(target);
     return now && names_script_read(resolved_name(name), identity, target, now) ? std::optional(identity)

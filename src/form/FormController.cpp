@@ -125,7 +125,8 @@ std::optional<ShiftPlan> FormController::read_plan()
     std::optional<CornerTexts> corners;
     if (!read(offsets, 0) || (view_.area_ticked() && !read(corners.emplace(), offsets.size())))
         return std::nullopt;
-    return ShiftPlan(std::move(offsets), std::move(corners), view_.whole_map_ticked(), view_.decimal_separator());
+    return ShiftPlan(
+        std::move(offsets), std::move(corners), view_.whole_map_ticked(), view_.decimal_separator());
 }
 
 void FormController::shift_into_lower_box()

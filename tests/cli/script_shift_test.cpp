@@ -20,7 +20,10 @@ struct Asked {
     OffsetTexts offsets;
     std::optional<CornerTexts> corners;
     bool whole_map = false;
-    [[nodiscard]] ShiftPlan plan(char separator) const { return ShiftPlan(offsets, corners, whole_map, separator); }
+    [[nodiscard]] ShiftPlan plan(char separator) const
+    {
+        return ShiftPlan(offsets, corners, whole_map, separator);
+    }
 };
 
 const std::string crlf_script = "Object.create A\r\n"

@@ -19,7 +19,10 @@ struct Asked {
     OffsetTexts offsets;
     std::optional<CornerTexts> corners;
     bool whole_map = false;
-    [[nodiscard]] ShiftPlan plan(char separator) const { return ShiftPlan(offsets, corners, whole_map, separator); }
+    [[nodiscard]] ShiftPlan plan(char separator) const
+    {
+        return ShiftPlan(offsets, corners, whole_map, separator);
+    }
 };
 
 const OffsetTexts typed{"10", "0,5", "-24,12"};
@@ -92,8 +95,8 @@ const VariableCase variable_cases[] = {
             true),
         2, 0, {}, "CombatArea.addAreaPoint c", "", 0},
     {"area point by variable inside an area", script({"var c = 100/0", "CombatArea.addAreaPoint c"}),
-        Asked{typed, square, true}, script({"var c = 110/-24.12", "CombatArea.addAreaPoint c"}, true),
-        1, 0, {}, "CombatArea.addAreaPoint c", "", 0},
+        Asked{typed, square, true}, script({"var c = 110/-24.12", "CombatArea.addAreaPoint c"}, true), 1, 0,
+        {}, "CombatArea.addAreaPoint c", "", 0},
     {"sound by variable stays without the whole map", script({"var s = 1/2/3", "ObjectTemplate.position s"}),
         plain, script({"var s = 1/2/3", "ObjectTemplate.position s"}, true), 0, 0, {},
         "ObjectTemplate.position s", "", 0},

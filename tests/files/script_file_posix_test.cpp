@@ -66,7 +66,6 @@ TEST_F(ScriptFile, FileThatKeepsChangingIsNotRead)
     EXPECT_TRUE(read.bytes.empty());
 }
 
-
 mode_t mode_of(const fs::path& name)
 {
     struct stat status { };
@@ -119,8 +118,8 @@ TEST_F(ScriptFile, FolderWithoutRoomForATemporaryFile)
             {target, {"a longer new text"}, row.as_read ? std::optional(read.identity) : std::nullopt}};
         if (row.with_new_file)
             saves.insert(saves.begin(), {folder_ / "shared/new.con", {"new"}, std::nullopt});
-        EXPECT_EQ(as_ordinary_user([&] { return write_script_files(saves).failure; }),
-            FileFailure::folder_refused);
+        EXPECT_EQ(
+            as_ordinary_user([&] { return write_script_files(saves).failure; }), FileFailure::folder_refused);
         EXPECT_EQ(file_contents(target), "old text");
         EXPECT_EQ(read_script_file(target).identity, read.identity);
         EXPECT_EQ(mode_of(target), 0666U);

@@ -28,7 +28,6 @@ TEST_F(ScriptFile, FileIsNotWrittenByOthersWhileRead)
     EXPECT_EQ(read.bytes.view(), std::string(3 << 20, 'a'));
 }
 
-
 TEST_F(ScriptFile, NamesOutsideTheAnsiCodePage)
 {
     const fs::path name = folder_ / L"\u03A9mega-\u00E4-\u4E2D.con";
