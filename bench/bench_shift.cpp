@@ -21,7 +21,7 @@ namespace {
 
 constexpr int runs = 7;
 constexpr int rounds = 11;
-constexpr OffsetTexts offsets{"10,5", "-0,25", "1024"};
+const OffsetTexts offsets{"10,5", "-0,25", "1024"};
 
 void plain_shift()
 {
@@ -42,20 +42,9 @@ void plain_shift()
     }
 }
 
-// What one shift is asked, for a table: the plan's texts.
-struct Asked {
-    OffsetTexts offsets;
-    std::optional<CornerTexts> corners;
-    bool whole_map = false;
-    [[nodiscard]] ShiftPlan plan(char separator) const
-    {
-        return ShiftPlan(offsets, corners, whole_map, separator);
-    }
-};
-
 struct Mode {
     const char* name;
-    Asked request;
+    ShiftPlan plan;
 };
 
 // Areas of about a quarter of the generated map, and of all of it: the lines
@@ -64,12 +53,12 @@ const CornerTexts quarter{"0", "0", "2048", "2048"};
 const CornerTexts everything{"4096", "4096", "-4096", "-4096"};
 
 const Mode modes[] = {
-    {"plain", {offsets, std::nullopt, false}},
-    {"within a quarter", {offsets, quarter, false}},
-    {"within all", {offsets, everything, false}},
-    {"whole map", {offsets, std::nullopt, true}},
-    {"whole map, quarter", {offsets, quarter, true}},
-    {"whole map, all", {offsets, everything, true}},
+    {"plain", ShiftPlan(offsets, std::nullopt, false, ',')},
+    {"within a quarter", ShiftPlan(offsets, quarter, false, ',')},
+    {"within all", ShiftPlan(offsets, everything, false, ',')},
+    {"whole map", ShiftPlan(offsets, std::nullopt, true, ',')},
+    {"whole map, quarter", ShiftPlan(offsets, quarter, true, ',')},
+    {"whole map, all", ShiftPlan(offsets, everything, true, ',')},
 };
 
 struct ModeTime {
@@ -86,7 +75,7 @@ std::vector<ModeTime> time_modes(const std::string& script, bool lf)
     std::vector<char> normalized(normalized_size(script) + normalize_scratch);
     std::vector<ShiftPlan> plans;
     for (const Mode& mode : modes)
-        plans.push_back(mode.request.plan(','));
+        plans.push_back(mode.plan);
     std::vector<std::vector<double>> times(plans.size()), ratios(plans.size());
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t i = 0; i < plans.size(); ++i) {
@@ -114,7 +103,7 @@ void map_shift()
     constexpr std::size_t lines = 1'000'000;
     const std::string crlf_script = bench::make_script(lines, 1, "\r\n", bench::MapLines::with);
     const std::string lf_script = bench::make_script(lines, 1, "\n", bench::MapLines::with);
-    const ShiftCounts counts = shift_positions(crlf_script, modes[4].request.plan(',')).counts;
+    const ShiftCounts counts = shift_positions(crlf_script, modes[4].plan).counts;
     std::printf(
         "\n%zu lines, one in fifty a combat area point or a sound; the whole map within a quarter: %zu"
         " position lines, %zu area points, %zu sounds shifted, %zu position lines outside\n",

@@ -15,17 +15,6 @@ namespace {
 
 const OffsetTexts offsets{"10", "0.5", "-24.12"};
 
-// What one shift is asked, for a table: the plan's texts.
-struct Asked {
-    OffsetTexts offsets;
-    std::optional<CornerTexts> corners;
-    bool whole_map = false;
-    [[nodiscard]] ShiftPlan plan(char separator) const
-    {
-        return ShiftPlan(offsets, corners, whole_map, separator);
-    }
-};
-
 const std::string crlf_script = "Object.create A\r\n"
                                 "Object.absolutePosition 1/2/3\r\n"
                                 "\r\n"
@@ -64,19 +53,18 @@ struct PieceCase {
 class ShiftScript : public ::testing::TestWithParam<PieceCase> { };
 
 // Plain, and the whole map within an area.
-const Asked requests[] = {
-    {offsets, std::nullopt, false},
-    {offsets, CornerTexts{"0", "0", "5", "7.5"}, true},
+const ShiftPlan plans[] = {
+    ShiftPlan(offsets, std::nullopt, false, '.'),
+    ShiftPlan(offsets, CornerTexts{"0", "0", "5", "7.5"}, true, '.'),
 };
 
 TEST_P(ShiftScript, PiecesGiveTheWholeText)
 {
     const std::string& bytes = GetParam().bytes;
     for (const std::size_t piece_size : {1U, 2U, 3U, 7U, 16U, 64U, 1U << 20}) {
-        for (const Asked& request : requests) {
+        for (const ShiftPlan& plan : plans) {
             SCOPED_TRACE(piece_size);
-            SCOPED_TRACE(request.whole_map ? "whole map within" : "plain");
-            const ShiftPlan plan = request.plan('.');
+            SCOPED_TRACE(plan.whole_map() ? "whole map within" : "plain");
             const ShiftResult whole = shift_positions(normalize_line_breaks(bytes), plan);
             const ShiftedScript cut = shift_script(FileBytes(bytes), plan, piece_size);
             ASSERT_EQ(cut.failure.has_value(), whole.failure.has_value());
