@@ -21,7 +21,7 @@ namespace {
 
 constexpr int runs = 7;
 constexpr int rounds = 11;
-constexpr OffsetTexts offsets{"10,5", "-0,25", "1024"};
+const OffsetTexts offsets{"10,5", "-0,25", "1024"};
 
 void plain_shift()
 {
@@ -31,7 +31,7 @@ void plain_shift()
         std::size_t shifted = 0;
         const double seconds = bench::median_seconds(runs, [&] {
             const ShiftResult result = shift_positions(script, offsets, ',');
-            shifted = result.shifted_lines;
+            shifted = result.counts.shifted_lines;
         });
         const double growth
             = static_cast<double>(bench::peak_memory_bytes()) / static_cast<double>(script.size());
@@ -44,21 +44,21 @@ void plain_shift()
 
 struct Mode {
     const char* name;
-    ShiftRequest request;
+    ShiftPlan plan;
 };
 
 // Areas of about a quarter of the generated map, and of all of it: the lines
 // outside are only read, those inside read, compared and written.
-const AreaTexts quarter{"0", "0", "2048", "2048"};
-const AreaTexts everything{"4096", "4096", "-4096", "-4096"};
+const CornerTexts quarter{"0", "0", "2048", "2048"};
+const CornerTexts everything{"4096", "4096", "-4096", "-4096"};
 
 const Mode modes[] = {
-    {"plain", {offsets, std::nullopt, false}},
-    {"within a quarter", {offsets, quarter, false}},
-    {"within all", {offsets, everything, false}},
-    {"whole map", {offsets, std::nullopt, true}},
-    {"whole map, quarter", {offsets, quarter, true}},
-    {"whole map, all", {offsets, everything, true}},
+    {"plain", ShiftPlan(offsets, std::nullopt, false, ',')},
+    {"within a quarter", ShiftPlan(offsets, quarter, false, ',')},
+    {"within all", ShiftPlan(offsets, everything, false, ',')},
+    {"whole map", ShiftPlan(offsets, std::nullopt, true, ',')},
+    {"whole map, quarter", ShiftPlan(offsets, quarter, true, ',')},
+    {"whole map, all", ShiftPlan(offsets, everything, true, ',')},
 };
 
 struct ModeTime {
@@ -75,7 +75,7 @@ std::vector<ModeTime> time_modes(const std::string& script, bool lf)
     std::vector<char> normalized(normalized_size(script) + normalize_scratch);
     std::vector<ShiftPlan> plans;
     for (const Mode& mode : modes)
-        plans.emplace_back(mode.request, ',');
+        plans.push_back(mode.plan);
     std::vector<std::vector<double>> times(plans.size()), ratios(plans.size());
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t i = 0; i < plans.size(); ++i) {
@@ -103,7 +103,7 @@ void map_shift()
     constexpr std::size_t lines = 1'000'000;
     const std::string crlf_script = bench::make_script(lines, 1, "\r\n", bench::MapLines::with);
     const std::string lf_script = bench::make_script(lines, 1, "\n", bench::MapLines::with);
-    const ShiftResult counts = shift_positions(crlf_script, ShiftPlan(modes[4].request, ','));
+    const ShiftCounts counts = shift_positions(crlf_script, modes[4].plan).counts;
     std::printf(
         "\n%zu lines, one in fifty a combat area point or a sound; the whole map within a quarter: %zu"
         " position lines, %zu area points, %zu sounds shifted, %zu position lines outside\n",
@@ -139,15 +139,15 @@ void variables_shift()
 {
     const std::string plain = bench::make_script(1'000'000);
     const std::string spawns = with_spawn_variables(plain);
-    const ShiftPlan plan({offsets, std::nullopt, false}, ',');
+    const ShiftPlan plan(offsets, std::nullopt, false, ',');
     std::vector<double> times[2], ratios;
     for (int round = 0; round < rounds; ++round) {
         for (int i = 0; i < 2; ++i) {
             const auto start = std::chrono::steady_clock::now();
             const ShiftResult result = shift_positions(i == 0 ? plain : spawns, plan);
             times[i].push_back(bench::seconds_since(start));
-            if (i == 1 && result.shifted_declarations != 12)
-                std::printf("%zu declarations shifted, not 12\n", result.shifted_declarations);
+            if (i == 1 && result.counts.shifted_declarations != 12)
+                std::printf("%zu declarations shifted, not 12\n", result.counts.shifted_declarations);
         }
         ratios.push_back(times[1].back() / times[0].back());
     }

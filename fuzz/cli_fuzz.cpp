@@ -56,10 +56,9 @@ bool names_a_file(const cli::ParsedOptions& parsed)
 // bytes with a NUL are no script and fail.
 void check_shift(const cli::Options& options, const Call& call, int status, const std::string& out)
 {
-    const std::string text = normalize_line_breaks(call.in);
-    const auto& o = options.offsets;
-    const ShiftResult expected = shift_positions(text, {o[0], o[1], o[2]}, '.');
     const bool not_text = call.in.find('\0') != std::string::npos;
+    const std::string text = normalize_line_breaks(not_text ? std::string_view() : std::string_view(call.in));
+    const ShiftResult expected = shift_positions(text, options.offsets, '.');
     check((status == cli::exit_failed) == (not_text || expected.failure.has_value()),
         "fails exactly when the core fails or the input is no text", out);
     if (status == cli::exit_done)

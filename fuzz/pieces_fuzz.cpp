@@ -27,10 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         offset = rest.substr(0, end);
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     }
-    const OffsetTexts texts{offsets[0], offsets[1], offsets[2]};
+    const OffsetTexts texts{std::string(offsets[0]), std::string(offsets[1]), std::string(offsets[2])};
     rest = rest.substr(0, rest.find('\0')); // the file library refuses scripts with a NUL
     const ShiftResult whole = shift_positions(normalize_line_breaks(rest), texts, '.');
-    const cli::ShiftedScript cut = cli::shift_script(FileBytes(rest), ShiftPlan({texts, std::nullopt, false}, '.'), piece_size);
+    const cli::ShiftedScript cut
+        = cli::shift_script(FileBytes(rest), ShiftPlan(texts, std::nullopt, false, '.'), piece_size);
     check(cut.failure.has_value() == whole.failure.has_value(), "the pieces fail when the whole fails", rest);
     if (whole.failure) {
         check(cut.failure->line == whole.failure->line, "the same failing line", rest);
@@ -38,8 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(cut.pieces.empty(), "no text after a failure", rest);
         return 0;
     }
-    check(cut.shifted_lines == whole.shifted_lines, "as many lines shifted", rest);
-    check(cut.shifted_declarations == whole.shifted_declarations, "as many declarations shifted", rest);
+    check(cut.counts.shifted_lines == whole.counts.shifted_lines, "as many lines shifted", rest);
+    check(cut.counts.shifted_declarations == whole.counts.shifted_declarations,
+        "as many declarations shifted", rest);
     check(cut.left_positions == whole.left_positions, "the same positions left", rest);
     std::string joined;
     for (const std::string& piece : cut.pieces)

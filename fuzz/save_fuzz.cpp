@@ -7,7 +7,8 @@
 // is written in pieces of up to a byte's worth.
 #include "check.h"
 
-#include "ScriptFile.h"
+#include "ScriptReading.h"
+#include "ScriptSaving.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -15,6 +15,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 using namespace kelvadrin;
@@ -258,14 +260,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const Input input = split_input(fuzz::as_text(data, size));
-    const OffsetTexts offsets = input.zero
-        ? OffsetTexts{"0", "0", "0"}
-        : OffsetTexts{input.offsets[0], input.offsets[1], input.offsets[2]};
-    std::optional<AreaTexts> area;
+    const auto owned = [](const auto& views) {
+        std::array<std::string, std::tuple_size_v<std::decay_t<decltype(views)>>> texts;
+        std::copy(views.begin(), views.end(), texts.begin());
+        return texts;
+    };
+    const OffsetTexts offsets = input.zero ? OffsetTexts{"0", "0", "0"} : owned(input.offsets);
+    std::optional<CornerTexts> area;
     if (input.bounds)
-        area = AreaTexts{(*input.bounds)[0], (*input.bounds)[1], (*input.bounds)[2], (*input.bounds)[3]};
+        area = owned(*input.bounds);
     const ShiftResult result
-        = shift_positions(input.source, ShiftPlan({offsets, area, input.whole_map}, input.separator));
+        = shift_positions(input.source, ShiftPlan(offsets, area, input.whole_map, input.separator));
 
     const auto source = lines_of(input.source);
     const auto shifted = lines_of(result.text);
@@ -291,12 +296,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++rewritten[moved->kind];
         check_rewritten(source[i], shifted[i], *moved, input.zero);
     }
-    check(rewritten[0] == result.shifted_lines, "every position line before the failure is rewritten");
-    check(rewritten[1] == result.shifted_area_points, "every area point before the failure is rewritten");
-    check(rewritten[2] == result.shifted_sound_positions, "every sound before the failure is rewritten");
-    check(rewritten[3] == result.shifted_declarations, "every declaration before the failure is rewritten");
-    check(outside[0] == result.position_lines_outside, "the position lines outside are counted");
-    check(outside[3] == result.declarations_outside, "the declarations outside are counted");
+    check(rewritten[0] == result.counts.shifted_lines, "every position line before the failure is rewritten");
+    check(rewritten[1] == result.counts.shifted_area_points,
+        "every area point before the failure is rewritten");
+    check(
+        rewritten[2] == result.counts.shifted_sound_positions, "every sound before the failure is rewritten");
+    check(rewritten[3] == result.counts.shifted_declarations,
+        "every declaration before the failure is rewritten");
+    check(outside[0] == result.counts.position_lines_outside, "the position lines outside are counted");
+    check(outside[3] == result.counts.declarations_outside, "the declarations outside are counted");
     if (result.failure) {
         check(moved_line(source[stop], names, input.whole_map).has_value(), "only a moved line fails",
             source[stop]);

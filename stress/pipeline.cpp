@@ -2,7 +2,8 @@
 
 #include "shift.h"
 
-#include "ScriptFile.h"
+#include "ScriptReading.h"
+#include "ScriptSaving.h"
 
 #include <QFileInfo>
 

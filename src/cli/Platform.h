@@ -1,5 +1,5 @@
 // The few things of the command-line tool that differ between systems, kept
-// in one place (Platform.cpp).
+// in one file per system (PlatformPosix.cpp, PlatformWin32.cpp).
 #pragma once
 
 #include <cstddef>
@@ -50,6 +50,10 @@ private:
     int descriptor_;
     char buffer_[std::size_t{1} << 16];
 };
+
+// Reads at most `size` bytes of the descriptor into `data`: how many it read,
+// 0 at the end, less than 0 when the system fails (errno says why).
+[[nodiscard]] long read_descriptor(int descriptor, char* data, std::size_t size) noexcept;
 
 // Gives the memory of the whole pages between `begin` and `end` back to the
 // system; the bytes there are not read again. Nothing happens where the

@@ -107,12 +107,7 @@ ShiftedScript merge(std::vector<ShiftResult>& results, std::vector<LeftPosition>
             merged.pieces.clear();
             return merged;
         }
-        merged.shifted_lines += result.shifted_lines;
-        merged.shifted_area_points += result.shifted_area_points;
-        merged.shifted_sound_positions += result.shifted_sound_positions;
-        merged.position_lines_outside += result.position_lines_outside;
-        merged.shifted_declarations += result.shifted_declarations;
-        merged.declarations_outside += result.declarations_outside;
+        merged.counts += result.counts;
         merged.names_positions = merged.names_positions || !result.variable_uses.empty();
         for (LeftPosition& left : result.left_positions) {
             left.line += lines_before;

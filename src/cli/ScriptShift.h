@@ -2,7 +2,7 @@
 // and "Start", in pieces shared among the processors.
 #pragma once
 
-#include "ScriptFile.h"
+#include "FileBytes.h"
 #include "shift.h"
 
 #include <cstddef>
@@ -15,13 +15,8 @@ namespace kelvadrin::cli {
 struct ShiftedScript {
     // Joined in order, the text the window would save.
     std::vector<std::string> pieces;
-    // As ShiftResult counts them, over the whole script.
-    std::size_t shifted_lines = 0;
-    std::size_t shifted_area_points = 0;
-    std::size_t shifted_sound_positions = 0;
-    std::size_t position_lines_outside = 0;
-    std::size_t shifted_declarations = 0;
-    std::size_t declarations_outside = 0;
+    // Over the whole script.
+    ShiftCounts counts;
     // Whether a line names its position by a variable.
     bool names_positions = false;
     // Positions held in variables left as they are, in line order, their

@@ -1,10 +1,10 @@
 #include "ShiftTool.h"
 
 #include "ContentHash.h"
-#include "OpenedScript.h"
 #include "Options.h"
 #include "Platform.h"
-#include "ScriptFile.h"
+#include "ScriptReading.h"
+#include "ScriptSaving.h"
 #include "ScriptShift.h"
 #include "lines.h"
 #include "messages.h"
@@ -24,9 +24,8 @@ constexpr std::string_view program_name = "kelvadrin-shift";
 constexpr std::string_view usage_line
     = "usage: kelvadrin-shift --by DX/DY/DZ [--within X1/Z1/X2/Z2] [--whole-map] "
       "[--output FILE | --in-place] [FILE...]";
-constexpr std::string_view help_text
-    = R"(usage: kelvadrin-shift --by DX/DY/DZ [--within X1/Z1/X2/Z2] [--whole-map] [--output FILE | --in-place] [FILE...]
-
+// Follows the usage line.
+constexpr std::string_view help_text = R"(
 Moves every object an object script places: each "Object.absolutePosition X/Y/Z"
 line gets DX, DY and DZ added, exactly as the Kelvadrin window does it, and so
 does the declaration "var NAME = X/Y/Z" of a position named by a variable
@@ -105,18 +104,20 @@ void report_shifted(
     std::ostream& err, const std::string& name, const ShiftedScript& script, const Options& options)
 {
     err << program_name << ": " << console_text(name) << ": "
-        << counted(script.shifted_lines, "position line", "position lines") << " shifted";
+        << counted(script.counts.shifted_lines, "position line", "position lines") << " shifted";
     if (options.area)
-        err << ", " << script.position_lines_outside << " left outside the area";
+        err << ", " << script.counts.position_lines_outside << " left outside the area";
     if (options.whole_map) {
-        err << "; " << counted(script.shifted_area_points, "area point", "area points") << " and "
-            << counted(script.shifted_sound_positions, "sound position", "sound positions") << " shifted";
+        err << "; " << counted(script.counts.shifted_area_points, "area point", "area points") << " and "
+            << counted(script.counts.shifted_sound_positions, "sound position", "sound positions")
+            << " shifted";
     }
     if (script.names_positions) {
-        err << "; " << counted(script.shifted_declarations, "variable declaration", "variable declarations")
+        err << "; "
+            << counted(script.counts.shifted_declarations, "variable declaration", "variable declarations")
             << " shifted";
         if (options.area)
-            err << ", " << script.declarations_outside << " left outside the area";
+            err << ", " << script.counts.declarations_outside << " left outside the area";
     }
     err << line_end;
     for (const LeftPosition& left : script.left_positions)
@@ -242,11 +243,11 @@ int write_files(const std::vector<std::string>& targets, const std::vector<Shift
     for (std::size_t i = 0; i < done.size(); ++i) {
         // Saved over its own input, the file must still be the one read, as
         // the windows check the script they opened.
-        OpenedScript input;
-        if (done[i].read_as)
-            input.opened(path_of(done[i].name), *done[i].read_as);
         const fs::path target = path_of(targets[i]);
-        saves.push_back({target, views_of(done[i].script.pieces), input.read_as(target)});
+        std::optional<FileIdentity> read_as;
+        if (done[i].read_as)
+            read_as = read_as_at(path_of(done[i].name), *done[i].read_as, target);
+        saves.push_back({target, views_of(done[i].script.pieces), read_as});
     }
     const SaveOutcome outcome = write_script_files(saves);
     if (outcome.failure != FileFailure::none) {
@@ -295,11 +296,7 @@ int write_results(
 int shift_scripts(const Options& options, std::istream& in, std::ostream& out, std::ostream& err)
 {
     // Read once for the run; every piece of every input shares it.
-    const ShiftPlan plan(
-        shift_request(options.offsets,
-            options.area ? std::span<const std::string>(*options.area) : std::span<const std::string>(),
-            options.whole_map),
-        '.');
+    const ShiftPlan plan(options.offsets, options.area, options.whole_map, '.');
     std::vector<Shifted> done;
     bool failed = false;
     for (const std::string& name : options.inputs) {
@@ -324,6 +321,7 @@ int run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
     }
     switch (parsed.options.request) {
     case Request::help:
+        out << usage_line << line_end;
         put_lines(out, help_text);
         return exit_done;
     case Request::version:

@@ -134,7 +134,6 @@ char* normalize_line_breaks(std::string_view bytes, char* out) noexcept
 
 std::string normalize_line_breaks(std::string_view bytes)
 {
-    bytes = bytes.substr(0, bytes.find('\0'));
     const std::size_t size = normalized_size(bytes);
     std::string text(size + normalize_scratch, '\0');
     normalize_line_breaks(bytes, text.data());

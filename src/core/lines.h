@@ -74,8 +74,9 @@ private:
 // 0 when there is none.
 [[nodiscard]] std::size_t line_of_first_nul(std::string_view bytes) noexcept;
 
-// A loaded file's bytes as a box holds them: cut before the first NUL, and
-// every line break made CR LF (a lone CR and a lone LF each become CR LF).
+// A loaded file's bytes as a box holds them, every line break made CR LF (a
+// lone CR and a lone LF each become CR LF). The bytes hold no NUL: a file
+// that holds one is no script and is refused before this (line_of_first_nul).
 [[nodiscard]] std::string normalize_line_breaks(std::string_view bytes);
 
 // For bytes that hold no NUL: the size they have once their line breaks are

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -14,65 +13,18 @@ namespace kelvadrin {
 inline constexpr std::string_view overflow_message = "Floating point overflow";
 inline constexpr std::string_view stream_write_message = "Stream write error";
 inline constexpr std::string_view stream_read_message = "Stream read error";
-inline constexpr std::string_view memo_capacity_message = "Text exceeds memo capacity";
 inline constexpr std::string_view out_of_memory_message = "Out of memory";
-
-// "Out of memory: the script NAME (700.0 MB) is too large for the window;
-// kelvadrin-shift shifts it with less memory": said before reading a script
-// that cannot fit, with the name as the caller shows it and the size in
-// millions of bytes.
-[[nodiscard]] std::string too_large_message(std::string_view name, std::uint64_t size);
-
-// "Line 3 of NAME holds bytes that the system's code page (932) cannot show
-// unchanged; kelvadrin-shift.exe keeps every byte": a window whose boxes hold
-// the system's code page refuses such a script rather than change it. `where`
-// and the result are in UTF-8.
-[[nodiscard]] std::string code_page_message(std::string_view where, unsigned code_page);
-
-// "Cannot open file NAME" and "Cannot create file NAME", with the name as the
-// caller shows it.
-[[nodiscard]] std::string cannot_open_message(std::string_view name);
-[[nodiscard]] std::string cannot_create_message(std::string_view name);
-
-// "Cannot open file NAME: line 2 holds a NUL byte, which no text script
-// holds": a file that is no script (a UTF-16 text, a picture, a damaged file),
-// refused rather than loaded cut or changed.
-[[nodiscard]] std::string not_text_message(std::string_view name, std::size_t line);
-
-// How a save's refusal ends.
-inline constexpr std::string_view nothing_written = "; nothing was written";
-
-// "NAME was changed by another program since it was read; nothing was
-// written": a save that would have lost somebody else's change.
-[[nodiscard]] std::string changed_message(std::string_view name);
-
-// "NAME cannot be saved: its folder FOLDER does not let a new file take its
-// place; nothing was written": a script is only ever replaced by a new file
-// written whole beside it, never rewritten in place, so a folder that takes
-// no new file (or lets none be removed) refuses the save.
-[[nodiscard]] std::string folder_refused_message(std::string_view name, std::string_view folder);
-
-// "NAME is being saved by another program; nothing was written": another
-// save held the file for longer than a save waits.
-[[nodiscard]] std::string busy_message(std::string_view name);
 
 // "'1,5x' is not a valid floating point value": the whole text as read,
 // blanks included.
 [[nodiscard]] std::string invalid_number_message(std::string_view text);
 
-// "Line 3 of the upper box holds the character 'Ω' (U+03A9), which an 8-bit
-// script cannot hold", in UTF-8, with `where` ("Line 3 of the upper box") in
-// UTF-8 too.
+// "WHERE holds the character 'Ω' (U+03A9), which an 8-bit script cannot
+// hold", in UTF-8, with `where` (a field's caption, a line_place) in UTF-8 too.
 [[nodiscard]] std::string unmappable_message(std::string_view where, char32_t character);
-
-enum class Box { upper, lower };
 
 // "Line 3 of WHERE": a place in a text; `line` counts from zero.
 [[nodiscard]] std::string line_place(std::size_t line, std::string_view where);
-
-// "Line 3 of the upper box": where in a box, for unmappable_message; `line`
-// counts from zero.
-[[nodiscard]] std::string box_line_place(Box box, std::size_t line);
 
 // What the error display shows for a failure that ends a handler: "Out of
 // memory" where that is the cause, else the failure's own text.

@@ -31,9 +31,10 @@ std::string comma_text(std::string_view coordinates)
     return work;
 }
 
-ShiftPlan::Given given(std::string_view text, char separator)
+ShiftPlan::Given given(std::string text, char separator)
 {
-    return {std::string(text), read_number(text, separator)};
+    const NumberRead read = read_number(text, separator);
+    return {std::move(text), read};
 }
 
 // The axes a command's coordinates stand for, in the order they are written.
@@ -129,17 +130,17 @@ private:
 // Where a kind of line's shifts are counted, and those left outside the
 // area where they are counted.
 struct Counts {
-    std::size_t ShiftResult::*shifted;
-    std::size_t ShiftResult::*outside;
+    std::size_t ShiftCounts::*shifted;
+    std::size_t ShiftCounts::*outside;
 };
 
 // By commands::Kind.
 constexpr Counts command_counts[] = {
-    {&ShiftResult::shifted_lines, &ShiftResult::position_lines_outside},
-    {&ShiftResult::shifted_area_points, nullptr},
-    {&ShiftResult::shifted_sound_positions, nullptr},
+    {&ShiftCounts::shifted_lines, &ShiftCounts::position_lines_outside},
+    {&ShiftCounts::shifted_area_points, nullptr},
+    {&ShiftCounts::shifted_sound_positions, nullptr},
 };
-constexpr Counts declaration_counts{&ShiftResult::shifted_declarations, &ShiftResult::declarations_outside};
+constexpr Counts declaration_counts{&ShiftCounts::shifted_declarations, &ShiftCounts::declarations_outside};
 
 std::optional<std::string> echo_text(const std::optional<double>& value, char separator)
 {
@@ -286,13 +287,13 @@ private:
         }
         if (outcome == Outcome::outside) {
             if (counts.outside != nullptr)
-                ++(result_.*counts.outside);
+                ++(result_.counts.*counts.outside);
             return true;
         }
         append_run(line.data() + start);
         shifter_.append_values(result_.text, axes);
         copied_ = line.data() + line.size();
-        ++(result_.*counts.shifted);
+        ++(result_.counts.*counts.shifted);
         return true;
     }
 
@@ -362,26 +363,18 @@ ShiftResult walk_as_planned(std::string_view source, const ShiftPlan& plan, Decl
 
 } // namespace
 
-ShiftRequest shift_request(
-    std::span<const std::string> offsets, std::span<const std::string> corners, bool whole_map)
-{
-    ShiftRequest request{{offsets[0], offsets[1], offsets[2]}, std::nullopt, whole_map};
-    if (!corners.empty())
-        request.area = AreaTexts{corners[0], corners[1], corners[2], corners[3]};
-    return request;
-}
-
-ShiftPlan::ShiftPlan(const ShiftRequest& request, char separator)
+ShiftPlan::ShiftPlan(OffsetTexts offsets, std::optional<CornerTexts> corners, bool whole_map, char separator)
     : separator_(separator)
-    , whole_map_(request.whole_map)
-    , offsets_{given(request.offsets.x, separator), given(request.offsets.y, separator),
-          given(request.offsets.z, separator)}
+    , whole_map_(whole_map)
+    , offsets_{given(std::move(offsets[0]), separator), given(std::move(offsets[1]), separator),
+          given(std::move(offsets[2]), separator)}
 {
-    if (!request.area)
+    if (!corners)
         return;
-    const AreaTexts& texts = *request.area;
-    Area& area = area_.emplace(Area{{given(texts.x1, separator), given(texts.z1, separator),
-        given(texts.x2, separator), given(texts.z2, separator)}});
+    CornerTexts& texts = *corners;
+    Area& area
+        = area_.emplace(Area{{given(std::move(texts[0]), separator), given(std::move(texts[1]), separator),
+            given(std::move(texts[2]), separator), given(std::move(texts[3]), separator)}});
     const auto bad
         = std::find_if(area.bounds.begin(), area.bounds.end(), [](const Given& g) { return !g.read.ok; });
     if (bad != area.bounds.end()) {
@@ -407,8 +400,7 @@ std::vector<bool> shift_declarations(ShiftResult& shifted, const PositionNames& 
         return std::move(declared.found);
     ShiftResult pass = walk_as_planned<Pass::declarations>(shifted.text, plan, &declared);
     shifted.text = std::move(pass.text);
-    shifted.shifted_declarations += pass.shifted_declarations;
-    shifted.declarations_outside += pass.declarations_outside;
+    shifted.counts += pass.counts; // the declarations'
     add_left_positions(shifted.left_positions, std::move(pass.left_positions));
     if (pass.failure) {
         shifted.failure = std::move(pass.failure);
@@ -437,9 +429,9 @@ ShiftResult shift_positions(std::string_view source, const ShiftPlan& plan)
     return result;
 }
 
-ShiftResult shift_positions(std::string_view source, const OffsetTexts& offsets, char separator)
+ShiftResult shift_positions(std::string_view source, OffsetTexts offsets, char separator)
 {
-    return shift_positions(source, ShiftPlan(ShiftRequest{offsets, std::nullopt, false}, separator));
+    return shift_positions(source, ShiftPlan(std::move(offsets), std::nullopt, false, separator));
 }
 
 } // namespace kelvadrin

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstddef>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,38 +14,46 @@
 
 namespace kelvadrin {
 
-// The offsets as the user typed them, in the regional notation.
-struct OffsetTexts {
-    std::string_view x, y, z;
-};
+// The offsets as the user typed them, in the regional notation: x, y, z.
+using OffsetTexts = std::array<std::string, 3>;
 
 // Two opposite corners of a rectangle on the ground plane, as the user typed
-// them: x and z (y is the height), the corners in either order.
-struct AreaTexts {
-    std::string_view x1, z1, x2, z2;
-};
-
-// Everything one shift is asked to do.
-struct ShiftRequest {
-    OffsetTexts offsets;
-    // When given, only the lines whose coordinates lie within it move.
-    std::optional<AreaTexts> area;
-    // The combat area's points and the ambient sounds move with the objects.
-    bool whole_map = false;
-};
-
-// A request whose texts are held elsewhere, as the windows and the tool read
-// them: three offsets (x, y, z), and the area's four corners (x1, z1, x2, z2)
-// or none for no area. Views into the texts, which must outlive it.
-[[nodiscard]] ShiftRequest shift_request(
-    std::span<const std::string> offsets, std::span<const std::string> corners, bool whole_map);
+// them: x1, z1, x2, z2 (y is the height), the corners in either order.
+using CornerTexts = std::array<std::string, 4>;
 
 struct ShiftFailure {
     std::size_t line = 0; // zero-based index of the line that failed
     std::string message;
     // When the fault lies in a number the user gave rather than in the line:
-    // which, as read_shift_plan counts them (offsets x, y, z, corners x1, z1, x2, z2).
+    // which, counted as the offsets x, y, z, then the corners x1, z1, x2, z2.
     std::optional<std::size_t> given;
+};
+
+// How many lines a shift rewrote, and left as they are outside the area, by kind.
+struct ShiftCounts {
+    // Lines rewritten: "Object.absolutePosition", "CombatArea.addAreaPoint"
+    // and "ObjectTemplate.position".
+    std::size_t shifted_lines = 0;
+    std::size_t shifted_area_points = 0;
+    std::size_t shifted_sound_positions = 0;
+    // "Object.absolutePosition" lines left as they are outside the area.
+    std::size_t position_lines_outside = 0;
+    // Declarations of variables that lines use as positions: rewritten, and
+    // left as they are outside the area.
+    std::size_t shifted_declarations = 0;
+    std::size_t declarations_outside = 0;
+
+    ShiftCounts& operator+=(const ShiftCounts& other) noexcept
+    {
+        shifted_lines += other.shifted_lines;
+        shifted_area_points += other.shifted_area_points;
+        shifted_sound_positions += other.shifted_sound_positions;
+        position_lines_outside += other.position_lines_outside;
+        shifted_declarations += other.shifted_declarations;
+        declarations_outside += other.declarations_outside;
+        return *this;
+    }
+    bool operator==(const ShiftCounts&) const = default;
 };
 
 struct ShiftResult {
@@ -64,17 +71,7 @@ struct ShiftResult {
     // absent when none was read. An area point has no height, so it leaves
     // echo_y as it was.
     std::optional<std::string> echo_x, echo_y, echo_z;
-    // Lines rewritten: "Object.absolutePosition", "CombatArea.addAreaPoint"
-    // and "ObjectTemplate.position".
-    std::size_t shifted_lines = 0;
-    std::size_t shifted_area_points = 0;
-    std::size_t shifted_sound_positions = 0;
-    // "Object.absolutePosition" lines left as they are outside the area.
-    std::size_t position_lines_outside = 0;
-    // Declarations of variables that lines use as positions: rewritten, and
-    // left as they are outside the area.
-    std::size_t shifted_declarations = 0;
-    std::size_t declarations_outside = 0;
+    ShiftCounts counts;
     // The lines that name their position by a variable, over the whole
     // source, beyond a failure too.
     std::vector<VariableUse> variable_uses;
@@ -86,15 +83,17 @@ struct ShiftResult {
     std::optional<ShiftFailure> failure;
 };
 
-// A request with its numbers read once: the offsets and the bounds with
-// `separator` as the decimal point. It keeps copies of the texts (for the
-// messages), so the request's may go, and it never changes once made, so one
-// plan may serve many shifts on many threads at once. A text that is not a
-// number fails no sooner than the first line that needs it, as it would if
-// it were read there.
+// Everything one shift is asked to do, its numbers read once: the offsets,
+// and with `corners` only the lines whose coordinates lie within that area
+// move; with `whole_map` the combat area's points and the ambient sounds move
+// with the objects. The numbers are read with `separator` as the decimal
+// point. It keeps the texts (for the messages) and never changes once made,
+// so one plan may serve many shifts on many threads at once. A text that is
+// not a number fails no sooner than the first line that needs it, as it
+// would if it were read there.
 class ShiftPlan {
 public:
-    ShiftPlan(const ShiftRequest& request, char separator);
+    ShiftPlan(OffsetTexts offsets, std::optional<CornerTexts> corners, bool whole_map, char separator);
 
     // A number the user gave, with its text for the message when it is not one.
     struct Given {
@@ -138,24 +137,6 @@ private:
     std::array<Given, 3> offsets_;
     std::optional<Area> area_;
 };
-
-// The plan a window's "Start" reads from its fields, a text each by
-// `read(i)`: the offsets x, y, z, then with an area its corners x1, z1, x2,
-// z2. Nothing once a field gives nothing (it told the user why).
-template <class Read>
-[[nodiscard]] std::optional<ShiftPlan> read_shift_plan(
-    const Read& read, bool area, bool whole_map, char separator)
-{
-    std::vector<std::string> texts;
-    for (std::size_t i = 0; i < (area ? 7U : 3U); ++i) {
-        std::optional<std::string> text = read(i);
-        if (!text)
-            return std::nullopt;
-        texts.push_back(std::move(*text));
-    }
-    const std::span<const std::string> all(texts);
-    return ShiftPlan(shift_request(all.first(3), all.subspan(3), whole_map), separator);
-}
 
 // A position line is one whose first word, after any spaces or tabs, is
 // "Object.absolutePosition" in any ASCII letter case, unless its argument has
@@ -206,8 +187,7 @@ template <class Read>
 [[nodiscard]] ShiftResult shift_positions(std::string_view source, const ShiftPlan& plan);
 
 // The plain shift of every position line, by offsets read with `separator`.
-[[nodiscard]] ShiftResult shift_positions(
-    std::string_view source, const OffsetTexts& offsets, char separator);
+[[nodiscard]] ShiftResult shift_positions(std::string_view source, OffsetTexts offsets, char separator);
 
 // The shift of a script in pieces, each shifted on its own: first the
 // lines of each piece by shift_position_lines, which leaves declarations as

@@ -1,36 +1,21 @@
 #include "OpenedScript.h"
 
 #include "ContentHash.h"
-#include "ScriptFile.h"
-
-#include <system_error>
+#include "ScriptSaving.h"
 
 namespace kelvadrin {
-namespace {
-
-std::filesystem::path resolved(const std::filesystem::path& name)
-{
-    std::error_code error;
-    std::filesystem::path path = std::filesystem::weakly_canonical(name, error);
-    return error ? std::filesystem::absolute(name, error).lexically_normal() : path;
-}
-
-} // namespace
 
 void OpenedScript::opened(const std::filesystem::path& name, const FileIdentity& identity)
 {
     given_ = name;
-    name_ = resolved(name);
+    name_ = resolved_name(name);
     identity_ = identity;
 }
 
-// The same name counts even when another program has put a new file there
-// (an editor saving by renaming); another name counts when it leads to the
-// same file (a hard link). `now` is the file `target` names.
 bool OpenedScript::is_opened(
     const std::filesystem::path& target, const std::optional<FileIdentity>& now) const
 {
-    return identity_ && (resolved(target) == name_ || (now && now->same_file(*identity_)));
+    return identity_ && names_script_read(name_, *identity_, target, now);
 }
 
 std::optional<FileIdentity> OpenedScript::read_as(const std::filesystem::path& target) const

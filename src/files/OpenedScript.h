@@ -4,7 +4,7 @@
 #pragma once
 
 #include "FileIdentity.h"
-#include "ScriptFile.h"
+#include "ScriptReading.h"
 
 #include <filesystem>
 #include <optional>

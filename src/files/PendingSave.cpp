@@ -1,6 +1,7 @@
 #include "PendingSave.h"
 
 #include "ContentHash.h"
+#include "FileBytes.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,8 +19,6 @@ namespace kelvadrin {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::size_t piece_size = std::size_t{1} << 20;
 
 // How long a save waits for another save of the same file, and how often it
 // looks again meanwhile.
@@ -211,7 +210,7 @@ bool PendingSave::write_pieces(os::File& file)
     for (std::string_view piece : save_.pieces) {
         // In pieces, so that tests can fail a write in the middle.
         while (!piece.empty()) {
-            const std::string_view part = piece.substr(0, piece_size);
+            const std::string_view part = piece.substr(0, file_piece_size);
             if (!passes(hook_, SaveStep::write, piece_++) || !file.write(part.data(), part.size()))
                 return false;
             piece.remove_prefix(part.size());

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "FileSystem.h"
-#include "ScriptFile.h"
+#include "ScriptSaving.h"
 
 #include <cstddef>
 #include <filesystem>

@@ -1,10 +1,9 @@
-#include "ScriptFile.h"
+#include "ScriptReading.h"
 
 #include "ContentHash.h"
 #include "FileSystem.h"
 #include "Parallel.h"
 #include "lines.h"
-#include "messages.h"
 
 #include <algorithm>
 #include <string>
@@ -15,8 +14,6 @@ namespace kelvadrin {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::size_t piece_size = std::size_t{1} << 20;
 
 // From this size on a file is read in parts at once, one per processor: most
 // of reading a large file is the system giving the memory its first pages,
@@ -36,7 +33,7 @@ Attempt read_in_parts(os::File& file, char* data, std::size_t size)
         std::size_t at = size / parts * part;
         const std::size_t end = part + 1 == parts ? size : size / parts * (part + 1);
         while (at < end) {
-            const std::int64_t got = file.read_at(data + at, std::min(end - at, piece_size), at);
+            const std::int64_t got = file.read_at(data + at, std::min(end - at, file_piece_size), at);
             if (got <= 0) {
                 outcome[part] = got < 0 ? Attempt::failed : Attempt::changed;
                 return;
@@ -73,9 +70,9 @@ Attempt read_once(os::File& file, FileIdentity& before, FileBytes& bytes, int at
         // finds the end does not grow the buffer.
         const std::size_t done = bytes.size();
         if (bytes.capacity() == done)
-            bytes.reserve(2 * done + piece_size);
+            bytes.reserve(2 * done + file_piece_size);
         const std::int64_t got
-            = file.read(bytes.data() + done, std::min(piece_size, bytes.capacity() - done));
+            = file.read(bytes.data() + done, std::min(file_piece_size, bytes.capacity() - done));
         if (got < 0)
             return Attempt::failed;
         if (got == 0)
@@ -92,52 +89,7 @@ Attempt read_once(os::File& file, FileIdentity& before, FileBytes& bytes, int at
     return changed ? Attempt::changed : Attempt::read;
 }
 
-// The folder part of a name as the caller shows it; "." for a bare name.
-std::string_view folder_in_name(std::string_view name)
-{
-    const std::string_view separators
-        = fs::path::preferred_separator == '/' ? std::string_view("/") : std::string_view("/\\");
-    const std::size_t at = name.find_last_of(separators);
-    if (at == std::string_view::npos)
-        return ".";
-    return name.substr(0, at == 0 ? 1 : at);
-}
-
 } // namespace
-
-void FileBytes::reserve(std::size_t capacity)
-{
-    if (capacity <= capacity_)
-        return;
-    // Not std::make_unique, which would clear every byte.
-    std::unique_ptr<char[]> larger(new char[capacity]);
-    std::copy_n(data_.get(), size_, larger.get());
-    data_ = std::move(larger);
-    capacity_ = capacity;
-}
-
-std::string file_failure_message(FileFailure failure, std::string_view name, std::size_t line)
-{
-    switch (failure) {
-    case FileFailure::none:
-        break;
-    case FileFailure::cannot_open:
-        return cannot_open_message(name);
-    case FileFailure::not_text:
-        return not_text_message(name, line);
-    case FileFailure::cannot_create:
-        return cannot_create_message(name);
-    case FileFailure::stream_write:
-        return std::string(stream_write_message);
-    case FileFailure::changed:
-        return changed_message(name);
-    case FileFailure::folder_refused:
-        return folder_refused_message(name, folder_in_name(name));
-    case FileFailure::busy:
-        return busy_message(name);
-    }
-    return {};
-}
 
 ScriptRead read_script_file(const fs::path& name, const ReadHook& hook)
 {

@@ -1,10 +1,12 @@
-#include "ScriptFile.h"
+#include "ScriptSaving.h"
 
 #include "PendingSave.h"
-#include "messages.h"
+#include "ScriptReading.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 namespace kelvadrin {
@@ -51,6 +53,27 @@ SaveOutcome write_script_files(std::span<const ScriptSave> saves, const SaveHook
         flushed.push_back(folder);
     }
     return {FileFailure::none, 0, saves.size()};
+}
+
+fs::path resolved_name(const fs::path& name)
+{
+    std::error_code error;
+    fs::path path = fs::weakly_canonical(name, error);
+    return error ? fs::absolute(name, error).lexically_normal() : path;
+}
+
+bool names_script_read(const fs::path& resolved, const FileIdentity& identity, const fs::path& target,
+    const std::optional<FileIdentity>& now)
+{
+    return resolved_name(target) == resolved || (now && now->same_file(identity));
+}
+
+std::optional<FileIdentity> read_as_at(
+    const fs::path& name, const FileIdentity& identity, const fs::path& target)
+{
+    const std::optional<FileIdentity> now = file_identity(target);
+    return now && names_script_read(resolved_name(name), identity, target, now) ? std::optional(identity)
+                                                                                : std::nullopt;
 }
 
 std::string save_failure_message(const SaveOutcome& outcome, std::string_view name)

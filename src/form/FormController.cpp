@@ -111,17 +111,26 @@ std::optional<std::string> FormController::box_bytes(Box box)
 // text lacks. Whether the texts are numbers is the shift's to find.
 std::optional<ShiftPlan> FormController::read_plan()
 {
-    const auto read = [this](std::size_t i) -> std::optional<std::string> {
-        const auto field = static_cast<Field>(i);
-        ControlText text = view_.field_text(field);
-        if (const auto& bad = text.unmappable) {
-            view_.focus_field(field);
-            view_.show_error(unmappable(view_.field_caption(field), bad->character));
-            return std::nullopt;
+    // The fields in order, from `first`; false once one holds such a character.
+    const auto read = [this](auto& texts, std::size_t first) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const auto field = static_cast<Field>(first + i);
+            ControlText text = view_.field_text(field);
+            if (const auto& bad = text.unmappable) {
+                view_.focus_field(field);
+                view_.show_error(unmappable(view_.field_caption(field), bad->character));
+                return false;
+            }
+            texts[i] = std::move(text.bytes);
         }
-        return std::move(text.bytes);
+        return true;
     };
-    return read_shift_plan(read, view_.area_ticked(), view_.whole_map_ticked(), view_.decimal_separator());
+    OffsetTexts offsets;
+    std::optional<CornerTexts> corners;
+    if (!read(offsets, 0) || (view_.area_ticked() && !read(corners.emplace(), offsets.size())))
+        return std::nullopt;
+    return ShiftPlan(
+        std::move(offsets), std::move(corners), view_.whole_map_ticked(), view_.decimal_separator());
 }
 
 void FormController::shift_into_lower_box()

@@ -9,7 +9,8 @@
 #include "MapFeed.h"
 #include "MapView.h"
 #include "OpenedScript.h"
-#include "ScriptFile.h"
+#include "ScriptReading.h"
+#include "ScriptSaving.h"
 #include "shift.h"
 
 #include <cstddef>

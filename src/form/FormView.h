@@ -3,7 +3,7 @@
 // rules (FormController) decide, the window only shows.
 #pragma once
 
-#include "messages.h"
+#include "FormTexts.h"
 
 #include <cstddef>
 #include <cstdint>

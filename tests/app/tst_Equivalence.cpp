@@ -95,7 +95,7 @@ private slots:
         QTest::newRow("example") << example("outpost.con");
         QTest::newRow("LF and lone CR")
             << QByteArray("Object.absolutePosition 1/2/3\nx\rObject.absolutePosition 4/5/6");
-        QTest::newRow("NUL cuts") << QByteArray(
+        QTest::newRow("NUL refused") << QByteArray(
             "Object.absolutePosition 1/2/3\n\0Object.absolutePosition 4/5/6", 61);
         QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFObject.absolutePosition 1/2/3\r\n");
         QTest::newRow("every byte") << QByteArray::fromStdString(test::byte_range(1))

@@ -53,19 +53,18 @@ struct PieceCase {
 class ShiftScript : public ::testing::TestWithParam<PieceCase> { };
 
 // Plain, and the whole map within an area.
-const ShiftRequest requests[] = {
-    {offsets, std::nullopt, false},
-    {offsets, AreaTexts{"0", "0", "5", "7.5"}, true},
+const ShiftPlan plans[] = {
+    ShiftPlan(offsets, std::nullopt, false, '.'),
+    ShiftPlan(offsets, CornerTexts{"0", "0", "5", "7.5"}, true, '.'),
 };
 
 TEST_P(ShiftScript, PiecesGiveTheWholeText)
 {
     const std::string& bytes = GetParam().bytes;
     for (const std::size_t piece_size : {1U, 2U, 3U, 7U, 16U, 64U, 1U << 20}) {
-        for (const ShiftRequest& request : requests) {
+        for (const ShiftPlan& plan : plans) {
             SCOPED_TRACE(piece_size);
-            SCOPED_TRACE(request.whole_map ? "whole map within" : "plain");
-            const ShiftPlan plan(request, '.');
+            SCOPED_TRACE(plan.whole_map() ? "whole map within" : "plain");
             const ShiftResult whole = shift_positions(normalize_line_breaks(bytes), plan);
             const ShiftedScript cut = shift_script(FileBytes(bytes), plan, piece_size);
             ASSERT_EQ(cut.failure.has_value(), whole.failure.has_value());
@@ -79,11 +78,7 @@ TEST_P(ShiftScript, PiecesGiveTheWholeText)
             for (const std::string& piece : cut.pieces)
                 joined += piece;
             EXPECT_EQ(joined, whole.text);
-            EXPECT_EQ(cut.shifted_lines, whole.shifted_lines);
-            EXPECT_EQ(cut.shifted_area_points, whole.shifted_area_points);
-            EXPECT_EQ(cut.position_lines_outside, whole.position_lines_outside);
-            EXPECT_EQ(cut.shifted_declarations, whole.shifted_declarations);
-            EXPECT_EQ(cut.declarations_outside, whole.declarations_outside);
+            EXPECT_EQ(cut.counts, whole.counts);
             EXPECT_EQ(cut.left_positions, whole.left_positions);
             EXPECT_EQ(cut.names_positions, !whole.variable_uses.empty());
         }

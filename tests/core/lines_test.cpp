@@ -66,8 +66,6 @@ TEST(Lines, NormalizesLineBreaks)
         {"\n\r", "\r\n\r\n"},
         {"\r\r\n\n", "\r\n\r\n\r\n"},
         {"A\n\r\nB\r", "A\r\n\r\nB\r\n"},
-        {std::string("AB\0C\nD", 6), "AB"},
-        {std::string("\r\0\n", 3), "\r\n"},
         {"\xEF\xBB\xBF"
          "caf\xE9\xA0\x81\n",
             "\xEF\xBB\xBF"

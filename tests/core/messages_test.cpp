@@ -11,14 +11,6 @@ TEST(Messages, InvalidNumberKeepsTheTextAsRead)
     EXPECT_EQ(invalid_number_message(""), "'' is not a valid floating point value");
 }
 
-TEST(Messages, FileRefusalsNameTheFile)
-{
-    EXPECT_EQ(not_text_message("s.con", 2),
-        "Cannot open file s.con: line 2 holds a NUL byte, which no text script holds");
-    EXPECT_EQ(changed_message("s.con"),
-        "s.con was changed by another program since it was read; nothing was written");
-}
-
 TEST(Messages, FullStopFollowsLettersDigitsAndHighCharacters)
 {
     for (const char32_t c : {U'a', U'Z', U'0', U'9', U'/', U':', U'~', U'\u00E9', U'\u20AC'})
@@ -41,8 +33,6 @@ TEST(Messages, FullStopAppendedInEveryEncoding)
 
 TEST(Messages, UnmappableNamesTheCharacterAndItsCode)
 {
-    EXPECT_EQ(box_line_place(Box::upper, 2), "Line 3 of the upper box");
-    EXPECT_EQ(box_line_place(Box::lower, 0), "Line 1 of the lower box");
     EXPECT_EQ(unmappable_message("Line 3 of the upper box", U'\u03A9'),
         "Line 3 of the upper box holds the character '\u03A9' (U+03A9), which an 8-bit script cannot hold");
     EXPECT_EQ(unmappable_message("Wert 1", U'\u2603'),
@@ -51,26 +41,6 @@ TEST(Messages, UnmappableNamesTheCharacterAndItsCode)
         "x holds the character '\u0100' (U+0100), which an 8-bit script cannot hold");
     EXPECT_EQ(unmappable_message("x", U'\U0001F600'),
         "x holds the character '\U0001F600' (U+1F600), which an 8-bit script cannot hold");
-}
-
-TEST(Messages, TooLargeNamesTheScriptAndItsSize)
-{
-    EXPECT_EQ(too_large_message("/maps/big.con", 734'003'200),
-        "Out of memory: the script /maps/big.con (734.0 MB) is too large for the window; kelvadrin-shift "
-        "shifts it with less memory");
-    struct Row {
-        std::uint64_t size;
-        const char* shown; // to the nearest tenth of a million bytes
-    };
-    for (const Row row : {Row{49'999, "(0.0 MB)"}, Row{1'949'999, "(1.9 MB)"}, Row{1'950'000, "(2.0 MB)"}})
-        EXPECT_NE(too_large_message("a", row.size).find(row.shown), std::string::npos) << row.size;
-}
-
-TEST(Messages, CodePageNamesThePlaceAndTheCodePage)
-{
-    EXPECT_EQ(code_page_message("Line 3 of C:\\maps\\\u00F6l.con", 932),
-        "Line 3 of C:\\maps\\\u00F6l.con holds bytes that the system's code page (932) cannot show "
-        "unchanged; kelvadrin-shift.exe keeps every byte");
 }
 
 } // namespace

@@ -18,17 +18,17 @@ struct MapLineCase {
     const char* name;
     std::string line;
     OffsetTexts offsets;
-    std::optional<AreaTexts> area;
+    std::optional<CornerTexts> area;
     bool whole_map;
     std::string result; // the line as the result holds it
     std::string working; // the working text after the line
     std::string failure; // empty when the line does not fail
 };
 
-const AreaTexts square{"0", "0", "100", "100"};
-const AreaTexts square_from_far_corner{"100", "100", "0", "0"};
-const AreaTexts square_from_other_corners{"0", "100", "100", "0"};
-const std::optional<AreaTexts> anywhere;
+const CornerTexts square{"0", "0", "100", "100"};
+const CornerTexts square_from_far_corner{"100", "100", "0", "0"};
+const CornerTexts square_from_other_corners{"0", "100", "100", "0"};
+const std::optional<CornerTexts> anywhere;
 
 const MapLineCase map_line_cases[] = {
     {"inside", "Object.absolutePosition 50/1/50", typed, square, false,
@@ -53,10 +53,10 @@ const MapLineCase map_line_cases[] = {
     {"just past a bound", "Object.absolutePosition 100.0000000000000001/1/50", typed, square, false,
         "Object.absolutePosition 100.0000000000000001/1/50", "100,0000000000000001/1/50", ""},
     {"on a bound given with the same digits", "Object.absolutePosition 100.0000000000000001/1/50", typed,
-        AreaTexts{"0", "0", "100,0000000000000001", "100"}, false, "Object.absolutePosition 110/1.5/25.88",
+        CornerTexts{"0", "0", "100,0000000000000001", "100"}, false, "Object.absolutePosition 110/1.5/25.88",
         "100,0000000000000001/1/50", ""},
     {"a bound beyond a double", "Object.absolutePosition 1E300/1/50", zero,
-        AreaTexts{"0", "0", "1E400", "100"}, false, "Object.absolutePosition 1E300/1/50", "1E300/1/50", ""},
+        CornerTexts{"0", "0", "1E400", "100"}, false, "Object.absolutePosition 1E300/1/50", "1E300/1/50", ""},
     {"corners from the far one", "Object.absolutePosition 50/1/50", typed, square_from_far_corner, false,
         "Object.absolutePosition 60/1.5/25.88", "50/1/50", ""},
     {"corners from the other two", "Object.absolutePosition 100/1/0", typed, square_from_other_corners, false,
@@ -107,20 +107,20 @@ const MapLineCase map_line_cases[] = {
         "Object.absolutePosition 500/1E400/500", "500/1E400/500", "Floating point overflow"},
     {"bad area point outside the area", "CombatArea.addAreaPoint 500/x", typed, square, true,
         "CombatArea.addAreaPoint 500/x", "500/x", "'x' is not a valid floating point value"},
-    {"bad bound", "Object.absolutePosition 50/1/50", typed, AreaTexts{"0", "0", "1OO", "100"}, false,
+    {"bad bound", "Object.absolutePosition 50/1/50", typed, CornerTexts{"0", "0", "1OO", "100"}, false,
         "Object.absolutePosition 50/1/50", "50/1/50", "'1OO' is not a valid floating point value"},
-    {"first bad bound is named", "Object.absolutePosition 50/1/50", typed, AreaTexts{"0", "a", "b", "100"},
+    {"first bad bound is named", "Object.absolutePosition 50/1/50", typed, CornerTexts{"0", "a", "b", "100"},
         false, "Object.absolutePosition 50/1/50", "50/1/50", "'a' is not a valid floating point value"},
     {"bound read in the regional notation", "Object.absolutePosition 50/1/50", typed,
-        AreaTexts{"0", "0", "99.5", "100"}, false, "Object.absolutePosition 50/1/50", "50/1/50",
+        CornerTexts{"0", "0", "99.5", "100"}, false, "Object.absolutePosition 50/1/50", "50/1/50",
         "'99.5' is not a valid floating point value"},
     {"bad bound checked before the offsets", "Object.absolutePosition 50/1/50", {"x", "0", "0"},
-        AreaTexts{"0", "0", "", "100"}, false, "Object.absolutePosition 50/1/50", "50/1/50",
+        CornerTexts{"0", "0", "", "100"}, false, "Object.absolutePosition 50/1/50", "50/1/50",
         "'' is not a valid floating point value"},
     {"bad bound checked after the coordinates", "Object.absolutePosition 50/y/50", typed,
-        AreaTexts{"0", "0", "", "100"}, false, "Object.absolutePosition 50/y/50", "50/y/50",
+        CornerTexts{"0", "0", "", "100"}, false, "Object.absolutePosition 50/y/50", "50/y/50",
         "'y' is not a valid floating point value"},
-    {"bad bound needs no other line", "CombatArea.addAreaPoint 1/2", typed, AreaTexts{"x", "x", "x", "x"},
+    {"bad bound needs no other line", "CombatArea.addAreaPoint 1/2", typed, CornerTexts{"x", "x", "x", "x"},
         false, "CombatArea.addAreaPoint 1/2", "CombatArea.addAreaPoint 1/2", ""},
     {"bad offset needs no line outside", "Object.absolutePosition 500/1/500", {"Edit1", "Edit2", "Edit3"},
         square, false, "Object.absolutePosition 500/1/500", "500/1/500", ""},
@@ -132,7 +132,7 @@ TEST(ShiftMapLine, Table)
 {
     for (const MapLineCase& c : map_line_cases) {
         SCOPED_TRACE(c.name);
-        const ShiftPlan plan({c.offsets, c.area, c.whole_map}, ',');
+        const ShiftPlan plan(c.offsets, c.area, c.whole_map, ',');
         expect_line_result(shift_positions(c.line, plan), c.result, c.working, c.failure);
     }
 }
@@ -148,7 +148,7 @@ TEST(ShiftMap, CountsEachKind)
                                "ObjectTemplate.position 1/1/1\r\n"
                                "ObjectTemplate.position 1/1/-200\r\n";
     struct Case {
-        std::optional<AreaTexts> area;
+        std::optional<CornerTexts> area;
         bool whole_map;
         std::size_t positions, area_points, sounds, outside;
     };
@@ -159,12 +159,12 @@ TEST(ShiftMap, CountsEachKind)
         {square, true, 1, 1, 2, 2},
     };
     for (const Case& c : cases) {
-        const ShiftResult r = shift_positions(source, ShiftPlan({zero, c.area, c.whole_map}, ','));
+        const ShiftResult r = shift_positions(source, ShiftPlan(zero, c.area, c.whole_map, ','));
         EXPECT_FALSE(r.failure);
-        EXPECT_EQ(r.shifted_lines, c.positions);
-        EXPECT_EQ(r.shifted_area_points, c.area_points);
-        EXPECT_EQ(r.shifted_sound_positions, c.sounds);
-        EXPECT_EQ(r.position_lines_outside, c.outside);
+        EXPECT_EQ(r.counts.shifted_lines, c.positions);
+        EXPECT_EQ(r.counts.shifted_area_points, c.area_points);
+        EXPECT_EQ(r.counts.shifted_sound_positions, c.sounds);
+        EXPECT_EQ(r.counts.position_lines_outside, c.outside);
     }
 }
 
@@ -172,7 +172,7 @@ TEST(ShiftMap, CountsEachKind)
 TEST(ShiftMap, AreaPointEchoesXAndZ)
 {
     const ShiftResult r = shift_positions("Object.absolutePosition 1/2,5/3\r\nCombatArea.addAreaPoint 7/8",
-        ShiftPlan({typed, anywhere, true}, ','));
+        ShiftPlan(typed, anywhere, true, ','));
     EXPECT_EQ(r.echo_x, "7");
     EXPECT_EQ(r.echo_y, "2,5");
     EXPECT_EQ(r.echo_z, "8");
@@ -189,7 +189,7 @@ TEST(ShiftMap, LeavesTheRestAsItWas)
                                "CombatArea.min 0/0\r\n"
                                "ObjectTemplate.position 0010.50/1/x\r\n"
                                "Object.absolutePosition 0010.50/1/5";
-    const ShiftResult r = shift_positions(source, ShiftPlan({{"1", "1", "1"}, square, true}, ','));
+    const ShiftResult r = shift_positions(source, ShiftPlan({"1", "1", "1"}, square, true, ','));
     ASSERT_TRUE(r.failure);
     EXPECT_EQ(r.failure->line, 5U);
     EXPECT_EQ(r.text,
@@ -200,18 +200,18 @@ TEST(ShiftMap, LeavesTheRestAsItWas)
         "CombatArea.min 0/0\r\n"
         "ObjectTemplate.position 0010.50/1/x\r\n"
         "Object.absolutePosition 0010.50/1/5\r\n");
-    EXPECT_EQ(r.shifted_lines, 1U);
-    EXPECT_EQ(r.shifted_area_points, 1U);
-    EXPECT_EQ(r.position_lines_outside, 1U);
+    EXPECT_EQ(r.counts.shifted_lines, 1U);
+    EXPECT_EQ(r.counts.shifted_area_points, 1U);
+    EXPECT_EQ(r.counts.position_lines_outside, 1U);
 }
 
-// The plan keeps its own copies of the texts it was made from.
-TEST(ShiftMap, PlanOutlivesTheRequestsTexts)
+// The plan keeps the texts it was made from, for its messages.
+TEST(ShiftMap, PlanOwnsItsTexts)
 {
     std::optional<ShiftPlan> plan;
     {
         const std::string offset = "Edit1", bound = "1OO";
-        plan.emplace(ShiftRequest{{offset, offset, offset}, AreaTexts{bound, "0", "0", "0"}, false}, ',');
+        plan.emplace(OffsetTexts{offset, offset, offset}, CornerTexts{bound, "0", "0", "0"}, false, ',');
     }
     const ShiftResult r = shift_positions("Object.absolutePosition 1/2/3", *plan);
     ASSERT_TRUE(r.failure);
@@ -225,7 +225,7 @@ TEST(ShiftMap, FailureNamesTheGivenNumberAtFault)
     struct Row {
         const char* name;
         OffsetTexts offsets;
-        std::optional<AreaTexts> area;
+        std::optional<CornerTexts> area;
         std::string line;
         std::optional<std::size_t> given;
     };
@@ -234,15 +234,15 @@ TEST(ShiftMap, FailureNamesTheGivenNumberAtFault)
         {"overflow", {"1E308", "0", "0"}, anywhere, "Object.absolutePosition 1E308/2/3", std::nullopt},
         {"offset of x", {"x", "0", "0"}, anywhere, "Object.absolutePosition 1/2/3", 0},
         {"offset of z", {"0", "0", "z"}, anywhere, "Object.absolutePosition 1/2/3", 2},
-        {"first corner's z", zero, AreaTexts{"0", "z1", "9", "9"}, "Object.absolutePosition 1/2/3", 4},
-        {"second corner's x, the first bad", zero, AreaTexts{"0", "0", "x2", "z2"},
+        {"first corner's z", zero, CornerTexts{"0", "z1", "9", "9"}, "Object.absolutePosition 1/2/3", 4},
+        {"second corner's x, the first bad", zero, CornerTexts{"0", "0", "x2", "z2"},
             "Object.absolutePosition 1/2/3", 5},
         {"offset inside the area", {"0", "y", "0"}, square, "Object.absolutePosition 1/2/3", 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const ShiftResult r
-            = shift_positions("rem\r\n" + row.line, ShiftPlan({row.offsets, row.area, false}, ','));
+            = shift_positions("rem\r\n" + row.line, ShiftPlan(row.offsets, row.area, false, ','));
         ASSERT_TRUE(r.failure);
         EXPECT_EQ(r.failure->line, 1U);
         EXPECT_EQ(r.failure->given, row.given);
@@ -269,12 +269,12 @@ TEST(ShiftMap, AreaComparesAsTheDecimalTextsDo)
         // way x is inside from n up.
         const std::string bound = text(n, point, negative);
         const std::string far = negative ? "-1E30" : "1E30";
-        const AreaTexts area{bound, "0", far, "0"};
+        const CornerTexts area{bound, "0", far, "0"};
         for (const std::uint64_t x : {n - 1, n, n + 1}) {
             const std::string line = "Object.absolutePosition " + text(x, point, negative) + "/0/0";
-            const ShiftResult r = shift_positions(line, ShiftPlan({zero, area, false}, ','));
+            const ShiftResult r = shift_positions(line, ShiftPlan(zero, area, false, ','));
             ASSERT_FALSE(r.failure);
-            EXPECT_EQ(r.shifted_lines, x >= n ? 1U : 0U) << line << " against " << bound;
+            EXPECT_EQ(r.counts.shifted_lines, x >= n ? 1U : 0U) << line << " against " << bound;
         }
     }
 }

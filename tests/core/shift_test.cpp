@@ -159,7 +159,7 @@ TEST(Shift, FailureStopsTheRewriteAndKeepsTheCopy)
     EXPECT_EQ(r.echo_x, "2,5");
     EXPECT_EQ(r.echo_y, "1");
     EXPECT_EQ(r.echo_z, "1");
-    EXPECT_EQ(r.shifted_lines, 1U);
+    EXPECT_EQ(r.counts.shifted_lines, 1U);
 }
 
 TEST(Shift, SecondRunGivesTheSameResult)

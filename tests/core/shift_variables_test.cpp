@@ -15,8 +15,8 @@ namespace {
 using Reason = LeftPosition::Reason;
 
 const OffsetTexts typed{"10", "0,5", "-24,12"};
-const AreaTexts square{"0", "0", "100", "100"};
-const std::optional<AreaTexts> anywhere;
+const CornerTexts square{"0", "0", "100", "100"};
+const std::optional<CornerTexts> anywhere;
 
 // The lines joined by CR LF, with one after the last when `ended`.
 std::string script(std::initializer_list<const char*> lines, bool ended = false)
@@ -30,7 +30,7 @@ std::string script(std::initializer_list<const char*> lines, bool ended = false)
 struct VariableCase {
     const char* name;
     std::string source;
-    ShiftRequest request;
+    ShiftPlan plan;
     std::string result;
     std::size_t declarations; // shifted
     std::size_t outside; // declarations left outside the area
@@ -40,9 +40,9 @@ struct VariableCase {
     std::size_t failed_line;
 };
 
-const ShiftRequest plain{typed, anywhere, false};
-const ShiftRequest whole_map{typed, anywhere, true};
-const ShiftRequest within{typed, square, false};
+const ShiftPlan plain(typed, anywhere, false, ',');
+const ShiftPlan whole_map(typed, anywhere, true, ',');
+const ShiftPlan within(typed, square, false, ',');
 
 const VariableCase variable_cases[] = {
     {"used after its declaration",
@@ -84,8 +84,8 @@ const VariableCase variable_cases[] = {
             true),
         2, 0, {}, "CombatArea.addAreaPoint c", "", 0},
     {"area point by variable inside an area", script({"var c = 100/0", "CombatArea.addAreaPoint c"}),
-        ShiftRequest{typed, square, true}, script({"var c = 110/-24.12", "CombatArea.addAreaPoint c"}, true),
-        1, 0, {}, "CombatArea.addAreaPoint c", "", 0},
+        ShiftPlan(typed, square, true, ','), script({"var c = 110/-24.12", "CombatArea.addAreaPoint c"}, true), 1, 0,
+        {}, "CombatArea.addAreaPoint c", "", 0},
     {"sound by variable stays without the whole map", script({"var s = 1/2/3", "ObjectTemplate.position s"}),
         plain, script({"var s = 1/2/3", "ObjectTemplate.position s"}, true), 0, 0, {},
         "ObjectTemplate.position s", "", 0},
@@ -139,7 +139,7 @@ const VariableCase variable_cases[] = {
         script({"var v = 11/2.5/-21.12", "Object.absolutePosition 1/2/x", "Object.absolutePosition v"}, true),
         1, 0, {}, "1/2/x", "'x' is not a valid floating point value", 1},
     {"a declaration needs the offsets", script({"var v = 1/2/3", "Object.absolutePosition v"}),
-        ShiftRequest{{"Edit1", "Edit2", "Edit3"}, anywhere, false},
+        ShiftPlan({"Edit1", "Edit2", "Edit3"}, anywhere, false, ','),
         script({"var v = 1/2/3", "Object.absolutePosition v"}, true), 0, 0, {}, "1/2/3",
         "'Edit1' is not a valid floating point value", 0},
     {"an unused declaration stays", script({"var v = 1/2/3", "Object.absolutePosition 1/2/3"}), plain,
@@ -150,10 +150,10 @@ TEST(ShiftVariables, Table)
 {
     for (const VariableCase& c : variable_cases) {
         SCOPED_TRACE(c.name);
-        const ShiftResult r = shift_positions(c.source, ShiftPlan(c.request, ','));
+        const ShiftResult r = shift_positions(c.source, c.plan);
         EXPECT_EQ(r.text, c.result);
-        EXPECT_EQ(r.shifted_declarations, c.declarations);
-        EXPECT_EQ(r.declarations_outside, c.outside);
+        EXPECT_EQ(r.counts.shifted_declarations, c.declarations);
+        EXPECT_EQ(r.counts.declarations_outside, c.outside);
         EXPECT_EQ(r.left_positions, c.left);
         EXPECT_EQ(r.working_text, c.working);
         if (c.failure.empty()) {
@@ -185,7 +185,7 @@ TEST(ShiftVariables, EchoesFollowTheLineOrder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
-        const ShiftResult r = shift_positions(c.source, ShiftPlan(whole_map, ','));
+        const ShiftResult r = shift_positions(c.source, whole_map);
         EXPECT_EQ(r.echo_x, c.x);
         EXPECT_EQ(r.echo_y, c.y);
         EXPECT_EQ(r.echo_z, c.z);
@@ -199,7 +199,7 @@ TEST(ShiftVariables, UsesAreNotedBeyondAFailure)
     const ShiftResult r
         = shift_positions(script({"Object.absolutePosition Base", "Object.absolutePosition x/2/3",
                               "CombatArea.addAreaPoint\tCorner  "}),
-            ShiftPlan(whole_map, ','));
+            whole_map);
     ASSERT_TRUE(r.failure);
     ASSERT_EQ(r.variable_uses.size(), 2U);
     EXPECT_EQ(r.variable_uses[0].name, "Base");

@@ -1,6 +1,8 @@
-// What a save over the script last opened must find there, for both windows.
+// What a save over the script last opened must find there, for both windows
+// and the tool.
 #include "OpenedScript.h"
-#include "ScriptFile.h"
+#include "ScriptReading.h"
+#include "ScriptSaving.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +39,25 @@ TEST_F(Opened, OnlyTheOpenedScriptIsChecked)
     fs::create_hard_link(folder_ / "a.con", folder_ / "link.con");
     EXPECT_EQ(opened_.read_as(folder_ / "link.con"), read) << "another name of the same file";
 #endif
+}
+
+// The tool, saving over the files it read, asks the file library the same
+// question without a window's record of the opened script.
+TEST_F(Opened, TheToolsCheckIsTheWindowsCheck)
+{
+    const FileIdentity read = *file_identity(folder_ / "a.con");
+#if !defined(_WIN32)
+    fs::create_hard_link(folder_ / "a.con", folder_ / "link.con");
+#endif
+    for (const char* target : {"a.con", "./a.con", "b.con", "new.con", "link.con"}) {
+        EXPECT_EQ(read_as_at(folder_ / "a.con", read, folder_ / target), opened_.read_as(folder_ / target))
+            << target;
+    }
+    put_file(folder_ / "fresh.con", "theirs");
+    fs::rename(folder_ / "fresh.con", folder_ / "a.con");
+    EXPECT_EQ(read_as_at(folder_ / "a.con", read, folder_ / "a.con"), read) << "a new file under the name";
+    fs::remove(folder_ / "a.con");
+    EXPECT_EQ(read_as_at(folder_ / "a.con", read, folder_ / "a.con"), std::nullopt) << "gone";
 }
 
 // A program that saves by putting a new file in its place changes the file

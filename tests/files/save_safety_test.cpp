@@ -2,7 +2,8 @@
 // around it: lose a change another program made, leave a temporary file
 // behind, give the new file more than the old one had.
 #include "OpenedScript.h"
-#include "ScriptFile.h"
+#include "ScriptReading.h"
+#include "ScriptSaving.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>

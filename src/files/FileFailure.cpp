@@ -1,0 +1,79 @@
+#include "FileFailure.h"
+
+#include "messages.h"
+
+#include <filesystem>
+
+namespace kelvadrin {
+namespace {
+
+// The folder part of a name as the caller shows it; "." for a bare name.
+std::string_view folder_in_name(std::string_view name)
+{
+    const std::string_view separators
+        = std::filesystem::path::preferred_separator == '/' ? std::string_view("/") : std::string_view("/\\");
+    const std::size_t at = name.find_last_of(separators);
+    if (at == std::string_view::npos)
+        return ".";
+    return name.substr(0, at == 0 ? 1 : at);
+}
+
+} // namespace
+
+std::string cannot_open_message(std::string_view name)
+{
+    return "Cannot open file " + std::string(name);
+}
+
+std::string cannot_create_message(std::string_view name)
+{
+    return "Cannot create file " + std::string(name);
+}
+
+std::string not_text_message(std::string_view name, std::size_t line)
+{
+    return cannot_open_message(name) + ": line " + std::to_string(line)
+        + " holds a NUL byte, which no text script holds";
+}
+
+std::string changed_message(std::string_view name)
+{
+    return std::string(name) + " was changed by another program since it was read"
+        + std::string(nothing_written);
+}
+
+std::string folder_refused_message(std::string_view name, std::string_view folder)
+{
+    return std::string(name) + " cannot be saved: its folder " + std::string(folder)
+        + " does not let a new file take its place" + std::string(nothing_written);
+}
+
+std::string busy_message(std::string_view name)
+{
+    return std::string(name) + " is being saved by another program" + std::string(nothing_written);
+}
+
+std::string file_failure_message(FileFailure failure, std::string_view name, std::size_t line)
+{
+    switch (failure) {
+    case FileFailure::none:
+        break;
+    case FileFailure::cannot_open:
+        return cannot_open_message(name);
+    case FileFailure::not_text:
+        return not_text_message(name, line);
+    case FileFailure::cannot_create:
+        return cannot_create_message(name);
+    case FileFailure::stream_write:
+        return std::string(stream_write_message);
+    case FileFailure::changed:
+        return changed_message(name);
+    case FileFailure::folder_refused:
+        return folder_refused_message(name, folder_in_name(name));
+    case FileFailure::busy:
+        return busy_message(name);
+    }
+    return {};
+}
+
+} // namespace kelvadrin

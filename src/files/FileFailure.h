@@ -1,0 +1,57 @@
+// How reading or saving a script file fails, and what the user is told.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kelvadrin {
+
+enum class FileFailure {
+    none,
+    cannot_open, // "Cannot open file NAME"
+    not_text, // "Cannot open file NAME: line N holds a NUL byte, ..."
+    cannot_create, // "Cannot create file NAME"
+    stream_write, // "Stream write error"
+    changed, // "NAME was changed by another program ..."
+    folder_refused, // "NAME cannot be saved: its folder FOLDER ..."
+    busy, // "NAME is being saved by another program ..."
+};
+
+// The failure's message, with `name` as the caller shows it (in the caller's
+// encoding; the rest of the text is ASCII), for folder_refused its folder
+// taken from it, and for not_text the line that holds the NUL byte (counted
+// from 1). Empty for FileFailure::none.
+[[nodiscard]] std::string file_failure_message(
+    FileFailure failure, std::string_view name, std::size_t line = 0);
+
+// The texts of the failures, with the name as the caller shows it. They are
+// the system's own wording and stay exactly as they are.
+
+// "Cannot open file NAME" and "Cannot create file NAME".
+[[nodiscard]] std::string cannot_open_message(std::string_view name);
+[[nodiscard]] std::string cannot_create_message(std::string_view name);
+
+// "Cannot open file NAME: line 2 holds a NUL byte, which no text script
+// holds": a file that is no script (a UTF-16 text, a picture, a damaged file),
+// refused rather than loaded cut or changed.
+[[nodiscard]] std::string not_text_message(std::string_view name, std::size_t line);
+
+// How a save's refusal ends.
+inline constexpr std::string_view nothing_written = "; nothing was written";
+
+// "NAME was changed by another program since it was read; nothing was
+// written": a save that would have lost somebody else's change.
+[[nodiscard]] std::string changed_message(std::string_view name);
+
+// "NAME cannot be saved: its folder FOLDER does not let a new file take its
+// place; nothing was written": a script is only ever replaced by a new file
+// written whole beside it, never rewritten in place, so a folder that takes
+// no new file (or lets none be removed) refuses the save.
+[[nodiscard]] std::string folder_refused_message(std::string_view name, std::string_view folder);
+
+// "NAME is being saved by another program; nothing was written": another
+// save held the file for longer than a save waits.
+[[nodiscard]] std::string busy_message(std::string_view name);
+
+} // namespace kelvadrin

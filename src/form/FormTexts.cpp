@@ -1,0 +1,26 @@
+#include "FormTexts.h"
+
+#include "messages.h"
+
+namespace kelvadrin {
+
+std::string too_large_message(std::string_view name, std::uint64_t size)
+{
+    const std::uint64_t tenths = (size + 50'000) / 100'000;
+    return std::string(out_of_memory_message) + ": the script " + std::string(name) + " ("
+        + std::to_string(tenths / 10) + '.' + std::to_string(tenths % 10)
+        + " MB) is too large for the window; kelvadrin-shift shifts it with less memory";
+}
+
+std::string code_page_message(std::string_view where, unsigned code_page)
+{
+    return std::string(where) + " holds bytes that the system's code page (" + std::to_string(code_page)
+        + ") cannot show unchanged; kelvadrin-shift.exe keeps every byte";
+}
+
+std::string box_line_place(Box box, std::size_t line)
+{
+    return line_place(line, box == Box::upper ? "the upper box" : "the lower box");
+}
+
+} // namespace kelvadrin

@@ -1,0 +1,32 @@
+// The texts the windows show about their boxes. They are the system's own
+// wording and stay exactly as they are.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kelvadrin {
+
+inline constexpr std::string_view memo_capacity_message = "Text exceeds memo capacity";
+
+// "Out of memory: the script NAME (700.0 MB) is too large for the window;
+// kelvadrin-shift shifts it with less memory": said before reading a script
+// that cannot fit, with the name as the caller shows it and the size in
+// millions of bytes.
+[[nodiscard]] std::string too_large_message(std::string_view name, std::uint64_t size);
+
+// "Line 3 of NAME holds bytes that the system's code page (932) cannot show
+// unchanged; kelvadrin-shift.exe keeps every byte": a window whose boxes hold
+// the system's code page refuses such a script rather than change it. `where`
+// and the result are in UTF-8.
+[[nodiscard]] std::string code_page_message(std::string_view where, unsigned code_page);
+
+enum class Box { upper, lower };
+
+// "Line 3 of the upper box": where in a box, for unmappable_message; `line`
+// counts from zero.
+[[nodiscard]] std::string box_line_place(Box box, std::size_t line);
+
+} // namespace kelvadrin

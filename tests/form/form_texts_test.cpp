@@ -1,0 +1,35 @@
+#include "FormTexts.h"
+
+#include <gtest/gtest.h>
+
+namespace kelvadrin {
+namespace {
+
+TEST(FormTexts, BoxLinesCountFromOne)
+{
+    EXPECT_EQ(box_line_place(Box::upper, 2), "Line 3 of the upper box");
+    EXPECT_EQ(box_line_place(Box::lower, 0), "Line 1 of the lower box");
+}
+
+TEST(FormTexts, TooLargeNamesTheScriptAndItsSize)
+{
+    EXPECT_EQ(too_large_message("/maps/big.con", 734'003'200),
+        "Out of memory: the script /maps/big.con (734.0 MB) is too large for the window; kelvadrin-shift "
+        "shifts it with less memory");
+    struct Row {
+        std::uint64_t size;
+        const char* shown; // to the nearest tenth of a million bytes
+    };
+    for (const Row row : {Row{49'999, "(0.0 MB)"}, Row{1'949'999, "(1.9 MB)"}, Row{1'950'000, "(2.0 MB)"}})
+        EXPECT_NE(too_large_message("a", row.size).find(row.shown), std::string::npos) << row.size;
+}
+
+TEST(FormTexts, CodePageNamesThePlaceAndTheCodePage)
+{
+    EXPECT_EQ(code_page_message("Line 3 of C:\\maps\\\u00F6l.con", 932),
+        "Line 3 of C:\\maps\\\u00F6l.con holds bytes that the system's code page (932) cannot show "
+        "unchanged; kelvadrin-shift.exe keeps every byte");
+}
+
+} // namespace
+} // namespace kelvadrin
