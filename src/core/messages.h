@@ -12,7 +12,6 @@ namespace kelvadrin {
 
 inline constexpr std::string_view overflow_message = "Floating point overflow";
 inline constexpr std::string_view stream_write_message = "Stream write error";
-inline constexpr std::string_view stream_read_message = "Stream read error";
 inline constexpr std::string_view out_of_memory_message = "Out of memory";
 
 // "'1,5x' is not a valid floating point value": the whole text as read,

@@ -30,7 +30,6 @@ public:
     [[nodiscard]] HWND canvas() const noexcept { return canvas_; }
     [[nodiscard]] HWND status_line() const noexcept { return status_; }
     [[nodiscard]] HWND inside_line() const noexcept { return inside_; }
-    [[nodiscard]] HWND show_all_button() const noexcept { return show_all_; }
 
     // Shows the window where it was last, or first where the system puts it,
     // and brings it to the front.
