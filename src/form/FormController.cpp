@@ -216,13 +216,13 @@ void FormController::save_lower_box()
     if (!target)
         return;
     save_name_confirmed_ = true;
-    FileFailure failure = FileFailure::none;
+    SaveOutcome outcome;
     {
         const Busy busy(view_);
-        failure = opened_.save(target->path, *text);
+        outcome = opened_.save(target->path, *text);
     }
-    if (failure != FileFailure::none)
-        view_.show_error({file_failure_message(failure, target->shown)});
+    if (outcome.failure != FileFailure::none)
+        view_.show_error({save_failure_message(outcome, target->shown)});
 }
 
 } // namespace kelvadrin::form
