@@ -28,10 +28,35 @@ File adopt(HANDLE handle) noexcept
     return File(handle == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<std::intptr_t>(handle));
 }
 
+// Another program may hold a file for a moment (another save reading or
+// checking it, a virus scanner, the search indexer): an open or a rename it
+// blocks is tried again, for ten seconds at most. A rename over a file that
+// is open fails as if it were not allowed.
+template <class Attempt> bool again_while_held(const Attempt& attempt, bool renaming = false) noexcept
+{
+    const ULONGLONG until = GetTickCount64() + 10'000;
+    for (;;) {
+        if (attempt())
+            return true;
+        const DWORD error = GetLastError();
+        const bool held = error == ERROR_SHARING_VIOLATION || (renaming && error == ERROR_ACCESS_DENIED);
+        if (!held || GetTickCount64() >= until) {
+            SetLastError(error);
+            return false;
+        }
+        Sleep(50);
+    }
+}
+
 File open_file(const std::filesystem::path& name, DWORD access, DWORD share, DWORD disposition) noexcept
 {
-    return adopt(
-        CreateFileW(name.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    again_while_held([&] {
+        handle
+            = CreateFileW(name.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+        return handle != INVALID_HANDLE_VALUE;
+    });
+    return adopt(handle);
 }
 
 // Chunks that one ReadFile or WriteFile call takes.
@@ -293,8 +318,13 @@ bool replace(const std::filesystem::path& source, const std::filesystem::path& t
     // attributes, or none for a new file.
     SetFileAttributesW(
         source.c_str(), attributes != INVALID_FILE_ATTRIBUTES ? attributes : FILE_ATTRIBUTE_NORMAL);
-    return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-        != 0;
+    return again_while_held(
+        [&] {
+            return MoveFileExW(
+                       source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                != 0;
+        },
+        true);
 }
 
 bool move_to_free_name(const std::filesystem::path& source, const std::filesystem::path& target) noexcept
