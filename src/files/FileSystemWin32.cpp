@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelvadrin::os {
@@ -79,12 +80,32 @@ wchar_t upper(wchar_t c) noexcept
 // console's handler runs on a thread of its own.
 std::mutex interrupt_mutex;
 std::vector<std::wstring>* interrupt_names = nullptr;
+// The temporary files still open, which no name can remove (they are not
+// shared): each is marked through its handle, and goes when it closes.
+std::vector<std::pair<std::wstring, HANDLE>>* open_temporaries = nullptr;
+
+// Under interrupt_mutex.
+HANDLE open_handle_of(const std::wstring& name) noexcept
+{
+    if (open_temporaries != nullptr) {
+        for (const auto& [open_name, handle] : *open_temporaries) {
+            if (open_name == name)
+                return handle;
+        }
+    }
+    return INVALID_HANDLE_VALUE;
+}
 
 BOOL WINAPI remove_and_end(DWORD) noexcept
 {
     const std::lock_guard lock(interrupt_mutex);
-    if (interrupt_names != nullptr) {
-        for (const std::wstring& name : *interrupt_names)
+    if (interrupt_names == nullptr)
+        return FALSE;
+    for (const std::wstring& name : *interrupt_names) {
+        const HANDLE open = open_handle_of(name);
+        FILE_DISPOSITION_INFO remove{TRUE};
+        if (open == INVALID_HANDLE_VALUE
+            || !SetFileInformationByHandle(open, FileDispositionInfo, &remove, sizeof remove))
             DeleteFileW(name.c_str());
     }
     return FALSE; // and on to the system's handler, which ends the program
@@ -189,6 +210,12 @@ bool File::close() noexcept
 {
     if (handle_ == -1)
         return true;
+    {
+        const std::lock_guard lock(interrupt_mutex);
+        if (open_temporaries != nullptr)
+            std::erase_if(
+                *open_temporaries, [this](const auto& open) { return open.second == native(*this); });
+    }
     const BOOL closed = CloseHandle(native(*this));
     handle_ = -1;
     return closed != 0;
@@ -237,13 +264,21 @@ File open_to_write(const std::filesystem::path& name, bool truncate) noexcept
 }
 
 // Its security is the folder's until copy_attributes gives it the old
-// file's; no other program may open it meanwhile, and its name is hidden.
+// file's; no other program may open or remove it meanwhile, and its name is
+// hidden. Opened so that an interrupt can remove it while it is open.
 File create_new(const std::filesystem::path& name, bool, Creation& creation) noexcept
 {
-    File file = adopt(CreateFileW(name.c_str(), GENERIC_WRITE | WRITE_DAC, 0, nullptr, CREATE_NEW,
+    File file = adopt(CreateFileW(name.c_str(), GENERIC_WRITE | WRITE_DAC | DELETE, 0, nullptr, CREATE_NEW,
         FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, nullptr));
     if (file.is_open()) {
         creation = Creation::made;
+        const std::lock_guard lock(interrupt_mutex);
+        try {
+            if (open_temporaries == nullptr)
+                open_temporaries = new std::vector<std::pair<std::wstring, HANDLE>>; // as long as the handler
+            open_temporaries->emplace_back(name.native(), native(file));
+        } catch (const std::bad_alloc&) {
+        }
         return file;
     }
     switch (GetLastError()) {
