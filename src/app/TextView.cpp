@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace kelvadrin {
 namespace {
@@ -176,7 +177,7 @@ void TextView::moved()
 
 int TextView::margin_width() const
 {
-    return (std::max(digits(model_.lines()), 3) + 1) * char_width_ + mark_stripe;
+    return static_cast<int>(std::ceil((std::max(digits(model_.lines()), 3) + 1) * char_width_)) + mark_stripe;
 }
 
 int TextView::text_left() const
@@ -186,14 +187,15 @@ int TextView::text_left() const
 
 int TextView::x_of(std::size_t offset) const
 {
-    return text_left() + static_cast<int>(model_.column(offset)) * char_width_;
+    return text_left() + qRound(static_cast<qreal>(model_.column(offset)) * char_width_);
 }
 
 void TextView::update_geometry()
 {
     const QFontMetrics metrics(font());
     line_height_ = std::max(metrics.lineSpacing(), 1);
-    char_width_ = std::max(metrics.horizontalAdvance(QLatin1Char('0')), 1);
+    // Fractional, as the glyphs advance: rounded, the columns would drift from the text.
+    char_width_ = std::max(QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0')), 1.0);
     ascent_ = metrics.ascent();
     if (measured_revision_ != model_.revision()) {
         longest_line_ = model_.longest_line();
@@ -207,11 +209,12 @@ void TextView::update_geometry()
     vertical->setPageStep(std::max(rows, 1));
     vertical->setSingleStep(1);
     const int text_width = viewport()->width() - margin_width() - text_padding;
-    const auto widest = static_cast<long long>(longest_line_ + 1) * char_width_;
+    const auto widest
+        = static_cast<long long>(std::ceil(static_cast<qreal>(longest_line_ + 1) * char_width_));
     QScrollBar* horizontal = horizontalScrollBar();
     horizontal->setRange(0, static_cast<int>(std::clamp<long long>(widest - text_width, 0, 1 << 30)));
     horizontal->setPageStep(std::max(text_width, 1));
-    horizontal->setSingleStep(char_width_);
+    horizontal->setSingleStep(qRound(char_width_));
     if (search_->isVisible())
         search_->move(viewport()->x() + viewport()->width() - search_->width() - 2, viewport()->y() + 2);
 }
@@ -225,9 +228,9 @@ void TextView::ensure_caret_visible()
         verticalScrollBar()->setValue(static_cast<int>(line));
     else if (line >= first + visible_lines())
         verticalScrollBar()->setValue(static_cast<int>(line - visible_lines() + 1));
-    const int x = static_cast<int>(model_.column(model_.caret())) * char_width_;
+    const int x = qRound(static_cast<qreal>(model_.column(model_.caret())) * char_width_);
     QScrollBar* horizontal = horizontalScrollBar();
-    const int width = viewport()->width() - margin_width() - text_padding - char_width_;
+    const int width = viewport()->width() - margin_width() - text_padding - qRound(char_width_);
     if (x < horizontal->value())
         horizontal->setValue(std::max(x - width / 4, 0));
     else if (x > horizontal->value() + width)
@@ -251,7 +254,7 @@ QRect TextView::character_rect(std::size_t offset) const
     const int y = (static_cast<int>(line) - static_cast<int>(first_visible_line())) * line_height_;
     const bool tab = offset < model_.size() && model_.bytes()[offset] == '\t';
     const int width = tab ? static_cast<int>(text::tab_width - model_.column(offset) % text::tab_width) : 1;
-    return {x_of(offset), y, width * char_width_, line_height_};
+    return {x_of(offset), y, qRound(width * char_width_), line_height_};
 }
 
 QRect TextView::caret_rect() const
@@ -266,7 +269,7 @@ std::size_t TextView::offset_at(QPoint point) const
     const long long line = std::clamp<long long>(
         static_cast<long long>(first_visible_line()) + row, 0, static_cast<long long>(model_.lines()) - 1);
     const int x = point.x() - text_left();
-    const auto column = static_cast<std::size_t>(std::max((x + char_width_ / 2) / char_width_, 0));
+    const auto column = static_cast<std::size_t>(std::max(qRound(x / char_width_), 0));
     return model_.offset_at_column(static_cast<std::size_t>(line), column);
 }
 
@@ -284,7 +287,8 @@ void TextView::paintEvent(QPaintEvent* event)
         painter.fillRect(caret_rect(), palette().text());
     if (!preedit_.isEmpty()) {
         const QRect at = caret_rect();
-        const QRect box(at.x(), at.y(), static_cast<int>(preedit_.size()) * char_width_, line_height_);
+        const QRect box(
+            at.x(), at.y(), qRound(static_cast<qreal>(preedit_.size()) * char_width_), line_height_);
         painter.fillRect(box, palette().base());
         painter.setPen(palette().text().color());
         painter.drawText(box.x(), box.y() + ascent_, preedit_);
@@ -306,7 +310,7 @@ void TextView::paint_line(QPainter& painter, std::size_t line, int y, const QRec
     // The bytes in view, a tab as blanks to the next stop.
     const std::string_view bytes = model_.line(line);
     const int scrolled = horizontalScrollBar()->value();
-    const std::size_t first_column = static_cast<std::size_t>(scrolled / char_width_);
+    const auto first_column = static_cast<std::size_t>(scrolled / char_width_);
     const std::size_t last_column = first_column + static_cast<std::size_t>(band.width() / char_width_) + 2;
     QString shown;
     std::size_t column = 0;
@@ -327,10 +331,10 @@ void TextView::paint_line(QPainter& painter, std::size_t line, int y, const QRec
         }
         column += width;
     }
-    const int x = text_left() + static_cast<int>(shown_from) * char_width_;
+    const qreal x = text_left() + static_cast<qreal>(shown_from) * char_width_;
     painter.setClipRect(band);
     painter.setPen(palette().text().color());
-    painter.drawText(x, y + ascent_, shown);
+    draw_cells(painter, x, y + ascent_, shown);
     // The selection's part of the line, the break as a blank after its end.
     const text::Range selected = model_.selection();
     const std::size_t start = model_.line_start(line);
@@ -340,15 +344,33 @@ void TextView::paint_line(QPainter& painter, std::size_t line, int y, const QRec
     const std::size_t selected_to = std::min(selected.end, next);
     if (selected_from < selected_to) {
         const int from = x_of(std::min(selected_from, end));
-        const int to = x_of(std::min(selected_to, end)) + (selected_to > end ? char_width_ : 0);
+        const int to = x_of(std::min(selected_to, end)) + (selected_to > end ? qRound(char_width_) : 0);
         const QRect highlight(from, y, to - from, line_height_);
         const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
         painter.fillRect(highlight, palette().brush(group, QPalette::Highlight));
         painter.setClipRect(highlight.intersected(band));
         painter.setPen(palette().color(group, QPalette::HighlightedText));
-        painter.drawText(x, y + ascent_, shown);
+        draw_cells(painter, x, y + ascent_, shown);
     }
     painter.setClipping(false);
+}
+
+// One character a column: runs of the font's own glyphs drawn at once, a
+// character from another font alone in its column, so none shifts the rest.
+void TextView::draw_cells(QPainter& painter, qreal x, int baseline, const QString& shown) const
+{
+    const QFontMetricsF metrics(font());
+    qsizetype run = 0;
+    for (qsizetype i = 0; i <= shown.size(); ++i) {
+        if (i < shown.size() && metrics.inFont(shown[i]))
+            continue;
+        if (i > run)
+            painter.drawText(
+                QPointF(x + static_cast<qreal>(run) * char_width_, baseline), shown.mid(run, i - run));
+        if (i < shown.size())
+            painter.drawText(QPointF(x + static_cast<qreal>(i) * char_width_, baseline), QString(shown[i]));
+        run = i + 1;
+    }
 }
 
 void TextView::paint_margin(QPainter& painter, const QRect& area) const
@@ -371,7 +393,7 @@ void TextView::paint_margin(QPainter& painter, const QRect& area) const
         }
         if (line == caret_line)
             painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(QRect(0, y, width - mark_stripe - char_width_ / 2, line_height_),
+        painter.drawText(QRect(0, y, width - mark_stripe - qRound(char_width_ / 2), line_height_),
             Qt::AlignRight | Qt::AlignVCenter, QString::number(line + 1));
         if (line == caret_line)
             painter.setPen(palette().color(QPalette::PlaceholderText));

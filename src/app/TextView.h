@@ -120,13 +120,14 @@ private:
     [[nodiscard]] int x_of(std::size_t offset) const;
     void paint_line(QPainter& painter, std::size_t line, int y, const QRect& area) const;
     void paint_margin(QPainter& painter, const QRect& area) const;
+    void draw_cells(QPainter& painter, qreal x, int baseline, const QString& shown) const;
     void restart_blink();
     QMenu* make_context_menu();
 
     text::TextModel model_;
     text::CharacterTable characters_;
     int line_height_ = 1;
-    int char_width_ = 1;
+    qreal char_width_ = 1; // a column's width
     int ascent_ = 0;
     std::uint64_t measured_revision_ = ~0ULL; // the text the scroll ranges were made for
     std::size_t longest_line_ = 0;
