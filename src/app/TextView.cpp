@@ -79,7 +79,17 @@ TextView::TextView(QWidget* parent)
 
 bool TextView::set_bytes(std::string_view bytes)
 {
-    if (!model_.assign(bytes))
+    return set_bytes_as(model_.assign(bytes));
+}
+
+bool TextView::set_bytes(std::string&& bytes)
+{
+    return set_bytes_as(model_.assign(std::move(bytes)));
+}
+
+bool TextView::set_bytes_as(bool taken)
+{
+    if (!taken)
         return false;
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);

@@ -39,6 +39,7 @@ public:
     // marks, the caret at the start. False when the memory for it cannot be
     // had; the box keeps its text.
     bool set_bytes(std::string_view bytes);
+    bool set_bytes(std::string&& bytes);
     // The text as characters, for a box's initial text and for tests.
     bool set_text(const QString& text);
     [[nodiscard]] QString text() const;
@@ -109,6 +110,7 @@ protected:
 
 private:
     // What came of an edit, for the view.
+    bool set_bytes_as(bool taken); // what follows a fill
     void edited(bool taken);
     void moved();
     bool insert_typed(const QString& typed, text::EditKind kind);

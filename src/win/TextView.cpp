@@ -127,7 +127,17 @@ void TextView::set_characters(const text::CharacterTable& characters)
 
 bool TextView::set_bytes(std::string_view bytes)
 {
-    if (!model_.assign(bytes))
+    return set_bytes_as(model_.assign(bytes));
+}
+
+bool TextView::set_bytes(std::string&& bytes)
+{
+    return set_bytes_as(model_.assign(std::move(bytes)));
+}
+
+bool TextView::set_bytes_as(bool taken)
+{
+    if (!taken)
         return false;
     first_line_ = 0;
     left_ = 0;

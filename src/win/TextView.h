@@ -56,6 +56,7 @@ public:
     // marks, the caret at the start. False when the memory for it cannot be
     // had; the box keeps its text.
     bool set_bytes(std::string_view bytes);
+    bool set_bytes(std::string&& bytes);
     [[nodiscard]] std::wstring text() const;
 
     void put_caret_on_line(std::size_t line);
@@ -91,6 +92,7 @@ private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
 
+    bool set_bytes_as(bool taken); // what follows a fill
     void edited(bool taken);
     void moved();
     bool insert_typed(std::wstring_view typed, text::EditKind kind);

@@ -98,8 +98,14 @@ void TextView::paint_line(HDC dc, std::size_t line, int y, const RECT& client) c
     RECT highlight{x_of(std::min(from, end)), y, x_of(std::min(to, end)) + (to > end ? char_width_ : 0),
         y + line_height_};
     IntersectRect(&highlight, &highlight, &band);
+    // Out of focus (the Find dialog's turn) the selection stays in sight, lighter.
     const bool focused = GetFocus() == window_;
-    fill(dc, highlight, GetSysColor(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+    const COLORREF full = GetSysColor(COLOR_HIGHLIGHT);
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    const auto blend = [](BYTE a, BYTE b) { return static_cast<BYTE>((a + 2 * b) / 3); };
+    const COLORREF light = RGB(blend(GetRValue(full), GetRValue(window)),
+        blend(GetGValue(full), GetGValue(window)), blend(GetBValue(full), GetBValue(window)));
+    fill(dc, highlight, focused ? full : light);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     ExtTextOutW(

@@ -51,7 +51,17 @@ bool TextModel::assign(std::string_view bytes)
     if (bytes.size() > limit_)
         return false;
     try {
-        std::string text(bytes);
+        return assign(std::string(bytes));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool TextModel::assign(std::string&& text)
+{
+    if (text.size() > limit_)
+        return false;
+    try {
         LineIndex index;
         index.rebuild(text);
         // The old text goes before the undo steps do, which may hold as much.
