@@ -48,7 +48,7 @@ Box make_box(bool ours)
 {
     if (ours) {
         auto* view = new TextView;
-        return {view, [view](std::string bytes) { view->set_bytes(std::move(bytes)); },
+        return {view, [view](std::string bytes) { view->take_bytes(std::move(bytes)); },
             [view] { view->put_caret_on_line(view->model().lines() / 2); }};
     }
     auto* edit = new QPlainTextEdit;

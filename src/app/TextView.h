@@ -39,7 +39,7 @@ public:
     // marks, the caret at the start. False when the memory for it cannot be
     // had; the box keeps its text.
     bool set_bytes(std::string_view bytes);
-    bool set_bytes(std::string&& bytes);
+    bool take_bytes(std::string&& bytes); // as set_bytes, without a copy
     // The text as characters, for a box's initial text and for tests.
     bool set_text(const QString& text);
     [[nodiscard]] QString text() const;

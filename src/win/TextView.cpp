@@ -130,9 +130,9 @@ bool TextView::set_bytes(std::string_view bytes)
     return set_bytes_as(model_.assign(bytes));
 }
 
-bool TextView::set_bytes(std::string&& bytes)
+bool TextView::take_bytes(std::string&& bytes)
 {
-    return set_bytes_as(model_.assign(std::move(bytes)));
+    return set_bytes_as(model_.take(std::move(bytes)));
 }
 
 bool TextView::set_bytes_as(bool taken)

@@ -56,7 +56,7 @@ public:
     // marks, the caret at the start. False when the memory for it cannot be
     // had; the box keeps its text.
     bool set_bytes(std::string_view bytes);
-    bool set_bytes(std::string&& bytes);
+    bool take_bytes(std::string&& bytes); // as set_bytes, without a copy
     [[nodiscard]] std::wstring text() const;
 
     void put_caret_on_line(std::size_t line);

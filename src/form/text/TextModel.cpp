@@ -51,13 +51,13 @@ bool TextModel::assign(std::string_view bytes)
     if (bytes.size() > limit_)
         return false;
     try {
-        return assign(std::string(bytes));
+        return take(std::string(bytes));
     } catch (const std::bad_alloc&) {
         return false;
     }
 }
 
-bool TextModel::assign(std::string&& text)
+bool TextModel::take(std::string&& text)
 {
     if (text.size() > limit_)
         return false;

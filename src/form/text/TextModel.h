@@ -71,7 +71,7 @@ public:
     // Handed over, the text is not copied: one copy of a script less while
     // the old one is still held.
     bool assign(std::string_view bytes);
-    bool assign(std::string&& bytes);
+    bool take(std::string&& bytes);
 
     // Lines as shown: a text ending in CR LF has an empty line after it.
     [[nodiscard]] std::size_t lines() const noexcept { return index_.lines(); }
