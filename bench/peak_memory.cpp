@@ -38,10 +38,9 @@ std::size_t peak_memory_bytes()
 std::size_t current_memory_bytes()
 {
 #if defined(_WIN32)
-    PROCESS_MEMORY_COUNTERS_EX counters{};
-    if (GetProcessMemoryInfo(
-            GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters))
-        return counters.PrivateUsage;
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return counters.WorkingSetSize;
     return 0;
 #elif defined(__linux__)
     std::size_t pages = 0, resident = 0;

@@ -261,17 +261,25 @@ void TextView::update_scroll_bars()
     const std::size_t rows = visible_lines();
     const std::size_t most_first = model_.lines() - std::min(model_.lines(), rows);
     first_line_ = std::min(first_line_, most_first);
-    SCROLLINFO vertical{sizeof vertical, SIF_ALL | SIF_DISABLENOSCROLL, 0,
-        static_cast<int>(std::min<std::size_t>(model_.lines() - 1, INT_MAX)), static_cast<UINT>(rows),
-        static_cast<int>(first_line_), 0};
-    SetScrollInfo(window_, SB_VERT, &vertical, TRUE);
+    set_scroll_bar(SB_VERT, static_cast<int>(std::min<std::size_t>(model_.lines() - 1, INT_MAX)),
+        static_cast<int>(rows), static_cast<int>(first_line_));
     const int text_width = std::max<int>(client.right - margin_width() - text_padding, 1);
     const auto widest = static_cast<int>(
         std::min<std::size_t>((longest_line_ + 1) * static_cast<std::size_t>(char_width_), 1 << 30));
     left_ = std::clamp(left_, 0, std::max(widest - text_width, 0));
-    SCROLLINFO horizontal{
-        sizeof horizontal, SIF_ALL | SIF_DISABLENOSCROLL, 0, widest, static_cast<UINT>(text_width), left_, 0};
-    SetScrollInfo(window_, SB_HORZ, &horizontal, TRUE);
+    set_scroll_bar(SB_HORZ, widest, text_width, left_);
+}
+
+// Only a bar whose range, page or place changed is set: setting one redraws it.
+void TextView::set_scroll_bar(int bar, int most, int page, int position)
+{
+    ScrollBar& known = bar == SB_VERT ? vertical_ : horizontal_;
+    if (known.most == most && known.page == page && known.position == position)
+        return;
+    known = {most, page, position};
+    SCROLLINFO info{
+        sizeof info, SIF_ALL | SIF_DISABLENOSCROLL, 0, most, static_cast<UINT>(page), position, 0};
+    SetScrollInfo(window_, bar, &info, TRUE);
 }
 
 void TextView::scroll_to(std::size_t first_line, int left)

@@ -109,6 +109,7 @@ private:
     void paint_line(HDC dc, std::size_t line, int y, const RECT& client) const;
     void paint_margin(HDC dc, const RECT& client) const;
     void update_scroll_bars();
+    void set_scroll_bar(int bar, int most, int page, int position);
     void scroll_to(std::size_t first_line, int left);
     void ensure_caret_visible();
     void place_caret() const;
@@ -128,6 +129,10 @@ private:
     std::size_t first_line_ = 0;
     int left_ = 0; // pixels scrolled to the right
     std::size_t longest_line_ = 0;
+    struct ScrollBar {
+        int most = -1, page = -1, position = -1;
+    };
+    ScrollBar vertical_, horizontal_; // as last set
     std::uint64_t measured_revision_ = ~0ULL;
     int wheel_rest_ = 0; // of a wheel's turn that scrolled no line yet
     wchar_t high_surrogate_ = 0;
