@@ -8,6 +8,7 @@
 #include "TextBox.h"
 #include "window_title.h"
 
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -166,6 +167,20 @@ void TForm1::showEvent(QShowEvent* event)
     move(stored_position);
 }
 
+// Closing asks first where unsaved work would be lost; a failure keeps the window open.
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    bool may_close = false;
+    guarded([&] { may_close = controller_->may_close(); });
+    if (!may_close) {
+        event->ignore();
+        return;
+    }
+    if (map_)
+        map_->hide();
+    QWidget::closeEvent(event);
+}
+
 // A window manager reports the frame some time after the window is shown,
 // with a move or resize of the window.
 void TForm1::moveEvent(QMoveEvent* event)
@@ -291,6 +306,11 @@ std::string TForm1::field_caption(Field which)
     QLabel* const captions[] = {Label1, Label2, Label3, Label4, Label5, Label6, Label7};
     const auto index = static_cast<std::size_t>(which);
     return index < std::size(captions) ? captions[index]->text().toStdString() : std::string();
+}
+
+std::string TForm1::option_caption(form::Option option)
+{
+    return (option == form::Option::area ? CheckBox1 : CheckBox2)->text().toStdString();
 }
 
 bool TForm1::area_ticked()

@@ -82,6 +82,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -97,6 +98,7 @@ private:
     kelvadrin::form::ControlText box_text(Box box) override;
     ControlText field_text(Field field) override;
     std::string field_caption(Field field) override;
+    std::string option_caption(kelvadrin::form::Option option) override;
     bool area_ticked() override;
     bool whole_map_ticked() override;
     char decimal_separator() override;

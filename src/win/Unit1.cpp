@@ -188,6 +188,9 @@ LRESULT TForm1::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
         if (lparam == 0) // the form's own bars, not a control's
             scroller_.scroll(window_, message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wparam));
         return 0;
+    case WM_CLOSE:
+        guarded([&] { on_close(); });
+        return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
@@ -215,6 +218,13 @@ bool TForm1::on_create() noexcept
     DragAcceptFiles(window_, TRUE);
     focused_ = Button1;
     return true;
+}
+
+// Closing asks first where unsaved work would be lost.
+void TForm1::on_close()
+{
+    if (controller_.may_close())
+        DestroyWindow(window_);
 }
 
 void TForm1::take_controls()
@@ -354,6 +364,11 @@ std::string TForm1::field_caption(Field which)
     const HWND captions[] = {Label1, Label2, Label3, Label4, Label5, Label6, Label7};
     const auto index = static_cast<std::size_t>(which);
     return index < std::size(captions) ? to_utf8(window_text(captions[index])) : std::string();
+}
+
+std::string TForm1::option_caption(form::Option option)
+{
+    return to_utf8(window_text(option == form::Option::area ? CheckBox1 : CheckBox2));
 }
 
 bool TForm1::area_ticked()

@@ -106,6 +106,7 @@ private:
     static constexpr UINT map_update_delay = 250; // milliseconds
 
     bool on_create() noexcept;
+    void on_close();
     void on_command(int id, int notification);
     void on_activate(WPARAM state);
     void on_dpi_changed(int dpi, const RECT& suggested);
@@ -121,6 +122,7 @@ private:
     ControlText box_text(Box box) override;
     ControlText field_text(Field field) override;
     std::string field_caption(Field field) override;
+    std::string option_caption(kelvadrin::form::Option option) override;
     bool area_ticked() override;
     bool whole_map_ticked() override;
     char decimal_separator() override;
