@@ -37,6 +37,8 @@ public:
     // in its 8-bit text; no area is drawn while any is no number.
     void set_corners(const map::CornerTexts& corners);
     void clear_area();
+    // "Alles zeigen".
+    void show_all();
 
     [[nodiscard]] const map::MapModel& model() const noexcept { return model_; }
     // The map's own part of the window, which takes the mouse.

@@ -44,6 +44,11 @@ void TForm1::set_map_shifted(std::string_view bytes)
     map().set_shifted(bytes);
 }
 
+void TForm1::fit_map()
+{
+    map().show_all();
+}
+
 void TForm1::set_map_separator(char separator)
 {
     map().set_decimal_separator(separator);

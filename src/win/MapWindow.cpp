@@ -123,9 +123,20 @@ void MapWindow::clear_area()
     changed();
 }
 
+void MapWindow::show_all()
+{
+    model_.show_all();
+    changed();
+}
+
+bool MapWindow::holds(HWND window) const noexcept
+{
+    return window_ != nullptr && (window == window_ || IsChild(window_, window));
+}
+
 bool MapWindow::translate(MSG& message)
 {
-    if (message.hwnd != window_ && !IsChild(window_, message.hwnd))
+    if (!holds(message.hwnd))
         return false;
     if (message.message == WM_KEYDOWN && on_key(message.wParam))
         return true;
@@ -163,10 +174,8 @@ LRESULT MapWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
         lay_out();
         return 0;
     case WM_COMMAND:
-        if (LOWORD(wparam) == show_all_id) {
-            model_.show_all();
-            changed();
-        }
+        if (LOWORD(wparam) == show_all_id)
+            show_all();
         return 0;
     case WM_MOUSEWHEEL: // sent to the window with the focus: the button, say
         on_wheel(wparam, lparam);

@@ -45,6 +45,8 @@ public:
     // in its 8-bit text; no area is drawn while any is no number.
     void set_corners(const map::CornerTexts& corners);
     void clear_area();
+    // "Alles zeigen".
+    void show_all();
 
     // The user drew an area: its lower and upper corner, to three decimals
     // in the form's notation, in the order of the form's four fields.
@@ -52,6 +54,8 @@ public:
     // The user double-clicked an object: its zero-based line in the upper box.
     std::function<void(std::size_t)> on_line_chosen;
 
+    // Whether the message's window is the map window or one of its controls.
+    [[nodiscard]] bool holds(HWND window) const noexcept;
     // Keyboard input for the window, before it is dispatched: Escape, Home,
     // and Tab between the canvas and the button. True when it was used.
     bool translate(MSG& message);

@@ -141,6 +141,7 @@ private:
     void show_map() override;
     void set_map_script(std::string_view bytes) override;
     void set_map_shifted(std::string_view bytes) override;
+    void fit_map() override;
     void set_map_separator(char separator) override;
     void set_map_corners(const kelvadrin::form::Corners& corners) override;
     void clear_map_area() override;
