@@ -25,6 +25,8 @@ class MapWindow : public QWidget {
 
 public:
     // A window of its own (not modal) whatever its parent, which owns it.
+    // With a parent it is that window's transient, which window managers
+    // keep in front of it; the form makes it without.
     explicit MapWindow(QWidget* parent = nullptr);
 
     // The boxes' 8-bit texts (lines split at CR LF): the upper one, and the

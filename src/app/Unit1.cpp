@@ -127,18 +127,26 @@ TForm1::TForm1(QWidget* parent)
     };
     enable_area(CheckBox1->isChecked());
     connect(CheckBox1, &QCheckBox::toggled, this, enable_area);
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this), &QShortcut::activated, this,
-        &TForm1::Button1Click);
-    connect(
-        new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, &TForm1::Button2Click);
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, this,
-        &TForm1::Button3Click);
+    add_shortcuts(*this);
     // Only the user's edits reach the controller as such: its own fill comes first.
     connect(Memo2, &QPlainTextEdit::textChanged, this,
         [this] { guarded([this] { controller_->lower_box_edited(); }); });
     connect_map();
     setAcceptDrops(true);
     Memo1->viewport()->installEventFilter(this);
+}
+
+TForm1::~TForm1() = default;
+
+// Ctrl+O, F5 and Ctrl+S in the form, and in its map window too.
+void TForm1::add_shortcuts(QWidget& window)
+{
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), &window), &QShortcut::activated, this,
+        &TForm1::Button1Click);
+    connect(
+        new QShortcut(QKeySequence(Qt::Key_F5), &window), &QShortcut::activated, this, &TForm1::Button2Click);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &window), &QShortcut::activated, this,
+        &TForm1::Button3Click);
 }
 
 // The map follows the upper box, the area and its four corners.
@@ -358,12 +366,16 @@ void TForm1::put_caret_on_line(std::size_t line)
     Memo1->setTextCursor(cursor);
     Memo1->ensureCursorVisible();
     Memo1->setFocus();
+    if (!isActiveWindow())
+        bring_form_forward();
 }
 
 void TForm1::focus_field(Field which)
 {
     field(which)->setFocus();
     field(which)->selectAll();
+    if (!isActiveWindow())
+        bring_form_forward();
 }
 
 void TForm1::show_busy(bool busy)

@@ -19,8 +19,9 @@ namespace kelvadrin::win {
 
 class MapWindow {
 public:
-    // Made hidden, owned by `owner` (it stays above it and goes with it).
-    explicit MapWindow(HWND owner = nullptr);
+    // Made hidden, for the resolution of the form's monitor. Not owned by
+    // the form, which would keep it above the form's fields.
+    explicit MapWindow(HWND form = nullptr);
     ~MapWindow();
     MapWindow(const MapWindow&) = delete;
     MapWindow& operator=(const MapWindow&) = delete;
@@ -31,8 +32,7 @@ public:
     [[nodiscard]] HWND status_line() const noexcept { return status_; }
     [[nodiscard]] HWND inside_line() const noexcept { return inside_; }
 
-    // Shows the window where it was last, or first where the system puts it,
-    // and brings it to the front.
+    // Shows the window where it was last, and brings it to the front.
     void show();
 
     // The boxes' 8-bit texts (lines split at CR LF): the upper one, and the

@@ -132,8 +132,10 @@ void TForm1::show(int show_command)
 
 bool TForm1::translate(MSG& message)
 {
-    if (map_ && map_->translate(message))
-        return true;
+    // The map window takes the form's shortcuts before its own keys.
+    if (map_ && map_->holds(message.hwnd))
+        return (accelerators_ != nullptr && TranslateAcceleratorW(window_, accelerators_, &message))
+            || map_->translate(message);
     return translate_dialog_keys(window_, accelerators_, message);
 }
 
@@ -404,6 +406,7 @@ void TForm1::set_title(std::string_view bytes)
     set_window_text(window_, bounded_title(from_ansi(bytes)));
 }
 
+// SetFocus activates the form, also when a key in the map window led here.
 void TForm1::put_caret_on_line(std::size_t line)
 {
     move_caret_to_line(Memo1, line);

@@ -36,8 +36,9 @@ public:
     // Shows the window with the show command the process was started with.
     void show(int show_command);
 
-    // Keyboard input for the form, before it is dispatched: the shortcuts,
-    // and Tab and Enter among the controls. True when the message was used.
+    // Keyboard input for the form and its map window, before it is
+    // dispatched: the shortcuts (in either window), and Tab and Enter among
+    // the controls. True when the message was used.
     bool translate(MSG& message);
 
     // The form's controls, named as the stored form names them, in its order.
@@ -149,6 +150,7 @@ private:
     void tick_area() override;
     void bring_form_forward() override;
     kelvadrin::win::MapWindow& map();
+    void place_map_beside();
     void on_map_timer();
     void on_map_command(int id, int notification);
 
@@ -159,7 +161,10 @@ private:
     HWND focused_{}; // gets the focus back when the window is activated again
     kelvadrin::win::FormScroller scroller_;
     kelvadrin::form::FormController controller_;
-    std::unique_ptr<kelvadrin::win::MapWindow> map_; // made by the first "Karte…"
+    // Made by the first "Karte…"; not owned by the form's window, which,
+    // activated, comes in front of it.
+    std::unique_ptr<kelvadrin::win::MapWindow> map_;
+    bool map_placed_ = false;
     // Why the controls could not be made, for the constructor to throw.
     std::exception_ptr create_failure_;
     std::filesystem::path named_script_; // for open_when_shown
