@@ -397,16 +397,23 @@ bool TForm1::ask_yes_no(std::string_view question)
     return kelvadrin::ask_yes_no(QString::fromUtf8(question.data(), static_cast<qsizetype>(question.size())));
 }
 
+// The dialogs show over the map window while that is the active one, as the
+// boxes do (their parent is the active window).
+QWidget* TForm1::dialog_parent()
+{
+    return map_ && map_->isActiveWindow() ? static_cast<QWidget*>(map_.get()) : this;
+}
+
 std::optional<form::FileChoice> TForm1::ask_file_to_open()
 {
-    if (!OpenDialog1->execute(this))
+    if (!OpenDialog1->execute(dialog_parent()))
         return std::nullopt;
     return file_choice(OpenDialog1->file_name());
 }
 
 std::optional<form::FileChoice> TForm1::ask_file_to_save(const std::filesystem::path& start_folder)
 {
-    if (!SaveDialog1->execute(this, QFile::decodeName(start_folder.string().c_str())))
+    if (!SaveDialog1->execute(dialog_parent(), QFile::decodeName(start_folder.string().c_str())))
         return std::nullopt;
     return file_choice(SaveDialog1->file_name());
 }

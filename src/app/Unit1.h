@@ -133,6 +133,7 @@ private:
     void place_map_beside();
 
     void open_script(const QString& file_name);
+    QWidget* dialog_parent();
     void connect_map();
     void add_shortcuts(QWidget& window);
     void fit_outer_size();

@@ -112,6 +112,7 @@ private:
     void on_activate(WPARAM state);
     void on_dpi_changed(int dpi, const RECT& suggested);
     void on_drop_files(HDROP drop);
+    template <class Show> auto modally(Show show);
     template <class Handler> void guarded(Handler handler) noexcept;
     // guarded() for the map's callbacks, which live in a file of their own.
     void guarded_call(const std::function<void()>& handler) noexcept;

@@ -83,9 +83,16 @@ TEST_F(FormMap, TakesTheFormsShortcuts)
     ASSERT_NE(map, nullptr);
     press(map->canvas(), VK_F5);
     EXPECT_EQ(bytes_of(form_->Memo2), "Memo1\r\n");
+    // The dialogs belong to the map then; the form takes no input meanwhile.
+    std::vector<bool> form_enabled;
+    ScriptDialog::set_answer([&](const ScriptDialog&) -> std::optional<std::wstring> {
+        form_enabled.push_back(IsWindowEnabled(form_->handle()) != FALSE);
+        return std::nullopt;
+    });
     press(map->canvas(), 'O', true);
     press(map->canvas(), 'S', true);
-    EXPECT_EQ(asked_, (std::vector<Asked>{{L"*.con", L""}, {L"*.con", L""}}));
+    EXPECT_EQ(form_enabled, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(IsWindowEnabled(form_->handle()));
     EXPECT_TRUE(errors_.empty());
 
     ASSERT_TRUE(set_box_text(form_->Memo1, script));
