@@ -208,9 +208,9 @@ bool FormController::may_close()
         || view_.ask_yes_no("Das Ergebnis unten ist nicht gespeichert. Trotzdem schließen?");
 }
 
-// Whether the lower box's result is to be saved although the form no longer
-// shows what it was made from.
-bool FormController::made_from_what_is_shown()
+// Whether the lower box is to be saved: asked first when the form no longer
+// shows what its result was made from.
+bool FormController::origin_confirmed()
 {
     if (!made_)
         return true;
@@ -238,7 +238,7 @@ void FormController::save_lower_box()
 {
     // No name is asked for a text that cannot be saved.
     const auto text = box_bytes(Box::lower);
-    if (!text || !made_from_what_is_shown() || !save_confirmed())
+    if (!text || !origin_confirmed() || !save_confirmed())
         return;
     const auto target
         = view_.ask_file_to_save(save_in_opened_folder_ ? opened_folder_ : std::filesystem::path());

@@ -66,7 +66,7 @@ private:
     std::optional<ShiftPlan> read_plan();
     void show_shift(const ShiftResult& result);
     [[nodiscard]] bool save_confirmed();
-    [[nodiscard]] bool made_from_what_is_shown();
+    [[nodiscard]] bool origin_confirmed();
 
     FormView& view_;
     std::string working_text_;
