@@ -11,16 +11,23 @@ run: deps build
 # under wine (the zip's checks too), then a few crash cuts per file system (a
 # step of its own rather than a CTest entry: it needs its own static build and
 # two minutes of both processors). The crash step says "skipped" where a piece
-# is missing instead of failing.
+# is missing instead of failing. Each run keeps what its tests printed (CTest's
+# JUnit file with every test's whole output, the crash step's log), so that
+# the end lists each skipped test with its reason; a failing run stops here
+# first, with its own status.
+CTEST_RESULTS = --output-junit test-results.xml --test-output-size-passed 1000000
 test: deps build
 	@scripts/install-deps --package-checks
-	ctest --preset dev -j $(JOBS)
+	ctest --preset dev -j $(JOBS) $(CTEST_RESULTS)
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS) $(CTEST_RESULTS)
 	@$(MAKE) --no-print-directory windows
 	@scripts/install-deps --crash || echo "crash-test: scripts/install-deps --crash failed"
-	crash/run --short
+	@mkdir -p build-crash
+	bash -o pipefail -c 'crash/run --short | tee build-crash/short-run.log'
+	@scripts/skipped-tests dev=build/test-results.xml asan=build-asan/test-results.xml \
+		windows=build-windows/test-results.xml crash=build-crash/short-run.log
 
 build:
 	cmake --preset dev
@@ -36,7 +43,7 @@ windows:
 	@scripts/install-deps --windows
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
-	ctest --preset windows -j $(JOBS)
+	ctest --preset windows -j $(JOBS) $(CTEST_RESULTS)
 
 # The Windows zip in build-zip, the two Debian packages in build-deb: the
 # programs only, no test or benchmark.

@@ -7,6 +7,9 @@
 #include <psapi.h>
 #elif defined(__unix__) || defined(__APPLE__)
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
 #endif
 
 namespace kelvadrin::bench {
@@ -27,6 +30,22 @@ std::size_t peak_memory_bytes()
 #else
     return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
 #endif
+#else
+    return 0;
+#endif
+}
+
+std::size_t current_memory_bytes()
+{
+#if defined(_WIN32)
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return counters.WorkingSetSize;
+    return 0;
+#elif defined(__linux__)
+    std::size_t pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 #else
     return 0;
 #endif

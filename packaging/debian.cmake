@@ -62,6 +62,10 @@ if(TARGET kelvadrin)
     # Software centres know a program by a reverse domain name, a placeholder
     # until the project has a domain of its own.
     set(KELVADRIN_APP_ID "org.example.kelvadrin" CACHE STRING "The window's AppStream id")
+    # They fetch its screenshots (the README's docs/window.png and
+    # docs/map-window.png) from where the project publishes them, a placeholder too.
+    set(KELVADRIN_SCREENSHOTS_URL "https://kelvadrin.example.org/screenshots" CACHE STRING
+        "Where window.png and map-window.png are published, for the AppStream data")
     set(metainfo ${out}/${KELVADRIN_APP_ID}.metainfo.xml)
     configure_file(kelvadrin.metainfo.xml.in ${metainfo} @ONLY)
     install(FILES ${metainfo} DESTINATION ${share}/metainfo COMPONENT window)

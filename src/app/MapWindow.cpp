@@ -1,6 +1,7 @@
 #include "MapWindow.h"
 
 #include "AnsiText.h"
+#include "map_frame.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -20,14 +21,10 @@ namespace kelvadrin {
 
 namespace {
 
-constexpr QRgb background = 0xFFFAFAF5;
-constexpr QRgb object_colour = 0xFF303840;
-constexpr QRgb inside_colour = 0xFFE08000;
-constexpr QRgb sound_colour = 0xFF2070C0;
-constexpr QRgb moved_colour = 0xFFC02020;
-constexpr QRgb outline_colour = 0xFF288C3C;
-constexpr QRgb move_line_colour = 0xFFDC7878;
+constexpr QRgb background = map::colours::background;
 constexpr QColor area_colour{224, 128, 0};
+// Pixels the area's rectangle may reach beyond the canvas: its border there is out of sight.
+constexpr double area_slack = 4;
 
 std::optional<map::MouseButton> button_of(Qt::MouseButton button)
 {
@@ -46,11 +43,6 @@ std::optional<map::MouseButton> button_of(Qt::MouseButton button)
 map::ScreenPoint screen_point(QPointF at)
 {
     return {at.x(), at.y()};
-}
-
-QPointF qt_point(map::ScreenPoint at)
-{
-    return {at.x, at.y};
 }
 
 } // namespace
@@ -154,18 +146,7 @@ private:
         if (frame_.size() != size())
             frame_ = QImage(size(), QImage::Format_RGB32);
         frame_.fill(background);
-        const map::MapModel& m = window_.model_;
-        const map::MapView& view = m.view();
-        map::plot_dots(pixels(), merger_.pixels(m.points().objects, view), object_colour, 4);
-        map::plot_dots(pixels(), merger_.pixels(m.points().sounds, view), sound_colour, 7);
-        map::plot_dots(pixels(), merger_.pixels(m.points().sounds, view), background, 3);
-        map::plot_outline(pixels(), m.points().outline, view, outline_colour);
-        map::plot_lines(pixels(), merger_.lines(m.moves(), view), move_line_colour);
-        map::plot_dots(pixels(), merger_.destinations(m.moves(), view), moved_colour, 4);
-        if (const std::optional<map::Area>& area = m.area()) {
-            const auto inside = [&area](const map::MapPoint& p) { return area->contains(p); };
-            map::plot_dots(pixels(), merger_.pixels(m.points().objects, view, inside), inside_colour, 6);
-        }
+        map::plot_points(pixels(), window_.model_, merger_);
         draw_area_and_scale();
     }
 
@@ -174,9 +155,9 @@ private:
         const map::MapModel& m = window_.model_;
         QPainter painter(&frame_);
         if (const std::optional<map::Area>& area = m.area()) {
-            const map::Bounds b = area->bounds();
-            const QRectF rect(qt_point(m.view().to_screen({b.min_x, b.max_z})),
-                qt_point(m.view().to_screen({b.max_x, b.min_z})));
+            const map::ScreenRect on_screen = m.view().to_screen(area->bounds(), area_slack);
+            const QRectF rect(
+                QPointF(on_screen.left, on_screen.top), QPointF(on_screen.right, on_screen.bottom));
             painter.setPen(QPen(area_colour, 1.5, m.dragging() ? Qt::DashLine : Qt::SolidLine));
             painter.setBrush(QColor(area_colour.red(), area_colour.green(), area_colour.blue(), 28));
             painter.drawRect(rect);
@@ -217,10 +198,7 @@ MapWindow::MapWindow(QWidget* parent)
     layout->addWidget(canvas_, 1);
     layout->addLayout(below);
     status_->setMinimumWidth(1); // a long name must not widen the window
-    connect(show_all_, &QPushButton::clicked, this, [this] {
-        model_.show_all();
-        changed();
-    });
+    connect(show_all_, &QPushButton::clicked, this, &MapWindow::show_all);
     resize(640, 520);
 }
 
@@ -258,13 +236,18 @@ void MapWindow::clear_area()
     changed();
 }
 
+void MapWindow::show_all()
+{
+    model_.show_all();
+    changed();
+}
+
 void MapWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && model_.cancel_drag()) {
         changed();
     } else if (event->key() == Qt::Key_Home) {
-        model_.show_all();
-        changed();
+        show_all();
     } else {
         QWidget::keyPressEvent(event);
     }

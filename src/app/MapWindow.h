@@ -25,6 +25,8 @@ class MapWindow : public QWidget {
 
 public:
     // A window of its own (not modal) whatever its parent, which owns it.
+    // With a parent it is that window's transient, which window managers
+    // keep in front of it; the form makes it without.
     explicit MapWindow(QWidget* parent = nullptr);
 
     // The boxes' 8-bit texts (lines split at CR LF): the upper one, and the
@@ -37,6 +39,8 @@ public:
     // in its 8-bit text; no area is drawn while any is no number.
     void set_corners(const map::CornerTexts& corners);
     void clear_area();
+    // "Alles zeigen".
+    void show_all();
 
     [[nodiscard]] const map::MapModel& model() const noexcept { return model_; }
     // The map's own part of the window, which takes the mouse.

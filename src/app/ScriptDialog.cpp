@@ -31,10 +31,10 @@ void ScriptDialog::configure(QFileDialog& dialog) const
     dialog.selectNameFilter(selected_name_filter_);
     // The pattern the dialog starts with is only a filter; a confirmed path
     // also brings the dialog back to its folder.
-    if (QFileInfo(file_name_).isAbsolute())
-        dialog.selectFile(file_name_);
-    else if (!start_folder_.isEmpty())
+    if (!start_folder_.isEmpty())
         dialog.setDirectory(start_folder_);
+    else if (QFileInfo(file_name_).isAbsolute())
+        dialog.selectFile(file_name_);
 }
 
 bool ScriptDialog::execute(QWidget* parent, const QString& start_folder)

@@ -27,8 +27,8 @@ public:
     QString file_name() const { return file_name_; }
 
     // Shows the dialog modally; true when the user confirmed a file, whose
-    // full path file_name() then gives. `start_folder` counts only while the
-    // user has confirmed no name in the dialog.
+    // full path file_name() then gives. With a `start_folder` it starts there
+    // with no name, else with the name last confirmed.
     bool execute(QWidget* parent, const QString& start_folder = {});
 
     // The dialog's settings: saving asks before replacing a file, no

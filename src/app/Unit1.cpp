@@ -8,6 +8,7 @@
 #include "TextBox.h"
 #include "window_title.h"
 
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -126,18 +127,26 @@ TForm1::TForm1(QWidget* parent)
     };
     enable_area(CheckBox1->isChecked());
     connect(CheckBox1, &QCheckBox::toggled, this, enable_area);
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this), &QShortcut::activated, this,
-        &TForm1::Button1Click);
-    connect(
-        new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, &TForm1::Button2Click);
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, this,
-        &TForm1::Button3Click);
+    add_shortcuts(*this);
     // Only the user's edits reach the controller as such: its own fill comes first.
     connect(Memo2, &QPlainTextEdit::textChanged, this,
         [this] { guarded([this] { controller_->lower_box_edited(); }); });
     connect_map();
     setAcceptDrops(true);
     Memo1->viewport()->installEventFilter(this);
+}
+
+TForm1::~TForm1() = default;
+
+// Ctrl+O, F5 and Ctrl+S in the form, and in its map window too.
+void TForm1::add_shortcuts(QWidget& window)
+{
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), &window), &QShortcut::activated, this,
+        &TForm1::Button1Click);
+    connect(
+        new QShortcut(QKeySequence(Qt::Key_F5), &window), &QShortcut::activated, this, &TForm1::Button2Click);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &window), &QShortcut::activated, this,
+        &TForm1::Button3Click);
 }
 
 // The map follows the upper box, the area and its four corners.
@@ -164,6 +173,20 @@ void TForm1::showEvent(QShowEvent* event)
     fitted_size_ = size();
     fit_outer_size();
     move(stored_position);
+}
+
+// Closing asks first where unsaved work would be lost; a failure keeps the window open.
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    bool may_close = false;
+    guarded([&] { may_close = controller_->may_close(); });
+    if (!may_close) {
+        event->ignore();
+        return;
+    }
+    if (map_)
+        map_->hide();
+    QWidget::closeEvent(event);
 }
 
 // A window manager reports the frame some time after the window is shown,
@@ -293,6 +316,11 @@ std::string TForm1::field_caption(Field which)
     return index < std::size(captions) ? captions[index]->text().toStdString() : std::string();
 }
 
+std::string TForm1::option_caption(form::Option option)
+{
+    return (option == form::Option::area ? CheckBox1 : CheckBox2)->text().toStdString();
+}
+
 bool TForm1::area_ticked()
 {
     return CheckBox1->isChecked();
@@ -338,12 +366,16 @@ void TForm1::put_caret_on_line(std::size_t line)
     Memo1->setTextCursor(cursor);
     Memo1->ensureCursorVisible();
     Memo1->setFocus();
+    if (!isActiveWindow())
+        bring_form_forward();
 }
 
 void TForm1::focus_field(Field which)
 {
     field(which)->setFocus();
     field(which)->selectAll();
+    if (!isActiveWindow())
+        bring_form_forward();
 }
 
 void TForm1::show_busy(bool busy)
@@ -365,16 +397,23 @@ bool TForm1::ask_yes_no(std::string_view question)
     return kelvadrin::ask_yes_no(QString::fromUtf8(question.data(), static_cast<qsizetype>(question.size())));
 }
 
+// The dialogs show over the map window while that is the active one, as the
+// boxes do (their parent is the active window).
+QWidget* TForm1::dialog_parent()
+{
+    return map_ && map_->isActiveWindow() ? static_cast<QWidget*>(map_.get()) : this;
+}
+
 std::optional<form::FileChoice> TForm1::ask_file_to_open()
 {
-    if (!OpenDialog1->execute(this))
+    if (!OpenDialog1->execute(dialog_parent()))
         return std::nullopt;
     return file_choice(OpenDialog1->file_name());
 }
 
 std::optional<form::FileChoice> TForm1::ask_file_to_save(const std::filesystem::path& start_folder)
 {
-    if (!SaveDialog1->execute(this, QFile::decodeName(start_folder.string().c_str())))
+    if (!SaveDialog1->execute(dialog_parent(), QFile::decodeName(start_folder.string().c_str())))
         return std::nullopt;
     return file_choice(SaveDialog1->file_name());
 }

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 namespace kelvadrin {
@@ -29,6 +30,9 @@ class TForm1 : public QWidget, private kelvadrin::form::FormView, private kelvad
 
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
 
     QPushButton* Button1;
     QPushButton* Button2;
@@ -69,7 +73,7 @@ public:
     void Button4Click();
 
     // The form's map window once "Karte…" has made it; none before.
-    [[nodiscard]] kelvadrin::MapWindow* map_window() const noexcept { return map_; }
+    [[nodiscard]] kelvadrin::MapWindow* map_window() const noexcept { return map_.get(); }
 
     // Opens the script as "Öffnen" does, once the window is shown and the
     // program waits for the user: a file named on the command line.
@@ -82,6 +86,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -97,6 +102,7 @@ private:
     kelvadrin::form::ControlText box_text(Box box) override;
     ControlText field_text(Field field) override;
     std::string field_caption(Field field) override;
+    std::string option_caption(kelvadrin::form::Option option) override;
     bool area_ticked() override;
     bool whole_map_ticked() override;
     char decimal_separator() override;
@@ -116,6 +122,7 @@ private:
     void show_map() override;
     void set_map_script(std::string_view bytes) override;
     void set_map_shifted(std::string_view bytes) override;
+    void fit_map() override;
     void set_map_separator(char separator) override;
     void set_map_corners(const kelvadrin::form::Corners& corners) override;
     void clear_map_area() override;
@@ -123,9 +130,12 @@ private:
     void tick_area() override;
     void bring_form_forward() override;
     kelvadrin::MapWindow& map();
+    void place_map_beside();
 
     void open_script(const QString& file_name);
+    QWidget* dialog_parent();
     void connect_map();
+    void add_shortcuts(QWidget& window);
     void fit_outer_size();
     QPlainTextEdit* box(Box which) const;
     QLineEdit* field(Field which) const;
@@ -135,7 +145,10 @@ private:
     // size is the user's, which stays.
     QSize fitted_size_;
     std::optional<kelvadrin::form::FormController> controller_;
-    kelvadrin::MapWindow* map_ = nullptr; // made by the first "Karte…", owned by the form
+    // Made by the first "Karte…". A window of its own, not the form's child:
+    // the form, activated, comes in front of it.
+    std::unique_ptr<kelvadrin::MapWindow> map_;
+    bool map_placed_ = false;
     // Edits of the upper box reach the map once the user pauses.
     QTimer map_update_;
 };

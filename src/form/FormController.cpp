@@ -1,5 +1,6 @@
 #include "FormController.h"
 
+#include "ContentHash.h"
 #include "messages.h"
 
 #include <system_error>
@@ -87,10 +88,12 @@ std::optional<Message> FormController::read_into_upper_box(const FileChoice& scr
                 *refusal, [&script](std::size_t line) { return line_place(line, script.shown); });
     }
     opened_.opened(script.path, read.identity);
+    opened_name_ = {script.path, script.shown};
     if (map_)
         map_->script_opened();
     std::error_code no_folder;
     opened_folder_ = std::filesystem::absolute(script.path, no_folder).parent_path();
+    save_in_opened_folder_ = !same_place(opened_folder_, save_folder_);
     return std::nullopt;
 }
 
@@ -141,10 +144,12 @@ void FormController::shift_into_lower_box()
     const auto plan = read_plan();
     if (!plan)
         return;
+    ResultOrigin origin{opened_name_, 0, StartInputs::read(view_)};
     ShiftResult result;
     std::optional<BoxRefusal> refusal;
     {
         const Busy busy(view_);
+        origin.upper_hash = content_hash(*source);
         result = shift_positions(*source, *plan);
         source.reset(); // one copy of the script less while the box takes the result
         // A window reports this fill as an edit of the box, before the state below is set.
@@ -156,6 +161,8 @@ void FormController::shift_into_lower_box()
             refusal_message(*refusal, [](std::size_t line) { return box_line_place(Box::lower, line); }));
         return;
     }
+    made_ = std::move(origin);
+    lower_unsaved_ = true;
     if (!result.failure) {
         unfinished_.reset();
         if (map_)
@@ -189,8 +196,30 @@ void FormController::show_shift(const ShiftResult& result)
 void FormController::lower_box_edited()
 {
     unfinished_.reset();
+    made_.reset();
+    lower_unsaved_ = true;
     if (map_)
         map_->lower_box_edited();
+}
+
+bool FormController::may_close()
+{
+    return !lower_unsaved_
+        || view_.ask_yes_no("Das Ergebnis unten ist nicht gespeichert. Trotzdem schließen?");
+}
+
+// Whether the lower box is to be saved: asked first when the form no longer
+// shows what its result was made from.
+bool FormController::origin_confirmed()
+{
+    if (!made_)
+        return true;
+    std::optional<std::uint64_t> upper_hash;
+    if (const ControlText upper = view_.box_text(Box::upper); !upper.unmappable)
+        upper_hash = content_hash(upper.bytes);
+    const auto question
+        = changed_since_question(*made_, opened_name_, upper_hash, StartInputs::read(view_), view_);
+    return !question || view_.ask_yes_no(*question);
 }
 
 // Whether a result "Start" left unfinished is to be saved all the same.
@@ -209,13 +238,15 @@ void FormController::save_lower_box()
 {
     // No name is asked for a text that cannot be saved.
     const auto text = box_bytes(Box::lower);
-    if (!text || !save_confirmed())
+    if (!text || !origin_confirmed() || !save_confirmed())
         return;
     const auto target
-        = view_.ask_file_to_save(save_name_confirmed_ ? std::filesystem::path() : opened_folder_);
+        = view_.ask_file_to_save(save_in_opened_folder_ ? opened_folder_ : std::filesystem::path());
     if (!target)
         return;
-    save_name_confirmed_ = true;
+    std::error_code no_folder;
+    save_folder_ = std::filesystem::absolute(target->path, no_folder).parent_path();
+    save_in_opened_folder_ = false;
     SaveOutcome outcome;
     {
         const Busy busy(view_);
@@ -223,6 +254,8 @@ void FormController::save_lower_box()
     }
     if (outcome.failure != FileFailure::none)
         view_.show_error({save_failure_message(outcome, target->shown)});
+    else
+        lower_unsaved_ = false;
 }
 
 } // namespace kelvadrin::form

@@ -1,14 +1,15 @@
 // The form's rules, one place for both windows: what "Öffnen", "Start" and
 // "Speichern" do and in which order, what the fields, the title and the
 // boxes show after each, where the caret or the focus goes when something
-// fails, and the questions asked before a save. The window (a FormView)
-// forwards its events here and shows what it is told.
+// fails, and the questions asked before a save or before the window closes.
+// The window (a FormView) forwards its events here and shows what it is told.
 #pragma once
 
 #include "FormView.h"
 #include "MapFeed.h"
 #include "MapView.h"
 #include "OpenedScript.h"
+#include "ResultOrigin.h"
 #include "ScriptReading.h"
 #include "ScriptSaving.h"
 #include "shift.h"
@@ -39,6 +40,9 @@ public:
     void save_lower_box();
     // The lower box's text changed, by the user or by "Start".
     void lower_box_edited();
+    // The window is to close: false when the user, asked about a result or an
+    // edit of the lower box not yet saved, keeps it open.
+    [[nodiscard]] bool may_close();
 
     // The rules of the map window; nothing for a form without one.
     [[nodiscard]] MapFeed* map() noexcept { return map_ ? &*map_ : nullptr; }
@@ -62,15 +66,22 @@ private:
     std::optional<ShiftPlan> read_plan();
     void show_shift(const ShiftResult& result);
     [[nodiscard]] bool save_confirmed();
+    [[nodiscard]] bool origin_confirmed();
 
     FormView& view_;
     std::string working_text_;
     OpenedScript opened_;
-    // Saving starts in the last opened script's folder until the user has
-    // confirmed a name to save under.
+    ScriptName opened_name_;
+    // Saving starts in the folder of a script opened since the user last
+    // confirmed a name to save under, unless that name lies there too.
     std::filesystem::path opened_folder_;
-    bool save_name_confirmed_ = false;
+    std::filesystem::path save_folder_;
+    bool save_in_opened_folder_ = false;
     std::optional<Unfinished> unfinished_;
+    // What the lower box's result was made from; none once the user edited
+    // it, or before any "Start".
+    std::optional<ResultOrigin> made_;
+    bool lower_unsaved_ = false; // a result or an edit not yet saved
     ReadHook read_hook_;
     std::optional<MapFeed> map_;
 };

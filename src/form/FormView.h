@@ -30,6 +30,9 @@ enum class Field {
     echo_z
 };
 
+// The two ticks "Start" reads besides the fields.
+enum class Option { area, whole_map };
+
 // A control's text as the 8-bit text of a script.
 struct ControlText {
     std::string bytes; // meaningless when a character is unmappable
@@ -70,6 +73,8 @@ public:
     [[nodiscard]] virtual ControlText field_text(Field field) = 0;
     // UTF-8, as the field's caption reads: "Wert 1", "X von".
     [[nodiscard]] virtual std::string field_caption(Field field) = 0;
+    // UTF-8, as the tick's caption reads: "Nur im Bereich".
+    [[nodiscard]] virtual std::string option_caption(Option option) = 0;
     [[nodiscard]] virtual bool area_ticked() = 0;
     [[nodiscard]] virtual bool whole_map_ticked() = 0;
     // The user's decimal separator, asked afresh for each "Start".
@@ -80,9 +85,11 @@ public:
     virtual void set_field_text(Field field, std::string_view bytes) = 0;
     // The title bar shows the start of the working text (8-bit).
     virtual void set_title(std::string_view bytes) = 0;
-    // The upper box's caret at the start of the line (zero-based), in view, and the focus there.
+    // The upper box's caret at the start of the line (zero-based), in view,
+    // and the focus there, the form's window active (a key pressed in the
+    // map window may have led here).
     virtual void put_caret_on_line(std::size_t line) = 0;
-    // The focus on the field, its text selected.
+    // The focus on the field, its text selected, the form's window active.
     virtual void focus_field(Field field) = 0;
     virtual void show_busy(bool busy) = 0;
 
@@ -90,8 +97,9 @@ public:
     // A question in UTF-8, answered "Ja" or "Nein"; "Nein" is the default.
     [[nodiscard]] virtual bool ask_yes_no(std::string_view question) = 0;
     [[nodiscard]] virtual std::optional<FileChoice> ask_file_to_open() = 0;
-    // `start_folder`, when not empty, is where the dialog starts while the
-    // user has confirmed no name in it.
+    // `start_folder`, when not empty, is where the dialog starts, without the
+    // name it remembers (which lies in another folder); when empty, the
+    // dialog starts with the name it remembers.
     [[nodiscard]] virtual std::optional<FileChoice> ask_file_to_save(
         const std::filesystem::path& start_folder)
         = 0;

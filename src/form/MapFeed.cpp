@@ -42,6 +42,7 @@ void MapFeed::update()
 void MapFeed::script_opened()
 {
     script_stale_ = true;
+    fit_due_ = true;
     if (map_.map_shown())
         feed_script();
 }
@@ -94,6 +95,8 @@ void MapFeed::feed_script()
     const ControlText text = form_.box_text(Box::upper);
     map_.set_map_script(text.unmappable ? std::string_view() : std::string_view(text.bytes));
     script_stale_ = false;
+    if (std::exchange(fit_due_, false))
+        map_.fit_map();
 }
 
 void MapFeed::feed_shifted()

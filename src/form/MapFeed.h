@@ -25,7 +25,8 @@ public:
     void upper_box_changed();
     // The scheduled update after changes of the upper box.
     void update();
-    // A script was opened into the upper box.
+    // A script was opened into the upper box: the map shows all of it, however
+    // the user had moved the view.
     void script_opened();
     // "Start" succeeded: the lower box holds `shifted`, the moves to draw.
     void shifted(std::string_view shifted);
@@ -48,6 +49,7 @@ private:
     FormView& form_;
     MapView& map_;
     bool script_stale_ = true;
+    bool fit_due_ = false; // the view shows everything once the script is fed
     bool shifted_stale_ = true;
     bool has_moves_ = false; // the lower box holds a finished "Start" unedited
     bool filling_fields_ = false; // the fields take a drawn area, which the map has

@@ -24,6 +24,8 @@ public:
     // The upper box's text; the lower box's after "Start" (empty: no moves).
     virtual void set_map_script(std::string_view bytes) = 0;
     virtual void set_map_shifted(std::string_view bytes) = 0;
+    // The view shows everything, as "Alles zeigen" does.
+    virtual void fit_map() = 0;
     virtual void set_map_separator(char separator) = 0;
     virtual void set_map_corners(const Corners& corners) = 0;
     virtual void clear_map_area() = 0;

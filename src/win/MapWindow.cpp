@@ -61,14 +61,14 @@ map::ScreenPoint point_of(LPARAM at)
 
 } // namespace
 
-MapWindow::MapWindow(HWND owner)
+MapWindow::MapWindow(HWND form)
 {
     register_class(
         window_class, window_procedure, 0, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)));
     register_class(canvas_class, canvas_procedure, CS_DBLCLKS, nullptr);
-    dpi_ = owner != nullptr ? window_dpi(owner) : screen_dpi();
+    dpi_ = form != nullptr ? window_dpi(form) : screen_dpi();
     CreateWindowExW(0, window_class, L"Karte", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
-        CW_USEDEFAULT, scaled(first_size.cx, dpi_), scaled(first_size.cy, dpi_), owner, nullptr,
+        CW_USEDEFAULT, scaled(first_size.cx, dpi_), scaled(first_size.cy, dpi_), nullptr, nullptr,
         GetModuleHandleW(nullptr), this);
     if (window_ == nullptr)
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateWindowExW");
@@ -123,9 +123,20 @@ void MapWindow::clear_area()
     changed();
 }
 
+void MapWindow::show_all()
+{
+    model_.show_all();
+    changed();
+}
+
+bool MapWindow::holds(HWND window) const noexcept
+{
+    return window_ != nullptr && (window == window_ || IsChild(window_, window));
+}
+
 bool MapWindow::translate(MSG& message)
 {
-    if (message.hwnd != window_ && !IsChild(window_, message.hwnd))
+    if (!holds(message.hwnd))
         return false;
     if (message.message == WM_KEYDOWN && on_key(message.wParam))
         return true;
@@ -138,7 +149,7 @@ LRESULT CALLBACK MapWindow::window_procedure(HWND window, UINT message, WPARAM w
         if (message == WM_NCCREATE)
             map.window_ = window;
         const LRESULT result = map.handle_message(message, wparam, lparam);
-        if (message == WM_DESTROY) // with its owner, say: the controls go too
+        if (message == WM_DESTROY) // the controls go too
             map.window_ = map.canvas_ = map.status_ = map.inside_ = map.show_all_ = nullptr;
         return result;
     });
@@ -163,10 +174,8 @@ LRESULT MapWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
         lay_out();
         return 0;
     case WM_COMMAND:
-        if (LOWORD(wparam) == show_all_id) {
-            model_.show_all();
-            changed();
-        }
+        if (LOWORD(wparam) == show_all_id)
+            show_all();
         return 0;
     case WM_MOUSEWHEEL: // sent to the window with the focus: the button, say
         on_wheel(wparam, lparam);

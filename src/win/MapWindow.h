@@ -19,8 +19,9 @@ namespace kelvadrin::win {
 
 class MapWindow {
 public:
-    // Made hidden, owned by `owner` (it stays above it and goes with it).
-    explicit MapWindow(HWND owner = nullptr);
+    // Made hidden, for the resolution of the form's monitor. Not owned by
+    // the form, which would keep it above the form's fields.
+    explicit MapWindow(HWND form = nullptr);
     ~MapWindow();
     MapWindow(const MapWindow&) = delete;
     MapWindow& operator=(const MapWindow&) = delete;
@@ -31,8 +32,7 @@ public:
     [[nodiscard]] HWND status_line() const noexcept { return status_; }
     [[nodiscard]] HWND inside_line() const noexcept { return inside_; }
 
-    // Shows the window where it was last, or first where the system puts it,
-    // and brings it to the front.
+    // Shows the window where it was last, and brings it to the front.
     void show();
 
     // The boxes' 8-bit texts (lines split at CR LF): the upper one, and the
@@ -45,6 +45,8 @@ public:
     // in its 8-bit text; no area is drawn while any is no number.
     void set_corners(const map::CornerTexts& corners);
     void clear_area();
+    // "Alles zeigen".
+    void show_all();
 
     // The user drew an area: its lower and upper corner, to three decimals
     // in the form's notation, in the order of the form's four fields.
@@ -52,6 +54,8 @@ public:
     // The user double-clicked an object: its zero-based line in the upper box.
     std::function<void(std::size_t)> on_line_chosen;
 
+    // Whether the message's window is the map window or one of its controls.
+    [[nodiscard]] bool holds(HWND window) const noexcept;
     // Keyboard input for the window, before it is dispatched: Escape, Home,
     // and Tab between the canvas and the button. True when it was used.
     bool translate(MSG& message);

@@ -7,6 +7,7 @@
 #include "MapWindow.h"
 
 #include "AnsiText.h"
+#include "map_frame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,26 +17,11 @@
 namespace kelvadrin::win {
 namespace {
 
-// 0xAARRGGBB, as the bitmap's pixels hold them.
-constexpr std::uint32_t background = 0xFFFAFAF5;
-constexpr COLORREF background_rgb = RGB(0xFA, 0xFA, 0xF5); // the same, for GDI
-constexpr std::uint32_t object_colour = 0xFF303840;
-constexpr std::uint32_t inside_colour = 0xFFE08000;
-constexpr std::uint32_t sound_colour = 0xFF2070C0;
-constexpr std::uint32_t moved_colour = 0xFFC02020;
-constexpr std::uint32_t outline_colour = 0xFF288C3C;
-constexpr std::uint32_t move_line_colour = 0xFFDC7878;
+constexpr COLORREF background_rgb = RGB(0xFA, 0xFA, 0xF5); // map::colours::background, for GDI
 constexpr COLORREF area_colour = RGB(224, 128, 0);
 constexpr COLORREF area_fill_colour = RGB(249, 236, 218);
-
-POINT pixel_of(const map::MapView& view, double x, double z)
-{
-    const map::ScreenPoint at = view.to_screen({x, z});
-    // GDI takes 32-bit coordinates but draws reliably only within 16 bits.
-    constexpr double limit = 30000;
-    return {static_cast<LONG>(std::clamp(at.x, -limit, limit)),
-        static_cast<LONG>(std::clamp(at.y, -limit, limit))};
-}
+// Pixels the area's rectangle may reach beyond the canvas: its border there is out of sight.
+constexpr double area_slack = 4;
 
 // A pen selected into a device context for as long as it lives.
 class SelectedPen {
@@ -121,22 +107,12 @@ void MapWindow::paint_moved_frame(HDC dc, const RECT& client, POINT offset)
 
 void MapWindow::draw_frame(HDC dc, const RECT& size)
 {
-    const map::MapView& view = model_.view();
-    const map::ScriptPoints& points = model_.points();
     std::fill_n(pixels().bits,
-        static_cast<std::size_t>(frame_size_.cx) * static_cast<std::size_t>(frame_size_.cy), background);
+        static_cast<std::size_t>(frame_size_.cx) * static_cast<std::size_t>(frame_size_.cy),
+        map::colours::background);
     draw_area(dc, true);
     GdiFlush(); // GDI's drawing is done before the pixels are set
-    map::plot_dots(pixels(), merger_.pixels(points.objects, view), object_colour, 4);
-    map::plot_dots(pixels(), merger_.pixels(points.sounds, view), sound_colour, 7);
-    map::plot_dots(pixels(), merger_.pixels(points.sounds, view), background, 3);
-    map::plot_outline(pixels(), points.outline, view, outline_colour);
-    map::plot_lines(pixels(), merger_.lines(model_.moves(), view), move_line_colour);
-    map::plot_dots(pixels(), merger_.destinations(model_.moves(), view), moved_colour, 4);
-    if (const std::optional<map::Area>& area = model_.area()) {
-        const auto inside = [&area](const map::MapPoint& p) { return area->contains(p); };
-        map::plot_dots(pixels(), merger_.pixels(points.objects, view, inside), inside_colour, 6);
-    }
+    map::plot_points(pixels(), model_, merger_);
     draw_area(dc, false);
     draw_scale_bar(dc, size);
     GdiFlush();
@@ -149,10 +125,10 @@ void MapWindow::draw_area(HDC dc, bool fill)
     const std::optional<map::Area>& area = model_.area();
     if (!area)
         return;
-    const map::Bounds b = area->bounds();
-    const POINT low = pixel_of(model_.view(), b.min_x, b.min_z);
-    const POINT high = pixel_of(model_.view(), b.max_x, b.max_z);
-    RECT rect{low.x, high.y, high.x + 1, low.y + 1};
+    const map::ScreenRect on_screen = model_.view().to_screen(area->bounds(), area_slack);
+    RECT rect{static_cast<LONG>(std::floor(on_screen.left)), static_cast<LONG>(std::floor(on_screen.top)),
+        static_cast<LONG>(std::floor(on_screen.right)) + 1,
+        static_cast<LONG>(std::floor(on_screen.bottom)) + 1};
     if (fill) {
         const HBRUSH brush = CreateSolidBrush(area_fill_colour);
         FillRect(dc, &rect, brush);

@@ -32,7 +32,9 @@ ScriptDialog::ScriptDialog(Purpose purpose)
 OPENFILENAMEW ScriptDialog::settings(HWND owner, std::vector<wchar_t>& name) const
 {
     name.assign(name_room, L'\0');
-    file_name_.copy(name.data(), std::min(file_name_.size(), name_room - 1));
+    // A path in the name would win over the start folder.
+    const std::wstring_view first = start_folder_.empty() ? std::wstring_view(file_name_) : initial_file_name;
+    first.copy(name.data(), std::min(first.size(), name_room - 1));
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;

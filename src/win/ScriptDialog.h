@@ -28,8 +28,8 @@ public:
     [[nodiscard]] const std::wstring& start_folder() const noexcept { return start_folder_; }
 
     // Shows the dialog, modal for the program; true when the user confirmed a
-    // file, whose full path file_name() then gives. `start_folder` counts
-    // only while the name holds no folder.
+    // file, whose full path file_name() then gives. With a `start_folder` it
+    // starts there with the initial pattern, else with the name last confirmed.
     bool execute(HWND owner, std::wstring start_folder = {});
 
     // What the dialog is shown with: saving asks before replacing a file, no

@@ -100,6 +100,27 @@ form::FileChoice file_choice(const std::wstring& name)
     return {name, to_utf8(name)};
 }
 
+// A window disabled for as long as this lives, if it was enabled.
+class Disabled {
+public:
+    explicit Disabled(HWND window)
+        : window_(window != nullptr && IsWindowEnabled(window) ? window : nullptr)
+    {
+        if (window_ != nullptr)
+            EnableWindow(window_, FALSE);
+    }
+    ~Disabled()
+    {
+        if (window_ != nullptr)
+            EnableWindow(window_, TRUE);
+    }
+    Disabled(const Disabled&) = delete;
+    Disabled& operator=(const Disabled&) = delete;
+
+private:
+    HWND window_;
+};
+
 } // namespace
 
 TForm1::TForm1()
@@ -132,9 +153,22 @@ void TForm1::show(int show_command)
 
 bool TForm1::translate(MSG& message)
 {
-    if (map_ && map_->translate(message))
-        return true;
+    // The map window takes the form's shortcuts before its own keys.
+    if (map_ && map_->holds(message.hwnd))
+        return (accelerators_ != nullptr && TranslateAcceleratorW(window_, accelerators_, &message))
+            || map_->translate(message);
     return translate_dialog_keys(window_, accelerators_, message);
+}
+
+// A box or a dialog of the form belongs to the map window while that is the
+// active one, and shows over it; the other window is disabled meanwhile, as
+// the system disables the owner, so that it is modal for the whole program.
+template <class Show> auto TForm1::modally(Show show)
+{
+    const HWND map = map_ ? map_->handle() : nullptr;
+    const bool over_map = map != nullptr && GetActiveWindow() == map;
+    const Disabled other(over_map ? window_ : map);
+    return show(over_map ? map : window_);
 }
 
 // Failures inside a handler never cross the system's frames of the window
@@ -144,7 +178,7 @@ template <class Handler> void TForm1::guarded(Handler handler) noexcept
     try {
         handler();
     } catch (const std::exception& failure) {
-        win::show_error(window_, from_ansi(failure_message(failure)));
+        modally([&](HWND owner) { win::show_error(owner, from_ansi(failure_message(failure))); });
     }
 }
 
@@ -188,6 +222,9 @@ LRESULT TForm1::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
         if (lparam == 0) // the form's own bars, not a control's
             scroller_.scroll(window_, message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wparam));
         return 0;
+    case WM_CLOSE:
+        guarded([&] { on_close(); });
+        return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
@@ -215,6 +252,13 @@ bool TForm1::on_create() noexcept
     DragAcceptFiles(window_, TRUE);
     focused_ = Button1;
     return true;
+}
+
+// Closing asks first where unsaved work would be lost.
+void TForm1::on_close()
+{
+    if (controller_.may_close())
+        DestroyWindow(window_);
 }
 
 void TForm1::take_controls()
@@ -356,6 +400,11 @@ std::string TForm1::field_caption(Field which)
     return index < std::size(captions) ? to_utf8(window_text(captions[index])) : std::string();
 }
 
+std::string TForm1::option_caption(form::Option option)
+{
+    return to_utf8(window_text(option == form::Option::area ? CheckBox1 : CheckBox2));
+}
+
 bool TForm1::area_ticked()
 {
     return ticked(CheckBox1);
@@ -389,6 +438,7 @@ void TForm1::set_title(std::string_view bytes)
     set_window_text(window_, bounded_title(from_ansi(bytes)));
 }
 
+// SetFocus activates the form, also when a key in the map window led here.
 void TForm1::put_caret_on_line(std::size_t line)
 {
     move_caret_to_line(Memo1, line);
@@ -411,24 +461,26 @@ void TForm1::show_busy(bool busy)
 
 void TForm1::show_error(const form::Message& message)
 {
-    win::show_error(window_, message.script_bytes ? from_ansi(message.text) : from_utf8(message.text));
+    modally([&](HWND owner) {
+        win::show_error(owner, message.script_bytes ? from_ansi(message.text) : from_utf8(message.text));
+    });
 }
 
 bool TForm1::ask_yes_no(std::string_view question)
 {
-    return win::ask_yes_no(window_, from_utf8(question));
+    return modally([&](HWND owner) { return win::ask_yes_no(owner, from_utf8(question)); });
 }
 
 std::optional<form::FileChoice> TForm1::ask_file_to_open()
 {
-    if (!OpenDialog1.execute(window_))
+    if (!modally([this](HWND owner) { return OpenDialog1.execute(owner); }))
         return std::nullopt;
     return file_choice(OpenDialog1.file_name());
 }
 
 std::optional<form::FileChoice> TForm1::ask_file_to_save(const std::filesystem::path& start_folder)
 {
-    if (!SaveDialog1.execute(window_, start_folder.wstring()))
+    if (!modally([&](HWND owner) { return SaveDialog1.execute(owner, start_folder.wstring()); }))
         return std::nullopt;
     return file_choice(SaveDialog1.file_name());
 }

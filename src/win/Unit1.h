@@ -36,8 +36,9 @@ public:
     // Shows the window with the show command the process was started with.
     void show(int show_command);
 
-    // Keyboard input for the form, before it is dispatched: the shortcuts,
-    // and Tab and Enter among the controls. True when the message was used.
+    // Keyboard input for the form and its map window, before it is
+    // dispatched: the shortcuts (in either window), and Tab and Enter among
+    // the controls. True when the message was used.
     bool translate(MSG& message);
 
     // The form's controls, named as the stored form names them, in its order.
@@ -106,10 +107,12 @@ private:
     static constexpr UINT map_update_delay = 250; // milliseconds
 
     bool on_create() noexcept;
+    void on_close();
     void on_command(int id, int notification);
     void on_activate(WPARAM state);
     void on_dpi_changed(int dpi, const RECT& suggested);
     void on_drop_files(HDROP drop);
+    template <class Show> auto modally(Show show);
     template <class Handler> void guarded(Handler handler) noexcept;
     // guarded() for the map's callbacks, which live in a file of their own.
     void guarded_call(const std::function<void()>& handler) noexcept;
@@ -121,6 +124,7 @@ private:
     ControlText box_text(Box box) override;
     ControlText field_text(Field field) override;
     std::string field_caption(Field field) override;
+    std::string option_caption(kelvadrin::form::Option option) override;
     bool area_ticked() override;
     bool whole_map_ticked() override;
     char decimal_separator() override;
@@ -139,6 +143,7 @@ private:
     void show_map() override;
     void set_map_script(std::string_view bytes) override;
     void set_map_shifted(std::string_view bytes) override;
+    void fit_map() override;
     void set_map_separator(char separator) override;
     void set_map_corners(const kelvadrin::form::Corners& corners) override;
     void clear_map_area() override;
@@ -146,6 +151,7 @@ private:
     void tick_area() override;
     void bring_form_forward() override;
     kelvadrin::win::MapWindow& map();
+    void place_map_beside();
     void on_map_timer();
     void on_map_command(int id, int notification);
 
@@ -156,7 +162,10 @@ private:
     HWND focused_{}; // gets the focus back when the window is activated again
     kelvadrin::win::FormScroller scroller_;
     kelvadrin::form::FormController controller_;
-    std::unique_ptr<kelvadrin::win::MapWindow> map_; // made by the first "Karte…"
+    // Made by the first "Karte…"; not owned by the form's window, which,
+    // activated, comes in front of it.
+    std::unique_ptr<kelvadrin::win::MapWindow> map_;
+    bool map_placed_ = false;
     // Why the controls could not be made, for the constructor to throw.
     std::exception_ptr create_failure_;
     std::filesystem::path named_script_; // for open_when_shown

@@ -2,15 +2,29 @@
 // form's rules say, its drawn area and chosen line passed back to them.
 #include "Unit1.h"
 
+#include "FormLayout.h"
 #include "Resources.h"
+#include "map_placement.h"
 
 #include <memory>
+#include <utility>
 
 using namespace kelvadrin;
 using namespace kelvadrin::win;
 
-// The map window is made when first shown; closing it hides it, so its size
-// and place last while the form does.
+namespace {
+
+constexpr int map_gap = 8; // pixels between the form and the map beside it, at 96 pixels per inch
+
+map::DesktopRect desktop_rect(const RECT& rect)
+{
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+} // namespace
+
+// The map window is made when first shown, for the form's resolution;
+// closing it hides it, so its size and place last while the form does.
 MapWindow& TForm1::map()
 {
     if (!map_) {
@@ -31,7 +45,24 @@ bool TForm1::map_shown()
 
 void TForm1::show_map()
 {
-    map().show();
+    map();
+    if (!std::exchange(map_placed_, true))
+        place_map_beside();
+    map_->show();
+}
+
+void TForm1::place_map_beside()
+{
+    RECT form{};
+    RECT outer{};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetWindowRect(window_, &form) || !GetWindowRect(map_->handle(), &outer)
+        || !GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    const map::DesktopPoint at = map::place_beside(desktop_rect(form), outer.right - outer.left,
+        outer.bottom - outer.top, desktop_rect(monitor.rcWork), scaled(map_gap, dpi_));
+    SetWindowPos(map_->handle(), nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm1::set_map_script(std::string_view bytes)
@@ -42,6 +73,11 @@ void TForm1::set_map_script(std::string_view bytes)
 void TForm1::set_map_shifted(std::string_view bytes)
 {
     map().set_shifted(bytes);
+}
+
+void TForm1::fit_map()
+{
+    map().show_all();
 }
 
 void TForm1::set_map_separator(char separator)

@@ -1,4 +1,5 @@
 #include "ErrorDisplay.h"
+#include "MapWindow.h"
 #include "MemoryCheck.h"
 #include "ScriptDialog.h"
 #include "TestFiles.h"
@@ -182,12 +183,80 @@ private slots:
         QTest::mouseClick(form_->Button3, Qt::LeftButton);
         QCOMPARE(save_folder(), path("maps/north"));
 
-        // Once a name is saved under, the save dialog keeps to its folder.
+        // Once a name is saved under, the save dialog keeps to its folder...
         answers_ = {path("saved/out.con"), std::nullopt};
         QTest::mouseClick(form_->Button3, Qt::LeftButton);
         QTest::mouseClick(form_->Button3, Qt::LeftButton);
         QVERIFY(errors_.isEmpty());
         QCOMPARE(save_folder(), path("saved"));
+
+        // ...until a script of another folder is opened.
+        set_question_sink([](const QString&, const QString&) { return true; });
+        answers_ = {path("maps/north/outpost.con"), std::nullopt};
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QTest::mouseClick(form_->Button3, Qt::LeftButton);
+        set_question_sink({});
+        QCOMPARE(save_folder(), path("maps/north"));
+    }
+
+    // "Speichern" asks first when the lower box's result was made from
+    // another script or other fields than the form shows: named as the
+    // window names them.
+    void savingAResultOfAnotherScriptAsksFirst()
+    {
+        QStringList questions;
+        set_question_sink([&questions](const QString&, const QString& question) {
+            questions << question;
+            return false;
+        });
+        put(path("a.con"), "Object.absolutePosition 1/2/3\n");
+        put(path("b.con"), "Object.absolutePosition 4/5/6\n");
+        answers_ = {path("a.con"), path("b.con"), path("b.con")};
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier);
+        QTest::mouseClick(form_->CheckBox2, Qt::LeftButton, {}, QPoint(6, form_->CheckBox2->height() / 2));
+        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        QTest::mouseClick(form_->CheckBox2, Qt::LeftButton, {}, QPoint(6, form_->CheckBox2->height() / 2));
+        QTest::mouseClick(form_->Button3, Qt::LeftButton);
+        set_question_sink({});
+        QCOMPARE(questions,
+            (QStringList{
+                QString::fromUtf8("Das Ergebnis unten stammt aus „a.con“; geöffnet ist jetzt „b.con“. "
+                                  "Trotzdem speichern?"),
+                QString::fromUtf8("„Ganze Karte (Kampfgebiet und Klänge)“ wurde nach „Start“ geändert; das "
+                                  "Ergebnis unten stammt aus der alten Angabe. Trotzdem speichern?")}));
+        QCOMPARE(files(), (QStringList{"a.con", "b.con"}));
+        QCOMPARE(file_contents(path("b.con")), std::string("Object.absolutePosition 4/5/6\n"));
+        QVERIFY(errors_.isEmpty());
+    }
+
+    // Closing asks while the lower box holds a result not yet saved; "Nein"
+    // keeps the window open, "Ja" closes it, its map too.
+    void closingAsksWhereWorkWouldBeLost()
+    {
+        QStringList questions;
+        bool answer = false;
+        set_question_sink([&](const QString&, const QString& question) {
+            questions << question;
+            return answer;
+        });
+        QVERIFY(form_->close());
+        QVERIFY(questions.isEmpty());
+        form_->show();
+        QTest::mouseClick(form_->Button4, Qt::LeftButton);
+        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        QVERIFY(!form_->close());
+        QVERIFY(form_->isVisible());
+        answer = true;
+        QVERIFY(form_->close());
+        set_question_sink({});
+        QCOMPARE(questions,
+            QStringList(
+                2, QString::fromUtf8("Das Ergebnis unten ist nicht gespeichert. Trotzdem schließen?")));
+        QVERIFY(!form_->isVisible());
+        QVERIFY(!form_->map_window()->isVisible());
     }
 
     // A failed "Start" makes "Speichern" ask first; the user's typing in the

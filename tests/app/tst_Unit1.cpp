@@ -2,14 +2,17 @@
 #include "ApplicationTitle.h"
 #include "ErrorDisplay.h"
 #include "MapWindow.h"
+#include "ScriptDialog.h"
 #include "TextBox.h"
 #include "Unit1.h"
 #include "window_title.h"
 
 #include <QLocale>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -221,6 +224,54 @@ private slots:
         QTest::mouseClick(form_->Button4, Qt::LeftButton);
         QCOMPARE(form_->map_window(), map);
         QVERIFY(map->isVisible());
+    }
+
+    // F5, Ctrl+O and Ctrl+S work while the map window is the active one, as
+    // right after an area is drawn; a failure there brings the form forward
+    // with the focus on the field at fault.
+    void mapTakesTheFormsShortcuts()
+    {
+        QStringList asked;
+        ScriptDialog::set_answer([&asked](const ScriptDialog& dialog) -> std::optional<QString> {
+            asked << dialog.file_name();
+            return std::nullopt;
+        });
+        QTest::mouseClick(form_->Button4, Qt::LeftButton);
+        MapWindow* map = form_->map_window();
+        QVERIFY(map != nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(map, 60'000));
+        QTest::keyClick(map->canvas(), Qt::Key_F5);
+        QCOMPARE(bytes_of(*form_->Memo2), std::string("Memo1\r\n"));
+        QTest::keyClick(map->canvas(), Qt::Key_O, Qt::ControlModifier);
+        QTest::keyClick(map->canvas(), Qt::Key_S, Qt::ControlModifier);
+        ScriptDialog::set_answer({});
+        QCOMPARE(asked, (QStringList{"*.con", "*.con"}));
+        QVERIFY(errors_.isEmpty());
+
+        set_box_text(*form_->Memo1, "Object.absolutePosition 1/2/3\r\n");
+        form_->Edit1->setText("1x");
+        QVERIFY(QTest::qWaitForWindowActive(map, 60'000));
+        QTest::keyClick(map->canvas(), Qt::Key_F5);
+        QCOMPARE(errors_, QStringList{"'1x' is not a valid floating point value."});
+        QCOMPARE(focus_name(), QString("Edit1"));
+        QTRY_VERIFY_WITH_TIMEOUT(form_->isActiveWindow(), 60'000);
+    }
+
+    // The map opens beside the form where the screen has room, and is no
+    // transient of the form, which the window manager would keep in front of it.
+    void mapOpensBesideTheForm()
+    {
+        const QRect screen = form_->screen()->availableGeometry();
+        form_->resize(140, 300); // room for the map beside it on any screen
+        form_->move(screen.topLeft());
+        QTRY_COMPARE(form_->frameGeometry().topLeft(), screen.topLeft());
+        QTest::mouseClick(form_->Button4, Qt::LeftButton);
+        MapWindow* map = form_->map_window();
+        QVERIFY(QTest::qWaitForWindowExposed(map));
+        QTRY_VERIFY(map->frameGeometry().left() >= form_->frameGeometry().right());
+        QVERIFY(screen.contains(map->frameGeometry()));
+        QCOMPARE(map->frameGeometry().top(), form_->frameGeometry().top());
+        QCOMPARE(map->windowHandle()->transientParent(), nullptr);
     }
 
     void boxKeys()

@@ -24,6 +24,7 @@ public:
     std::array<std::string, 10> fields{
         "Edit1", "Edit2", "Edit3", "Edit7", "Edit8", "Edit9", "Edit10", "Edit5", "Edit4", "Edit6"};
     bool area = false;
+    bool whole_map = false;
     char separator = ',';
     std::string title = "Kelvadrin";
     // A character 8-bit text cannot hold, where the user typed one.
@@ -71,8 +72,12 @@ public:
             = {"Wert 1", "Wert 2", "Wert 3", "X von", "Z von", "X bis", "Z bis", "", "", ""};
         return captions[static_cast<std::size_t>(f)];
     }
+    std::string option_caption(Option option) override
+    {
+        return option == Option::area ? "Nur im Bereich" : "Ganze Karte (Kampfgebiet und Klänge)";
+    }
     bool area_ticked() override { return area; }
-    bool whole_map_ticked() override { return false; }
+    bool whole_map_ticked() override { return whole_map; }
     char decimal_separator() override { return separator; }
 
     std::optional<BoxRefusal> fill_box(Box box, std::string_view bytes) override

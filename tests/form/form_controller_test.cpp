@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace kelvadrin::form::test {
 namespace {
 
@@ -166,13 +169,7 @@ TEST_F(Form, SavingAnUnfinishedResultIsAskedFirst)
         const auto out = folder_ / "out.con";
         std::filesystem::remove(out);
         for (const char step : row.steps) {
-            view.field(Field::offset_x) = "10";
-            view.field(Field::offset_y) = step == 'f' ? "1,5x" : "0";
-            view.field(Field::offset_z) = "0";
-            view.upper = step == 'F' ? bad_line_script : good_script;
             view.unmappable_in_box.clear();
-            if (step == 'U')
-                view.unmappable_in_box[Box::upper] = {0, U'\u2603'};
             if (step == 'E') {
                 view.lower += "rem typed\r\n";
                 form.lower_box_edited();
@@ -185,6 +182,12 @@ TEST_F(Form, SavingAnUnfinishedResultIsAskedFirst)
                     saved = view.lower;
                 }
             } else {
+                view.field(Field::offset_x) = "10";
+                view.field(Field::offset_y) = step == 'f' ? "1,5x" : "0";
+                view.field(Field::offset_z) = "0";
+                view.upper = step == 'F' ? bad_line_script : good_script;
+                if (step == 'U')
+                    view.unmappable_in_box[Box::upper] = {0, U'\u2603'};
                 form.shift_into_lower_box();
             }
         }
@@ -281,25 +284,234 @@ TEST_F(Form, TextThatCannotBeSavedAsksNoName)
     EXPECT_TRUE(folder_.entries().empty());
 }
 
-// Saving starts beside the last opened script until the user has confirmed a
-// name to save under; from then on the dialog keeps to its own.
+// After "Öffnen", saving starts in the opened script's folder, unless the
+// name last saved under lies there too; then the dialog keeps to its name.
 TEST_F(Form, SaveDialogStartsBesideTheOpenedScript)
 {
-    std::filesystem::create_directories(folder_ / "north");
-    std::filesystem::create_directories(folder_ / "south");
-    put_file(folder_ / "north/a.con", "A\n");
-    put_file(folder_ / "south/b.con", "B\n");
-    form_.save_lower_box(); // cancelled, before any script
-    view_.files_chosen
-        = {file("north/a.con"), std::nullopt, file("out.con"), file("south/b.con"), std::nullopt};
-    form_.open_chosen_script();
-    form_.save_lower_box(); // cancelled
-    form_.save_lower_box();
-    form_.open_chosen_script();
-    form_.save_lower_box();
+    for (const char* name : {"north/a.con", "north/b.con", "south/c.con"}) {
+        std::filesystem::create_directories((folder_ / name).parent_path());
+        put_file(folder_ / name, "A\n");
+    }
+    struct Step {
+        const char* what;
+        std::optional<std::string> open; // else a save, confirmed under `save`
+        std::optional<std::string> save;
+        std::filesystem::path starts_in; // the save dialog's start folder
+    };
+    const Step steps[] = {
+        {"before any script: where the dialog likes", {}, {}, {}},
+        {"after an open: beside it", "north/a.con", {}, {}},
+        {"cancelled", {}, {}, folder_ / "north"},
+        {"saved elsewhere", {}, "out.con", folder_ / "north"},
+        {"saving again: the name saved under", {}, {}, {}},
+        {"a script of another folder", "south/c.con", {}, {}},
+        {"beside it, not the name saved under", {}, "south/d.con", folder_ / "south"},
+        {"a script of the same folder", "south/c.con", {}, {}},
+        {"the name saved under, there", {}, {}, {}},
+        {"back in the first folder", "north/b.con", {}, {}},
+        {"beside it again", {}, {}, folder_ / "north"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        view_.files_chosen = {step.open ? file(*step.open)
+                : step.save             ? file(*step.save)
+                                        : std::optional<FileChoice>()};
+        const std::size_t asked = view_.save_dialog_folders.size();
+        if (step.open) {
+            form_.open_chosen_script();
+            continue;
+        }
+        form_.save_lower_box();
+        ASSERT_EQ(view_.save_dialog_folders.size(), asked + 1);
+        EXPECT_EQ(view_.save_dialog_folders.back(), step.starts_in);
+    }
     EXPECT_TRUE(view_.errors.empty());
-    EXPECT_EQ(view_.save_dialog_folders,
-        (std::vector<std::filesystem::path>{{}, folder_ / "north", folder_ / "north", {}}));
+}
+
+// A result is saved without a question only while the form shows what it was
+// made from: the same script, the same upper box, the same fields.
+TEST_F(Form, SavingAResultMadeFromSomethingElseAsksFirst)
+{
+    for (const char* name : {"a.con", "b.con", "north/objects.con", "south/objects.con"}) {
+        std::filesystem::create_directories((folder_ / name).parent_path());
+        put_file(folder_ / name, "Object.absolutePosition 1/2/3\n" + std::string(name) + "\n");
+    }
+    const auto other_script = [this](const std::string& made, const std::string& opened) {
+        return "Das Ergebnis unten stammt aus „" + made + "“; geöffnet ist jetzt „" + opened
+            + "“. Trotzdem speichern?";
+    };
+    const std::string upper
+        = "Der Text oben wurde nach „Start“ geändert; das Ergebnis unten stammt aus dem alten "
+          "Text. Trotzdem speichern?";
+    const auto inputs = [](const std::string& changed, bool one) {
+        return changed + (one ? " wurde" : " wurden")
+            + " nach „Start“ geändert; das Ergebnis unten stammt aus "
+            + (one ? "der alten Angabe" : "den alten Angaben") + ". Trotzdem speichern?";
+    };
+    struct Row {
+        const char* name;
+        std::vector<std::string> steps; // "open NAME", "start", "save", or a change below
+        std::deque<bool> answers;
+        std::vector<std::string> questions;
+        bool saved;
+    };
+    const Row rows[] = {
+        {"nothing changed", {"open a.con", "start", "save"}, {}, {}, true},
+        {"another script opened, answered no", {"open a.con", "start", "open b.con", "save"}, {false},
+            {other_script("a.con", "b.con")}, false},
+        {"another script opened, answered yes", {"open a.con", "start", "open b.con", "save"}, {true},
+            {other_script("a.con", "b.con")}, true},
+        {"asked at each save", {"open a.con", "start", "open b.con", "save", "save"}, {true, false},
+            {other_script("a.con", "b.con"), other_script("a.con", "b.con")}, true},
+        {"the same script opened again", {"open a.con", "start", "open b.con", "open a.con", "save"}, {}, {},
+            true},
+        {"two scripts of one name: named whole",
+            {"open north/objects.con", "start", "open south/objects.con", "save"}, {false},
+            {other_script(file("north/objects.con").shown, file("south/objects.con").shown)}, false},
+        {"a script opened after a Start of typed text", {"start", "open a.con", "save"}, {false},
+            {"Das Ergebnis unten stammt nicht aus „a.con“, das seitdem geöffnet wurde. Trotzdem speichern?"},
+            false},
+        {"the upper box edited", {"open a.con", "start", "edit upper", "save"}, {false}, {upper}, false},
+        {"the upper box edited back", {"open a.con", "start", "edit upper", "undo upper", "save"}, {}, {},
+            true},
+        {"an offset changed", {"start", "Wert 1 20", "save"}, {false}, {inputs("„Wert 1“", true)}, false},
+        {"an offset changed back", {"start", "Wert 1 20", "Wert 1 10", "save"}, {}, {}, true},
+        {"an offset and a tick", {"start", "Wert 3 1", "tick whole map", "save"}, {false},
+            {inputs("„Wert 3“ und „Ganze Karte (Kampfgebiet und Klänge)“", false)}, false},
+        {"the upper box and an offset", {"start", "edit upper", "Wert 2 1", "save"}, {false},
+            {inputs("Der Text oben und „Wert 2“", false)}, false},
+        {"a corner while no area is ticked", {"start", "X von 5", "save"}, {}, {}, true},
+        {"a corner of the ticked area", {"tick area", "start", "X von 5", "Z bis 5", "save"}, {false},
+            {inputs("„X von“ und „Z bis“", false)}, false},
+        {"the area unticked", {"tick area", "start", "X von 5", "untick area", "save"}, {false},
+            {inputs("„Nur im Bereich“", true)}, false},
+        {"the user's edit of the lower box", {"open a.con", "start", "open b.con", "edit lower", "save"}, {},
+            {}, true},
+        {"a new Start", {"open a.con", "start", "open b.con", "Wert 1 3", "start", "save"}, {}, {}, true},
+        {"a changed upper box and an unfinished result: both asked",
+            {"bad upper", "start", "edit upper", "save"}, {true, false},
+            {upper,
+                "„Start“ ist in Zeile 3 gescheitert; das Ergebnis unten ist unvollständig. Trotzdem "
+                "speichern?"},
+            false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeView view;
+        FormController form(view, "Kelvadrin");
+        view.lower_box_changed = [&form] { form.lower_box_edited(); };
+        view.answers = row.answers;
+        view.upper = good_script;
+        view.field(Field::offset_x) = "10";
+        view.field(Field::offset_y) = "0";
+        view.field(Field::offset_z) = "0";
+        for (const Field corner : {Field::corner_x1, Field::corner_z1, Field::corner_x2, Field::corner_z2})
+            view.field(corner) = "0";
+        const auto out = folder_ / "out.con";
+        std::filesystem::remove(out);
+        std::string saved;
+        for (const std::string& step : row.steps) {
+            const std::size_t space = step.rfind(' ');
+            if (step.starts_with("open ")) {
+                form.open_script(file(step.substr(5)));
+            } else if (step == "start") {
+                form.shift_into_lower_box();
+            } else if (step == "save") {
+                view.files_chosen.push_back(file("out.con"));
+                const std::size_t asked = view.save_dialog_folders.size();
+                form.save_lower_box();
+                if (view.save_dialog_folders.size() > asked)
+                    saved = view.lower;
+            } else if (step == "edit upper") {
+                view.upper += "rem typed\r\n";
+            } else if (step == "undo upper") {
+                view.upper.resize(view.upper.size() - 11);
+            } else if (step == "bad upper") {
+                view.upper = bad_line_script;
+            } else if (step == "edit lower") {
+                view.lower += "rem typed\r\n";
+                form.lower_box_edited();
+            } else if (step == "tick area" || step == "untick area") {
+                view.area = step == "tick area";
+            } else if (step == "tick whole map") {
+                view.whole_map = true;
+            } else {
+                const std::string caption = step.substr(0, space);
+                const char* const captions[]
+                    = {"Wert 1", "Wert 2", "Wert 3", "X von", "Z von", "X bis", "Z bis"};
+                const auto at
+                    = std::find(std::begin(captions), std::end(captions), caption) - std::begin(captions);
+                ASSERT_LT(at, 7) << step;
+                view.field(static_cast<Field>(at)) = step.substr(space + 1);
+            }
+        }
+        EXPECT_EQ(view.questions, row.questions);
+        EXPECT_EQ(file_contents(out), row.saved ? saved : "<unreadable>");
+        EXPECT_EQ(view.errors.size(), row.steps.front() == "bad upper" ? 1U : 0U);
+    }
+}
+
+// Closing asks while the lower box holds a result or an edit not yet saved.
+TEST_F(Form, ClosingAsksWhereWorkWouldBeLost)
+{
+    const std::string question = "Das Ergebnis unten ist nicht gespeichert. Trotzdem schließen?";
+    struct Row {
+        const char* name;
+        std::string steps; // O: open, G: Start, F: a Start that stops before the lower box, E: the user edits
+                           // the lower box, S: a save, C: a cancelled save, X: a save that fails
+        std::optional<bool> answer; // none: not asked
+    };
+    const Row rows[] = {
+        {"nothing made", "", {}},
+        {"only opened", "O", {}},
+        {"a result, answered no", "OG", false},
+        {"a result, answered yes", "OG", true},
+        {"a result saved", "OGS", {}},
+        {"edited after the save", "OGSE", false},
+        {"a new result after the save", "OGSG", false},
+        {"an edit of the lower box", "E", false},
+        {"the save cancelled", "OGC", false},
+        {"the save failed", "OGX", false},
+        {"a Start that left the lower box alone", "OF", {}},
+    };
+    put_file(folder_ / "a.con", "Object.absolutePosition 1/2/3\n");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeView view;
+        FormController form(view, "Kelvadrin");
+        view.lower_box_changed = [&form] { form.lower_box_edited(); };
+        view.field(Field::offset_x) = "1";
+        view.field(Field::offset_y) = "0";
+        view.field(Field::offset_z) = "0";
+        for (const char step : row.steps) {
+            view.unmappable_in_box.clear();
+            switch (step) {
+            case 'O':
+                form.open_script(file("a.con"));
+                break;
+            case 'F':
+                view.unmappable_in_box[Box::upper] = {0, U'\u2603'};
+                [[fallthrough]];
+            case 'G':
+                form.shift_into_lower_box();
+                break;
+            case 'E':
+                view.lower += "rem\r\n";
+                form.lower_box_edited();
+                break;
+            default:
+                view.files_chosen.push_back(step == 'C' ? std::nullopt
+                        : step == 'X'                   ? std::optional(file("gone/out.con"))
+                                                        : std::optional(file("out.con")));
+                form.save_lower_box();
+            }
+        }
+        view.errors.clear();
+        if (row.answer)
+            view.answers.push_back(*row.answer);
+        EXPECT_EQ(form.may_close(), row.answer.value_or(true));
+        EXPECT_EQ(view.questions, row.answer ? std::vector{question} : std::vector<std::string>{});
+    }
 }
 
 // A save over the opened script that another program has changed since is

@@ -30,6 +30,7 @@ public:
     }
     void set_map_script(std::string_view bytes) override { log.push_back("script " + std::string(bytes)); }
     void set_map_shifted(std::string_view bytes) override { log.push_back("shifted " + std::string(bytes)); }
+    void fit_map() override { log.emplace_back("fit"); }
     void set_map_separator(char separator) override { log.push_back(std::string("separator ") + separator); }
     void set_map_corners(const Corners& c) override
     {
@@ -98,8 +99,7 @@ TEST(Map, IsFedTheBoxesWhileShownAndWhatItMissedWhenShown)
         std::vector<std::string> fed;
     };
     const Row rows[] = {
-        {"shown: the upper box, no moves, no area, then the window",
-            [](Rig& m) { m.form_.map()->show(); },
+        {"shown: the upper box, no moves, no area, then the window", [](Rig& m) { m.form_.map()->show(); },
             {"script " + script, "shifted ", "separator ,", "no area", "show"}},
         {"hidden: nothing while the user opens, edits, starts",
             [](Rig& m) {
@@ -132,13 +132,22 @@ TEST(Map, IsFedTheBoxesWhileShownAndWhatItMissedWhenShown)
                 m.form_.map()->update();
             },
             {"update later", "update later", "script " + script}},
-        {"shown: an opened script at once",
+        {"shown: an opened script at once, all of it in view",
             [](Rig& m) {
                 m.show_and_forget();
                 m.open(moved);
                 m.form_.map()->update();
             },
-            {"update later", "script " + moved}},
+            {"update later", "script " + moved, "fit"}},
+        {"hidden: a script opened meanwhile, all of it in view when shown",
+            [](Rig& m) {
+                m.open(moved);
+                m.form_.map()->show();
+                m.map_.log.emplace_back("shown again");
+                m.form_.map()->show();
+            },
+            {"script " + moved, "fit", "shifted ", "separator ,", "no area", "show", "shown again",
+                "separator ,", "no area", "show"}},
         {"shown: a good Start's moves, gone with an edit of the lower box",
             [](Rig& m) {
                 m.show_and_forget();

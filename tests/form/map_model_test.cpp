@@ -157,6 +157,72 @@ TEST(MapModel, FollowsTheBoxesUntilTheUserMovesTheView)
     EXPECT_DOUBLE_EQ(model.view().scale(), 2);
 }
 
+// "Alles zeigen" shows every object, however far apart, up to the ends of a
+// double's range.
+TEST(MapModel, ShowingAllShowsEveryObject)
+{
+    std::string camp;
+    for (int i = 0; i < 50; ++i)
+        camp += "Object.absolutePosition " + std::to_string(i * 10) + "/0/" + std::to_string(i * 7) + "\r\n";
+    const struct {
+        const char* name;
+        std::string script;
+    } rows[] = {
+        {"one far from the rest", camp + "Object.absolutePosition 100000000/0/0\r\n"},
+        {"near the largest double",
+            "Object.absolutePosition 1.7e308/0/1.7e308\r\n"
+            "Object.absolutePosition 1.6e308/0/1.65e308\r\n"},
+        {"across the whole range",
+            "Object.absolutePosition -1.7e308/0/-1.7e308\r\n"
+            "Object.absolutePosition 1.7e308/0/1.7e308\r\n"
+            "Object.absolutePosition 0/0/0\r\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        MapModel model = model_of(square);
+        model.wheel({120, 120}, 3); // the user's view, which "Alles zeigen" leaves
+        model.set_script(row.script);
+        model.show_all();
+        for (const MapPoint& object : model.points().objects) {
+            const ScreenPoint at
+                = model.view().to_screen({static_cast<double>(object.x), static_cast<double>(object.z)});
+            EXPECT_TRUE(at.x >= MapModel::margin - 1e-6 && at.x <= 240 - MapModel::margin + 1e-6) << at.x;
+            EXPECT_TRUE(at.y >= MapModel::margin - 1e-6 && at.y <= 240 - MapModel::margin + 1e-6) << at.y;
+        }
+        EXPECT_FALSE(model.scale_text(model.scale_bar(60)).empty());
+    }
+}
+
+// After a whole-map "Start" the combat area is drawn where it went, the old
+// outline beside it.
+TEST(MapModel, AMovedOutlineIsDrawnWhereItWent)
+{
+    const std::string area = "CombatArea.addAreaPoint 0/0\r\nCombatArea.addAreaPoint 100/0\r\n"
+                             "CombatArea.addAreaPoint 100/100\r\n";
+    const struct {
+        const char* name;
+        std::string shifted;
+        std::size_t moved_points;
+    } rows[] = {
+        {"moved",
+            "CombatArea.addAreaPoint 10/0\r\nCombatArea.addAreaPoint 110/0\r\n"
+            "CombatArea.addAreaPoint 110/100\r\n",
+            3},
+        {"not moved (the area only)", area, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        MapModel model = model_of(area);
+        model.set_shifted(row.shifted);
+        ASSERT_EQ(model.moved_outline().size(), row.moved_points);
+        if (row.moved_points > 0) {
+            EXPECT_EQ(model.moved_outline()[0].x, 10);
+        }
+        model.set_shifted({}); // the lower box edited
+        EXPECT_TRUE(model.moved_outline().empty());
+    }
+}
+
 TEST(MapModel, ShiftedTextShowsMovesAndWidensTheView)
 {
     MapModel model = model_of(square);
@@ -189,6 +255,8 @@ TEST(MapModel, ScaleBarInTheUsersNotation)
     const ScaleBar bar = model.scale_bar(100);
     EXPECT_DOUBLE_EQ(bar.units, 0.5);
     EXPECT_EQ(model.scale_text(bar), "0,5");
+    EXPECT_EQ(model.scale_text({1e15, 1}), "1000000000000000");
+    EXPECT_EQ(model.scale_text({5e307, 1}), "5e+307");
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace kelvadrin::map {
@@ -75,6 +77,58 @@ TEST(MapView, ZoomKeepsTheWorldPointUnderThePointer)
     }
 }
 
+// Zoomed out as far as showing everything needed, the wheel goes on from
+// there: out it stays, in it zooms one step, never a jump to a limit.
+TEST(MapView, ZoomGoesOnFromAViewBeyondTheLimits)
+{
+    const struct {
+        const char* name;
+        Bounds bounds;
+        double factor, scale_after; // of the fitted scale
+    } zooms[] = {
+        {"far out, zooming out", Bounds{-1e300, 0, 1e300, 0}, 0.8, 1},
+        {"far out, zooming in", Bounds{-1e300, 0, 1e300, 0}, 1.25, 1.25},
+        {"far in, zooming in", Bounds{0, 0, 1e-9, 0}, 1.25, 1},
+    };
+    for (const auto& zoom : zooms) {
+        SCOPED_TRACE(zoom.name);
+        MapView view = view_of(400, 300);
+        view.fit(zoom.bounds, margin);
+        const double fitted = view.scale();
+        view.zoom_about({200, 150}, zoom.factor);
+        EXPECT_DOUBLE_EQ(view.scale(), fitted * zoom.scale_after);
+    }
+}
+
+// The area's rectangle on the screen: as it is within the view, cut a few
+// pixels beyond the edges where it reaches further, to infinity or with a
+// bound that is no number.
+TEST(MapView, ABoundsRectangleIsCutAtTheEdges)
+{
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        Bounds bounds;
+        ScreenRect on_screen;
+    } cases[] = {
+        {"within", Bounds{0, 0, 5, 2.5}, {0, 25, 50, 50}},
+        {"beyond the right edge", Bounds{5, 0, 1e300, 5}, {50, 0, 103, 50}},
+        {"infinite", Bounds{-infinity, -infinity, infinity, infinity}, {-3, -3, 103, 53}},
+        {"no number", Bounds{std::nan(""), 0, 5, 5}, {-3, 0, 50, 50}},
+    };
+    MapView view;
+    view.resize(100, 50);
+    view.fit(Bounds{0, 0, 10, 5}, 0); // ten pixels a unit, (0, 0) at the bottom left
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScreenRect r = view.to_screen(c.bounds, 3);
+        EXPECT_DOUBLE_EQ(r.left, c.on_screen.left);
+        EXPECT_DOUBLE_EQ(r.top, c.on_screen.top);
+        EXPECT_DOUBLE_EQ(r.right, c.on_screen.right);
+        EXPECT_DOUBLE_EQ(r.bottom, c.on_screen.bottom);
+    }
+}
+
 TEST(MapView, WorldToScreenAndBack)
 {
     MapView view = view_of(640, 480);
@@ -94,6 +148,10 @@ TEST(MapView, PanMovesTheMapWithThePointer)
     const ScreenPoint before = view.to_screen({30, 40});
     view.pan(12, -7);
     expect_at(view, {30, 40}, {before.x + 12, before.y - 7});
+    // At the scale of a double's whole range, a pan stops at its end.
+    view.fit(Bounds{-1.7e308, 0, 1.7e308, 0}, margin);
+    view.pan(-1000, 0);
+    EXPECT_TRUE(std::isfinite(view.to_world({200, 150}).x));
 }
 
 TEST(MapView, APannedPictureMovesWithThePan)

@@ -167,6 +167,83 @@ TEST_F(Files, DialogsRememberNamesAndSavingStartsBesideTheScript)
     EXPECT_EQ(form_->SaveDialog1.file_name(), path(L"c.con"));
 }
 
+// After "Öffnen" of a script in another folder than the name last saved
+// under, the save dialog starts beside the script, without that name.
+TEST_F(Files, SavingStartsBesideAScriptOfAnotherFolder)
+{
+    std::filesystem::create_directories(folder_ / "north");
+    put_file(folder_ / "a.con", "A");
+    put_file(folder_ / "north/b.con", "B");
+    std::vector<std::wstring> started_with; // the save dialog's name and folder
+    ScriptDialog::set_answer([&](const ScriptDialog& dialog) -> std::optional<std::wstring> {
+        std::vector<wchar_t> name;
+        const OPENFILENAMEW shown = dialog.settings(form_->handle(), name);
+        started_with.push_back(std::wstring(shown.lpstrFile) + L" in "
+            + (shown.lpstrInitialDir != nullptr ? shown.lpstrInitialDir : L"(none)"));
+        if (answers_.empty())
+            return std::nullopt;
+        auto answer = answers_.front();
+        answers_.pop_front();
+        return answer;
+    });
+    answers_ = {path(L"a.con"), path(L"out.con"), std::nullopt, path(L"north/b.con"), std::nullopt};
+    click(form_->Button1);
+    click(form_->Button3);
+    click(form_->Button3);
+    set_question_sink([](const std::wstring&, const std::wstring&) { return true; });
+    click(form_->Button1);
+    click(form_->Button3);
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_EQ(started_with,
+        (std::vector<std::wstring>{L"*.con in (none)", L"*.con in " + folder_.path().wstring(),
+            path(L"out.con") + L" in (none)", path(L"a.con") + L" in (none)",
+            L"*.con in " + (folder_ / "north").wstring()}));
+}
+
+// "Speichern" asks first when the lower box's result was made from another
+// script or other fields than the form shows: named as the window names them.
+TEST_F(Files, SavingAResultOfAnotherScriptAsksFirst)
+{
+    put_file(folder_ / "a.con", "Object.absolutePosition 1/2/3\n");
+    put_file(folder_ / "b.con", "Object.absolutePosition 4/5/6\n");
+    answers_ = {path(L"a.con"), path(L"b.con"), path(L"b.con")};
+    click(form_->Button1);
+    click(form_->Button2);
+    click(form_->Button1);
+    press(form_->Memo1, 'S', true);
+    click(form_->CheckBox2);
+    click(form_->Button2);
+    click(form_->CheckBox2);
+    click(form_->Button3);
+    EXPECT_EQ(questions_,
+        (std::vector<std::wstring>{
+            L"Das Ergebnis unten stammt aus \u201Ea.con\u201C; ge\u00F6ffnet ist jetzt \u201Eb.con\u201C. "
+            L"Trotzdem speichern?",
+            L"\u201EGanze Karte (Kampfgebiet und Kl\u00E4nge)\u201C wurde nach \u201EStart\u201C "
+            L"ge\u00E4ndert; das Ergebnis unten stammt aus der alten Angabe. Trotzdem speichern?"}));
+    EXPECT_EQ(file_contents(folder_ / "b.con"), "Object.absolutePosition 4/5/6\n");
+    EXPECT_TRUE(errors_.empty());
+}
+
+// Closing asks while the lower box holds a result not yet saved; "Nein"
+// keeps the window open, "Ja" closes it.
+TEST_F(Files, ClosingAsksWhereWorkWouldBeLost)
+{
+    bool answer = false;
+    set_question_sink([&](const std::wstring&, const std::wstring& question) {
+        questions_.push_back(question);
+        return answer;
+    });
+    click(form_->Button2);
+    SendMessageW(form_->handle(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindowVisible(form_->handle()));
+    answer = true;
+    SendMessageW(form_->handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(form_->handle()));
+    EXPECT_EQ(questions_,
+        std::vector<std::wstring>(2, L"Das Ergebnis unten ist nicht gespeichert. Trotzdem schlie\u00DFen?"));
+}
+
 TEST_F(Files, DialogSettings)
 {
     const DWORD flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;

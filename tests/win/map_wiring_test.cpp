@@ -73,6 +73,61 @@ TEST_F(FormMap, ButtonShowsTheMapAndADrawnAreaReachesTheFields)
     EXPECT_TRUE(IsWindowVisible(map->handle()));
 }
 
+// F5, Ctrl+O and Ctrl+S work while the map window has the focus, as right
+// after an area is drawn; a failure there activates the form with the focus
+// on the field at fault.
+TEST_F(FormMap, TakesTheFormsShortcuts)
+{
+    click(form_->Button4);
+    const MapWindow* map = form_->map_window();
+    ASSERT_NE(map, nullptr);
+    press(map->canvas(), VK_F5);
+    EXPECT_EQ(bytes_of(form_->Memo2), "Memo1\r\n");
+    // The dialogs belong to the map then; the form takes no input meanwhile.
+    std::vector<bool> form_enabled;
+    ScriptDialog::set_answer([&](const ScriptDialog&) -> std::optional<std::wstring> {
+        form_enabled.push_back(IsWindowEnabled(form_->handle()) != FALSE);
+        return std::nullopt;
+    });
+    press(map->canvas(), 'O', true);
+    press(map->canvas(), 'S', true);
+    EXPECT_EQ(form_enabled, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(IsWindowEnabled(form_->handle()));
+    EXPECT_TRUE(errors_.empty());
+
+    ASSERT_TRUE(set_box_text(form_->Memo1, script));
+    set_window_text(form_->Edit1, L"1x");
+    press(map->canvas(), VK_F5);
+    EXPECT_EQ(errors_, std::vector<std::wstring>{L"'1x' is not a valid floating point value."});
+    EXPECT_EQ(GetFocus(), form_->Edit1);
+    EXPECT_EQ(GetActiveWindow(), form_->handle());
+}
+
+// The map opens beside the form where the screen has room, and no window
+// owns it: the form, activated, comes in front of it.
+TEST_F(FormMap, OpensBesideTheForm)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(form_->handle(), MONITOR_DEFAULTTONEAREST), &monitor));
+    const RECT& screen = monitor.rcWork;
+    // Room for the map on the right of any screen.
+    SetWindowPos(form_->handle(), nullptr, screen.left, screen.top, 200, 300, SWP_NOZORDER);
+    pump();
+    click(form_->Button4);
+    const MapWindow* map = form_->map_window();
+    ASSERT_NE(map, nullptr);
+    RECT form{};
+    RECT placed{};
+    GetWindowRect(form_->handle(), &form);
+    GetWindowRect(map->handle(), &placed);
+    EXPECT_GE(placed.left, form.right);
+    EXPECT_EQ(placed.top, form.top);
+    EXPECT_LE(placed.right, screen.right);
+    EXPECT_LE(placed.bottom, screen.bottom);
+    EXPECT_EQ(GetWindow(map->handle(), GW_OWNER), nullptr);
+}
+
 // The map follows the upper box's edits once the user pauses.
 TEST_F(FormMap, FollowsTheUpperBoxAfterAPause)
 {

@@ -27,14 +27,23 @@ std::optional<Bounds> joined(const std::optional<Bounds>& a, const std::optional
     return b ? a->joined(*b) : a;
 }
 
-// A number as the user writes it: the shortest text that reads back as it.
+// A number as the user writes it: the shortest text that reads back as it,
+// with an exponent from 1e16 on ("1e+300"), where the digits would be more
+// than a bar's label can hold.
 std::string number_text(double value, char separator)
 {
     char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
+    const auto format = std::abs(value) < 1e16 ? std::chars_format::fixed : std::chars_format::scientific;
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, format).ptr;
     std::string text(buffer, end);
     std::replace(text.begin(), text.end(), '.', separator);
     return text;
+}
+
+bool same_places(const std::vector<MapPoint>& a, const std::vector<MapPoint>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+        [](const MapPoint& p, const MapPoint& q) { return p.x == q.x && p.z == q.z; });
 }
 
 } // namespace
@@ -48,6 +57,7 @@ void MapModel::set_script(std::string_view text)
 {
     points_ = find_points(text);
     moves_.clear();
+    moved_outline_.clear();
     if (area_)
         inside_ = count_inside(points_.objects, *area_);
     refit_if_following();
@@ -55,7 +65,11 @@ void MapModel::set_script(std::string_view text)
 
 void MapModel::set_shifted(std::string_view text)
 {
-    moves_ = find_moves(points_, find_points(text));
+    ScriptPoints shifted = find_points(text);
+    moves_ = find_moves(points_, shifted);
+    moved_outline_.clear();
+    if (!same_places(points_.outline, shifted.outline))
+        moved_outline_ = std::move(shifted.outline);
     refit_if_following();
 }
 

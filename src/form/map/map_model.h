@@ -31,7 +31,8 @@ public:
 
     // The upper box's text and the lower box's (after "Start": the same lines
     // shifted), lines split at CR LF. While the user has not moved the view
-    // since it last showed everything, it shows everything anew.
+    // since it last showed everything, it shows everything anew. The
+    // shifted text's combat area, where it moved, is drawn too.
     void set_script(std::string_view text);
     void set_shifted(std::string_view text);
     // The corners as typed into the form; no area while any is no number.
@@ -59,6 +60,9 @@ public:
     [[nodiscard]] const MapView& view() const noexcept { return view_; }
     [[nodiscard]] const ScriptPoints& points() const noexcept { return points_; }
     [[nodiscard]] const std::vector<Move>& moves() const noexcept { return moves_; }
+    // The combat area's outline where "Start" moved it (the old one, in
+    // points(), drawn faint beside it); empty where it did not move.
+    [[nodiscard]] const std::vector<MapPoint>& moved_outline() const noexcept { return moved_outline_; }
     [[nodiscard]] bool dragging() const noexcept { return drag_start_.has_value(); }
     [[nodiscard]] bool panning() const noexcept { return pan_from_.has_value(); }
     // The area to draw: the drag's while dragging, else the last drawn or typed.
@@ -85,6 +89,7 @@ private:
     bool following_ = true; // the view shows everything until the user moves it
     ScriptPoints points_;
     std::vector<Move> moves_;
+    std::vector<MapPoint> moved_outline_;
     std::optional<Area> area_;
     std::size_t inside_ = 0;
     std::optional<WorldPoint> drag_start_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kelvadrin::map {
 
@@ -22,33 +23,60 @@ void MapView::fit(const std::optional<Bounds>& bounds, double margin) noexcept
     const double room_x = std::max(width_ - 2 * margin, 1.0);
     const double room_y = std::max(height_ - 2 * margin, 1.0);
     const Bounds b = bounds.value_or(Bounds{});
-    centre_x_ = (b.min_x + b.max_x) / 2;
-    centre_z_ = (b.min_z + b.max_z) / 2;
-    const double span_x = b.max_x - b.min_x;
-    const double span_z = b.max_z - b.min_z;
+    // In halves: the centre and the span of bounds across a double's whole
+    // range would overflow.
+    centre_x_ = b.min_x / 2 + b.max_x / 2;
+    centre_z_ = b.min_z / 2 + b.max_z / 2;
+    const double half_x = b.max_x / 2 - b.min_x / 2;
+    const double half_z = b.max_z / 2 - b.min_z / 2;
     double scale = std::min(room_x, room_y) / default_span;
-    if (span_x > 0 && span_z > 0)
-        scale = std::min(room_x / span_x, room_y / span_z);
-    else if (span_x > 0)
-        scale = room_x / span_x;
-    else if (span_z > 0)
-        scale = room_y / span_z;
-    scale_ = std::clamp(scale, min_scale, max_scale);
+    if (half_x > 0 && half_z > 0)
+        scale = std::min(room_x / 2 / half_x, room_y / 2 / half_z);
+    else if (half_x > 0)
+        scale = room_x / 2 / half_x;
+    else if (half_z > 0)
+        scale = room_y / 2 / half_z;
+    // No lower limit: what is fitted is shown, however far apart.
+    scale_ = std::min(scale, max_scale);
 }
 
 void MapView::zoom_about(ScreenPoint at, double factor) noexcept
 {
-    const WorldPoint held = to_world(at);
-    scale_ = std::clamp(scale_ * factor, min_scale, max_scale);
-    // The centre moves so that `held` is under `at` again.
-    centre_x_ = held.x - (at.x - width_ / 2.0) / scale_;
-    centre_z_ = held.z + (at.y - height_ / 2.0) / scale_;
+    const double before = scale_;
+    scale_ = std::clamp(scale_ * factor, std::min(min_scale, before), std::max(max_scale, before));
+    if (scale_ == before)
+        return;
+    // The centre moves so that the world point under `at` is there again:
+    // by this share of the way to it.
+    const double share = 1 - before / scale_;
+    centre_x_ += (at.x - width_ / 2.0) / before * share;
+    centre_z_ -= (at.y - height_ / 2.0) / before * share;
+    keep_centre_finite();
 }
 
 void MapView::pan(double dx, double dy) noexcept
 {
     centre_x_ -= dx / scale_;
     centre_z_ += dy / scale_;
+    keep_centre_finite();
+}
+
+// A view far out at a tiny scale could be moved beyond a double's range,
+// where no point would show again until everything is shown.
+void MapView::keep_centre_finite() noexcept
+{
+    constexpr double most = std::numeric_limits<double>::max();
+    centre_x_ = std::clamp(centre_x_, -most, most);
+    centre_z_ = std::clamp(centre_z_, -most, most);
+}
+
+ScreenRect MapView::to_screen(const Bounds& bounds, double slack) const noexcept
+{
+    const ScreenPoint low = to_screen(WorldPoint{bounds.min_x, bounds.min_z});
+    const ScreenPoint high = to_screen(WorldPoint{bounds.max_x, bounds.max_z});
+    // fmin and fmax rather than clamp: a bound that is no number ends at an edge.
+    const auto cut = [slack](double at, int size) { return std::fmin(std::fmax(at, -slack), size + slack); };
+    return {cut(low.x, width_), cut(high.y, height_), cut(high.x, width_), cut(low.y, height_)};
 }
 
 std::optional<ScreenPoint> MapView::offset_from(const MapView& before) const noexcept

@@ -24,12 +24,19 @@ struct Bounds {
     [[nodiscard]] Bounds joined(const Bounds& other) const noexcept;
 };
 
+// Pixels from the top left corner of the view, left <= right, top <= bottom.
+struct ScreenRect {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
 class MapView {
 public:
     // The span of the map a view shows across its smaller side when there is
     // nothing to measure it by: no points, or one.
     static constexpr double default_span = 100;
-    // Pixels per map unit; zooming stops at these.
+    // Pixels per map unit. Zooming stops at these, unless the view is
+    // already beyond them; showing everything goes below min_scale when
+    // everything needs it.
     static constexpr double min_scale = 1e-4;
     static constexpr double max_scale = 1e4;
 
@@ -40,8 +47,9 @@ public:
     [[nodiscard]] double scale() const noexcept { return scale_; }
 
     // Shows all of the bounds, `margin` pixels clear of each edge, as large
-    // as they fit; one point (or none) at the centre with default_span
-    // across, a line of points as long as it fits.
+    // as they fit (at most max_scale); one point (or none) at the centre with
+    // default_span across, a line of points as long as it fits. Any finite
+    // bounds fit, from one end of a double's range to the other.
     void fit(const std::optional<Bounds>& bounds, double margin) noexcept;
     // Zooms by `factor` (above 1 nearer), keeping the world point under `at` there.
     void zoom_about(ScreenPoint at, double factor) noexcept;
@@ -60,6 +68,11 @@ public:
             centre_x_ + (screen.x - width_ / 2.0) / scale_, centre_z_ - (screen.y - height_ / 2.0) / scale_};
     }
 
+    // The bounds on the screen, cut at `slack` pixels beyond each edge of the
+    // view: a rectangle reaching far beyond it, or to infinity, is drawn to
+    // the edge, its border out of sight.
+    [[nodiscard]] ScreenRect to_screen(const Bounds& bounds, double slack) const noexcept;
+
     // Where a picture drawn for `before` stands in this view when the view
     // has only been panned since (the same size and scale): the offset to
     // draw it at, as a drag moves the last picture until a new one is drawn.
@@ -67,6 +80,8 @@ public:
     [[nodiscard]] std::optional<ScreenPoint> offset_from(const MapView& before) const noexcept;
 
 private:
+    void keep_centre_finite() noexcept;
+
     double centre_x_ = 0;
     double centre_z_ = 0;
     double scale_ = 1;
