@@ -247,13 +247,13 @@ void FormController::save_lower_box()
     std::error_code no_folder;
     save_folder_ = std::filesystem::absolute(target->path, no_folder).parent_path();
     save_in_opened_folder_ = false;
-    FileFailure failure = FileFailure::none;
+    SaveOutcome outcome;
     {
         const Busy busy(view_);
-        failure = opened_.save(target->path, *text);
+        outcome = opened_.save(target->path, *text);
     }
-    if (failure != FileFailure::none)
-        view_.show_error({file_failure_message(failure, target->shown)});
+    if (outcome.failure != FileFailure::none)
+        view_.show_error({save_failure_message(outcome, target->shown)});
     else
         lower_unsaved_ = false;
 }
