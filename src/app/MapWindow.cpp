@@ -174,7 +174,7 @@ private:
         const map::MapModel& m = window_.model_;
         QPainter painter(&frame_);
         if (const std::optional<map::Area>& area = m.area()) {
-            const map::Bounds b = area->bounds();
+            const map::Bounds b = map::bounds_of(*area);
             const QRectF rect(qt_point(m.view().to_screen({b.min_x, b.max_z})),
                 qt_point(m.view().to_screen({b.max_x, b.min_z})));
             painter.setPen(QPen(area_colour, 1.5, m.dragging() ? Qt::DashLine : Qt::SolidLine));

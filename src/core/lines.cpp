@@ -55,12 +55,46 @@ std::uint64_t lone_breaks(std::string_view text, std::size_t at) noexcept
 
 } // namespace
 
-std::uint64_t LineReader::break_mask(const char* block, const char* end, bool cr_before) noexcept
+std::uint64_t crlf_break_mask(const char* block, const char* end, bool cr_before) noexcept
 {
     char padded[64];
     const char* const bytes = block_at(block, end, padded);
     const std::uint64_t crs = byte_mask(bytes, '\r');
     return byte_mask(bytes, '\n') & (crs << 1 | std::uint64_t{cr_before});
+}
+
+std::uint64_t any_break_mask(const char* block, const char* end) noexcept
+{
+    char padded[64];
+    const char* const bytes = block_at(block, end, padded);
+    const std::uint64_t crs = byte_mask(bytes, '\r');
+    const std::uint64_t lfs = byte_mask(bytes, '\n');
+    const bool lf_after = end - block > 64 && block[64] == '\n';
+    return lfs | (crs & ~(lfs >> 1 | std::uint64_t{lf_after} << 63));
+}
+
+std::vector<std::string_view> cut_after_line_breaks(
+    std::string_view text, std::size_t size, LineBreaks breaks)
+{
+    size = std::max<std::size_t>(size, 1);
+    std::vector<std::string_view> pieces;
+    while (text.size() > size) {
+        std::size_t end = std::string_view::npos;
+        if (breaks == LineBreaks::crlf_only) {
+            end = text.find(crlf, size - 1);
+            end = end == std::string_view::npos ? end : end + 1;
+        } else {
+            end = text.find('\n', size - 1);
+            if (end == std::string_view::npos)
+                end = text.find('\r', size - 1); // with no LF after it, a lone CR
+        }
+        if (end == std::string_view::npos || end + 1 >= text.size())
+            break;
+        pieces.push_back(text.substr(0, end + 1));
+        text.remove_prefix(end + 1);
+    }
+    pieces.push_back(text);
+    return pieces;
 }
 
 std::size_t count_lines(std::string_view text) noexcept
@@ -130,6 +164,22 @@ char* normalize_line_breaks(std::string_view bytes, char* out) noexcept
         out += std::min<std::size_t>(64, bytes.size() - block) - copied;
     }
     return out;
+}
+
+void append_with_crlf(std::string& out, std::string_view bytes)
+{
+    // The bytes up to each lone break in one piece: a script's lines are
+    // short, and a CR LF text is appended whole.
+    std::size_t copied = 0;
+    for (std::size_t block = 0; block < bytes.size(); block += 64) {
+        for (std::uint64_t breaks = lone_breaks(bytes, block); breaks != 0; breaks &= breaks - 1) {
+            const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(breaks));
+            out.append(bytes.data() + copied, at - copied);
+            out += crlf;
+            copied = at + 1;
+        }
+    }
+    out.append(bytes.data() + copied, bytes.size() - copied);
 }
 
 std::string normalize_line_breaks(std::string_view bytes)

@@ -149,7 +149,7 @@ void MapWindow::draw_area(HDC dc, bool fill)
     const std::optional<map::Area>& area = model_.area();
     if (!area)
         return;
-    const map::Bounds b = area->bounds();
+    const map::Bounds b = map::bounds_of(*area);
     const POINT low = pixel_of(model_.view(), b.min_x, b.min_z);
     const POINT high = pixel_of(model_.view(), b.max_x, b.max_z);
     RECT rect{low.x, high.y, high.x + 1, low.y + 1};

@@ -54,7 +54,7 @@ TEST(Area, ReadsCornersAsTheShiftDoes)
     EXPECT_FALSE(Area::read({"1.5", "2", "3", "4"}, ',')) << "the other notation's point";
     const std::optional<Area> area = Area::read({"100", "100,5", "0", "0"}, ',');
     ASSERT_TRUE(area);
-    const Bounds b = area->bounds();
+    const Bounds b = bounds_of(*area);
     EXPECT_EQ(b.min_x, 0);
     EXPECT_EQ(b.max_z, 100.5);
     const ScriptPoints points = find_points("Object.absolutePosition 100/0/100.5\r\n"

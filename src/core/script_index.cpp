@@ -1,0 +1,180 @@
+#include "script_index.h"
+
+#include "Parallel.h"
+#include "number_read.h"
+
+#include <exception>
+#include <utility>
+
+namespace kelvadrin {
+namespace {
+
+// Reads the coordinates of `argument`, which lies within `text`, into the line.
+template <std::size_t Count>
+void read_coordinates(std::string_view argument, std::string_view text, IndexedLine& line) noexcept
+{
+    const auto parts = commands::split_coordinates<Count>(argument);
+    std::uint8_t read = 0;
+    for (std::size_t i = 0; i < Count; ++i) {
+        const NumberRead number = read_coordinate(parts[i], text);
+        line.values[i] = number.value;
+        read |= static_cast<std::uint8_t>(number.ok ? 1U << i : 0U);
+    }
+    line.read = read;
+}
+
+} // namespace
+
+ScriptIndex::ScriptIndex(std::string_view text, LineKinds kinds, LineBreaks breaks, bool) noexcept
+    : text_(text)
+    , kinds_(kinds)
+    , breaks_(breaks)
+{
+}
+
+ScriptIndex ScriptIndex::piece(std::string_view text, LineKinds kinds, LineBreaks breaks)
+{
+    ScriptIndex index(text, kinds, breaks, true);
+    if (breaks == LineBreaks::crlf_only)
+        index.read_lines<LineBreaks::crlf_only>();
+    else
+        index.read_lines<LineBreaks::any>();
+    return index;
+}
+
+ScriptIndex::ScriptIndex(std::string_view text, LineKinds kinds, LineBreaks breaks)
+    : ScriptIndex(text, kinds, breaks, true)
+{
+    const std::vector<std::string_view> cut = cut_after_line_breaks(text, piece_size, breaks);
+    std::vector<ScriptIndex> pieces(cut.size(), ScriptIndex(text, kinds, breaks, true));
+    std::vector<std::exception_ptr> errors(cut.size());
+    run_shared(cut.size(), [&](std::size_t i) {
+        try {
+            pieces[i] = piece(cut[i], kinds, breaks);
+        } catch (...) {
+            errors[i] = std::current_exception();
+        }
+    });
+    for (const std::exception_ptr& error : errors) {
+        if (error)
+            std::rethrow_exception(error);
+    }
+    if (pieces.size() == 1) {
+        *this = std::move(pieces.front());
+    } else {
+        for (ScriptIndex& each : pieces)
+            append(std::move(each), line_count_);
+    }
+    resolve_variables();
+}
+
+template <LineBreaks Breaks> void ScriptIndex::read_lines()
+{
+    const ExtendedPrecision precision;
+    // About one line in three of a script is one the program acts on.
+    lines_.reserve(text_.size() / 96);
+    LineReader<Breaks> reader(text_);
+    std::uint32_t object = no_object;
+    std::size_t index = 0;
+    for (std::string_view line; reader.next(line); ++index) {
+        last_line_ = line;
+        const std::optional<commands::Command> command = commands::command_of(line, kinds_);
+        if (!command)
+            continue;
+        IndexedLine record;
+        record.line = index;
+        record.begin = static_cast<std::size_t>(line.data() - text_.data());
+        record.argument = command->argument == std::string_view::npos ? command->argument
+                                                                      : record.begin + command->argument;
+        record.end = record.begin + line.size();
+        record.object = object;
+        record.kind = command->kind;
+        record.named = command->named;
+        if (command->kind == LineKind::object_start) {
+            object = static_cast<std::uint32_t>(objects_.size());
+            objects_.push_back(record);
+            continue;
+        }
+        if (command->kind != LineKind::declaration) {
+            if (command->named)
+                uses_.push_back({std::string(name_of(record)), index, coordinates_of(command->kind)});
+            else if (command->kind == LineKind::area_point)
+                read_coordinates<2>(argument_of(record), text_, record);
+            else
+                read_coordinates<3>(argument_of(record), text_, record);
+        }
+        lines_.push_back(record);
+    }
+    line_count_ = index;
+}
+
+void ScriptIndex::append(ScriptIndex&& piece, std::size_t first_line)
+{
+    const auto offset = static_cast<std::size_t>(piece.text_.data() - text_.data());
+    const auto first_object = static_cast<std::uint32_t>(objects_.size());
+    const std::uint32_t last_object = objects_.empty() ? no_object : first_object - 1;
+    const auto moved = [&](IndexedLine& line) {
+        line.line += first_line;
+        line.begin += offset;
+        line.end += offset;
+        if (line.argument != std::string_view::npos)
+            line.argument += offset;
+        // A line before the piece's first object start follows the last one before the piece.
+        line.object = line.object == no_object ? last_object : line.object + first_object;
+    };
+    for (IndexedLine& line : piece.objects_) {
+        moved(line);
+        objects_.push_back(line);
+    }
+    lines_.reserve(lines_.size() + piece.lines_.size());
+    for (IndexedLine& line : piece.lines_) {
+        moved(line);
+        lines_.push_back(line);
+    }
+    for (VariableUse& use : piece.uses_) {
+        use.line += first_line;
+        uses_.push_back(std::move(use));
+    }
+    line_count_ += piece.line_count_;
+    last_line_ = piece.last_line_;
+}
+
+void ScriptIndex::resolve_variables()
+{
+    names_ = PositionNames(uses_);
+    declared_.assign(names_.size(), false);
+    if (uses_.empty())
+        return;
+    for (const IndexedLine& line : lines_) {
+        if (line.kind != LineKind::declaration)
+            continue;
+        if (const std::size_t name = names_.find(name_of(line)); name != PositionNames::none)
+            declared_[name] = true;
+    }
+}
+
+std::string_view ScriptIndex::name_of(const IndexedLine& line) const noexcept
+{
+    if (line.kind != LineKind::declaration)
+        return commands::trim_end(argument_of(line));
+    const std::string_view text = text_of(line);
+    const std::size_t word = commands::skip_blanks(text, 0);
+    std::optional<std::size_t> after = commands::var_word.argument(text, word);
+    if (!after)
+        after = commands::const_word.argument(text, word);
+    return after ? commands::declared_name(text, *after) : std::string_view();
+}
+
+IndexedLine read_declaration(const ScriptIndex& index, const IndexedLine& line, std::size_t count)
+{
+    IndexedLine read = line;
+    if (line.argument == std::string_view::npos || line.named)
+        return read;
+    if (count == 2)
+        read_coordinates<2>(index.argument_of(line), index.text(), read);
+    else
+        read_coordinates<3>(index.argument_of(line), index.text(), read);
+    return read;
+}
+
+} // namespace kelvadrin
