@@ -21,7 +21,7 @@ struct Counted {
     std::size_t ShiftCounts::*outside = nullptr;
 };
 
-Counted counted(LineKind kind) noexcept
+constexpr Counted counted(LineKind kind) noexcept
 {
     switch (kind) {
     case LineKind::position:
@@ -39,66 +39,68 @@ Counted counted(LineKind kind) noexcept
     return {};
 }
 
+// The axes of a line's coordinates, in the order it writes them.
+constexpr std::array<std::size_t, 3> xyz{0, 1, 2};
+constexpr std::array<std::size_t, 3> xz{0, 2, 2};
+
 enum class Outcome { moved, outside, failed };
 
 // Applies the plan to one line at a time, in line order.
 class PlanWalk {
 public:
-    PlanWalk(const ScriptIndex& index, const ShiftPlan& plan, const PositionNames& names)
+    PlanWalk(
+        const ScriptIndex& index, const ShiftPlan& plan, const PositionNames& names, std::vector<Edit> edits)
         : index_(index)
         , plan_(plan)
         , names_(names)
     {
+        applied_.edits = std::move(edits);
+        applied_.edits.clear();
         // Asked once, not for every line.
-        for (std::size_t kind = 0; kind < line_kind_count; ++kind) {
+        for (std::size_t kind = 0; kind < line_kind_count; ++kind)
             moves_[kind] = plan.moves(static_cast<LineKind>(kind));
-            for (const auto& transform : plan.transforms()) {
-                if (transform->moves(static_cast<LineKind>(kind)))
-                    transforms_[kind].push_back(transform.get());
-            }
-        }
     }
 
-    AppliedPlan run()
+    // Everything a line of a kind the plan moves calls is made part of the
+    // loop, out-of-line functions and the rare lines aside.
+    [[gnu::flatten]] AppliedPlan run()
     {
         const ExtendedPrecision precision;
         applied_.edits.reserve(index_.lines().size());
-        for (const IndexedLine& line : index_.lines()) {
-            if (!step(line)) {
+        const std::vector<IndexedLine>& lines = index_.lines();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const IndexedLine& line = lines[i];
+            const bool going = line.kind == LineKind::declaration ? declaration(line)
+                : line.named || !moves_[static_cast<std::size_t>(line.kind)]
+                ? true
+                : move(line, line.kind, coordinates_of(line.kind), counted(line.kind));
+            if (!going) {
                 applied_.lines = line.line + 1;
+                find_echoes(i);
                 return std::move(applied_);
             }
         }
         applied_.lines = index_.line_count();
+        find_echoes(lines.size());
         finish();
         return std::move(applied_);
     }
 
 private:
-    // False when the line fails.
-    bool step(const IndexedLine& line)
-    {
-        if (line.kind == LineKind::declaration)
-            return declaration(line);
-        if (line.named || !moves_[static_cast<std::size_t>(line.kind)])
-            return true;
-        return move(line, line.kind, coordinates_of(line.kind), counted(line.kind));
-    }
-
     // A declaration of a name that lines use moves as those lines would, unless it must be left.
     [[gnu::noinline]] bool declaration(const IndexedLine& line)
     {
         const std::size_t name = names_.find(index_.name_of(line));
         if (name == PositionNames::none)
             return true;
-        const std::optional<LeftPosition::Reason> reason = left_reason(line, name);
-        if (reason) {
+        if (const std::optional<LeftPosition::Reason> reason = left_reason(line, name)) {
             applied_.left_positions.push_back({line.line, std::string(index_.name_of(line)), *reason});
             return true;
         }
         const std::size_t count = names_.coordinates(name);
-        return move(read_declaration(index_, line, count),
-            count == 2 ? LineKind::area_point : LineKind::position, count, counted(LineKind::declaration));
+        stop_ = read_declaration(index_, line, count);
+        return move(stop_, count == 2 ? LineKind::area_point : LineKind::position, count,
+            counted(LineKind::declaration));
     }
 
     [[nodiscard]] std::optional<LeftPosition::Reason> left_reason(
@@ -115,60 +117,64 @@ private:
     {
         Edit edit{line.argument, line.end, {}};
         const Outcome outcome = apply_to(line, kind, count, edit.coordinates);
-        if (outcome == Outcome::failed) {
-            failure_.line = line.line;
-            applied_.failure = std::move(failure_);
-            applied_.working_text = comma_text(index_.argument_of(line));
-            return false;
+        if (outcome == Outcome::moved) {
+            ++(applied_.counts.*counts.moved);
+            if (edit.coordinates.rewritten != 0)
+                applied_.edits.push_back(edit);
+            return true;
         }
         if (outcome == Outcome::outside) {
             if (counts.outside != nullptr)
                 ++(applied_.counts.*counts.outside);
             return true;
         }
-        ++(applied_.counts.*counts.moved);
-        if (edit.coordinates.rewritten != 0)
-            applied_.edits.push_back(edit);
-        return true;
+        stop(line, count);
+        return false;
     }
 
     Outcome apply_to(const IndexedLine& line, LineKind kind, std::size_t count, Coordinates& coordinates)
     {
         coordinates.axes = count == 2 ? Coordinates::x | Coordinates::z : Coordinates::all;
-        const std::array<std::size_t, 3> axes
-            = count == 2 ? std::array<std::size_t, 3>{0, 2, 2} : std::array<std::size_t, 3>{0, 1, 2};
+        const std::array<std::size_t, 3>& axes = count == 2 ? xz : xyz;
         for (std::size_t i = 0; i < count; ++i) {
             if ((line.read & (1U << i)) == 0)
-                return fail(invalid_number_message(comma_text(part(line, count, i))));
+                return fail_to_read(line, count, i);
             if (!store_double(line.values[i], coordinates.values[axes[i]]))
-                return fail(std::string(overflow_message));
-            applied_.echoes[axes[i]] = coordinates.values[axes[i]];
+                return fail_to_store(i);
         }
         if (const std::optional<Area>& area = plan_.area()) {
             if (const std::optional<PlanInput> bad = area->bad_corner())
-                return fail(invalid_number_message(area->texts()[corner_index(*bad)]), bad);
+                return fail_for_corner(*area, *bad);
             if (!area->contains(line.values[0], line.values[count - 1]))
                 return Outcome::outside;
         }
-        for (const Transform* transform : transforms_[static_cast<std::size_t>(kind)]) {
+        for (const Transform* transform : plan_.transforms_of(kind)) {
             if (!transform->move(kind, coordinates, failure_))
                 return Outcome::failed;
         }
         return Outcome::moved;
     }
 
-    // The text of a line's coordinate, for the message when it is not a number.
-    [[nodiscard]] std::string_view part(const IndexedLine& line, std::size_t count, std::size_t i) const
+    [[gnu::noinline]] Outcome fail_to_read(const IndexedLine& line, std::size_t count, std::size_t i)
     {
         const std::string_view argument = index_.argument_of(line);
-        return count == 2 ? commands::split_coordinates<2>(argument)[i]
-                          : commands::split_coordinates<3>(argument)[i];
+        const std::string_view part = count == 2 ? commands::split_coordinates<2>(argument)[i]
+                                                 : commands::split_coordinates<3>(argument)[i];
+        stop_read_ = i;
+        return fail(invalid_number_message(comma_text(part)));
     }
 
-    static std::size_t corner_index(PlanInput input) noexcept
+    [[gnu::noinline]] Outcome fail_to_store(std::size_t i)
     {
-        return static_cast<std::size_t>(
-            std::find(corner_inputs.begin(), corner_inputs.end(), input) - corner_inputs.begin());
+        stop_read_ = i;
+        return fail(std::string(overflow_message));
+    }
+
+    [[gnu::noinline]] Outcome fail_for_corner(const Area& area, PlanInput bad)
+    {
+        const auto corner = static_cast<std::size_t>(
+            std::find(corner_inputs.begin(), corner_inputs.end(), bad) - corner_inputs.begin());
+        return fail(invalid_number_message(area.texts()[corner]), bad);
     }
 
     Outcome fail(std::string message, std::optional<PlanInput> given = std::nullopt)
@@ -176,6 +182,57 @@ private:
         failure_.message = std::move(message);
         failure_.given = given;
         return Outcome::failed;
+    }
+
+    [[gnu::noinline]] void stop(const IndexedLine& line, std::size_t count)
+    {
+        stop_ = line;
+        stop_count_ = count;
+        stop_read_ = std::min(stop_read_, count);
+        failure_.line = line.line;
+        applied_.failure = std::move(failure_);
+        applied_.working_text = comma_text(index_.argument_of(line));
+    }
+
+    // The last coordinates read by axis, by the lines of a kind the plan
+    // moves before line `end` of the index (and the failing line, as far as
+    // it read): found from the end, as only the last count.
+    void find_echoes(std::size_t end)
+    {
+        std::uint8_t found = 0;
+        if (applied_.failure)
+            found = echo(stop_, stop_count_, stop_read_, found);
+        const std::vector<IndexedLine>& lines = index_.lines();
+        for (std::size_t i = end; i-- > 0 && found != Coordinates::all;) {
+            const IndexedLine& line = lines[i];
+            if (line.kind == LineKind::declaration) {
+                const std::size_t name = names_.find(index_.name_of(line));
+                if (name != PositionNames::none && !left_reason(line, name)) {
+                    const std::size_t count = names_.coordinates(name);
+                    found = echo(read_declaration(index_, line, count), count, count, found);
+                }
+            } else if (!line.named && moves_[static_cast<std::size_t>(line.kind)]) {
+                const std::size_t count = coordinates_of(line.kind);
+                found = echo(line, count, count, found);
+            }
+        }
+    }
+
+    // The echoes of the first `read` of the line's `count` coordinates, for
+    // the axes not found yet.
+    std::uint8_t echo(const IndexedLine& line, std::size_t count, std::size_t read, std::uint8_t found)
+    {
+        const std::array<std::size_t, 3>& axes = count == 2 ? xz : xyz;
+        for (std::size_t i = 0; i < read; ++i) {
+            const auto bit = static_cast<std::uint8_t>(1U << axes[i]);
+            if ((found & bit) == 0) {
+                double value = 0;
+                (void)store_double(line.values[i], value);
+                applied_.echoes[axes[i]] = value;
+                found |= bit;
+            }
+        }
+        return found;
     }
 
     // The working text of the last line, when the walk did not stop.
@@ -203,16 +260,21 @@ private:
     const ShiftPlan& plan_;
     const PositionNames& names_;
     std::array<bool, line_kind_count> moves_{};
-    std::array<std::vector<const Transform*>, line_kind_count> transforms_;
     AppliedPlan applied_;
     ShiftFailure failure_;
+    // The line that failed, for a declaration as read, and how many of its
+    // coordinates it read.
+    IndexedLine stop_;
+    std::size_t stop_count_ = 3;
+    std::size_t stop_read_ = 3;
 };
 
 } // namespace
 
-AppliedPlan apply(const ScriptIndex& index, const ShiftPlan& plan, const PositionNames& names)
+AppliedPlan apply(
+    const ScriptIndex& index, const ShiftPlan& plan, const PositionNames& names, std::vector<Edit> edits)
 {
-    return PlanWalk(index, plan, names).run();
+    return PlanWalk(index, plan, names, std::move(edits)).run();
 }
 
 } // namespace kelvadrin

@@ -58,7 +58,10 @@ struct AppliedPlan {
 // each declaration once however many lines name it. Left as they are, and
 // listed: a declaration of a name used both as an area point and with three
 // coordinates, and one whose value is a name or missing.
-[[nodiscard]] AppliedPlan apply(const ScriptIndex& index, const ShiftPlan& plan, const PositionNames& names);
+// The edits go into `edits`, emptied first: memory kept from an earlier
+// apply, if the caller has some.
+[[nodiscard]] AppliedPlan apply(const ScriptIndex& index, const ShiftPlan& plan, const PositionNames& names,
+    std::vector<Edit> edits = {});
 
 // With the variables the index resolved over its own text.
 [[nodiscard]] inline AppliedPlan apply(const ScriptIndex& index, const ShiftPlan& plan)

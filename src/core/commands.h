@@ -15,6 +15,7 @@
 namespace kelvadrin {
 
 // The kinds of lines the program acts on.
+// The kinds with coordinates come first.
 enum class LineKind : std::uint8_t {
     position, // Object.absolutePosition X/Y/Z
     rotation, // Object.rotation H/P/R

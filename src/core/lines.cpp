@@ -166,20 +166,24 @@ char* normalize_line_breaks(std::string_view bytes, char* out) noexcept
     return out;
 }
 
-void append_with_crlf(std::string& out, std::string_view bytes)
+void append_with_crlf(std::string& out, std::string_view text, std::size_t begin, std::size_t end)
 {
     // The bytes up to each lone break in one piece: a script's lines are
-    // short, and a CR LF text is appended whole.
-    std::size_t copied = 0;
-    for (std::size_t block = 0; block < bytes.size(); block += 64) {
-        for (std::uint64_t breaks = lone_breaks(bytes, block); breaks != 0; breaks &= breaks - 1) {
+    // short. The blocks are the text's, so that a short run costs no copy
+    // of its bytes to pad them; the breaks past `end` do not count.
+    std::size_t copied = begin;
+    for (std::size_t block = begin; block < end; block += 64) {
+        std::uint64_t breaks = lone_breaks(text, block);
+        if (end - block < 64)
+            breaks &= (std::uint64_t{1} << (end - block)) - 1;
+        for (; breaks != 0; breaks &= breaks - 1) {
             const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(breaks));
-            out.append(bytes.data() + copied, at - copied);
+            out.append(text.data() + copied, at - copied);
             out += crlf;
             copied = at + 1;
         }
     }
-    out.append(bytes.data() + copied, bytes.size() - copied);
+    out.append(text.data() + copied, end - copied);
 }
 
 std::string normalize_line_breaks(std::string_view bytes)

@@ -66,13 +66,14 @@ public:
         // A CR LF's CR is the break's too; before a lone LF or CR, the line's.
         const bool pair
             = Breaks == LineBreaks::crlf_only || (*last == '\n' && last != next_ && last[-1] == '\r');
+        lone_breaks_ = lone_breaks_ || !pair;
         line = {next_, static_cast<std::size_t>(last - (pair ? 1 : 0) - next_)};
         next_ = last + 1;
         return true;
     }
 
-    // Where the next line begins: the end of the text after the last.
-    [[nodiscard]] const char* position() const noexcept { return next_; }
+    // Whether a line so far ended in a lone CR or LF (only with any).
+    [[nodiscard]] bool lone_breaks() const noexcept { return lone_breaks_; }
 
 private:
     [[nodiscard]] std::uint64_t break_mask(bool cr_before) const noexcept
@@ -87,6 +88,7 @@ private:
     const char* end_;
     const char* block_;
     std::uint64_t breaks_ = 0;
+    bool lone_breaks_ = false;
 };
 
 // `text` cut into pieces of about `size` bytes, each but the last ending
@@ -120,9 +122,9 @@ private:
 inline constexpr std::size_t normalize_scratch = 64;
 char* normalize_line_breaks(std::string_view bytes, char* out) noexcept;
 
-// Appends `bytes` to `out` with every line break made CR LF, as
-// normalize_line_breaks does; the bytes end at the end of a text or within
-// a line, never between the CR and the LF of a pair.
-void append_with_crlf(std::string& out, std::string_view bytes);
+// Appends the bytes of `text` from `begin` to `end` to `out` with every line
+// break made CR LF, as normalize_line_breaks does for the whole text; they
+// never end between the CR and the LF of a pair.
+void append_with_crlf(std::string& out, std::string_view text, std::size_t begin, std::size_t end);
 
 } // namespace kelvadrin

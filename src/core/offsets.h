@@ -29,6 +29,9 @@ public:
     [[nodiscard]] bool move(LineKind kind, Coordinates& coordinates, ShiftFailure& failure) const override;
 
 private:
+    // The offset of the axis is not a number; for axis 3 the sum is too large.
+    [[gnu::noinline]] bool fail(std::size_t axis, ShiftFailure& failure) const;
+
     OffsetTexts texts_;
     std::array<NumberRead, 3> reads_;
 };

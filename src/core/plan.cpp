@@ -12,6 +12,12 @@ ShiftPlan::ShiftPlan(std::vector<std::shared_ptr<const Transform>> transforms, s
     , whole_map_(whole_map)
     , separator_(separator)
 {
+    for (std::size_t kind = 0; kind < line_kind_count; ++kind) {
+        for (const std::shared_ptr<const Transform>& transform : transforms_) {
+            if (transform->moves(static_cast<LineKind>(kind)))
+                by_kind_[kind].push_back(transform.get());
+        }
+    }
 }
 
 ShiftPlan::ShiftPlan(OffsetTexts offsets, std::optional<CornerTexts> corners, bool whole_map, char separator)

@@ -9,9 +9,11 @@
 #include "plan_input.h"
 #include "transform.h"
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,12 +52,18 @@ public:
 
     // Whether lines of the kind move (a declaration as the kind that uses it).
     [[nodiscard]] bool moves(LineKind kind) const noexcept;
+    // The transforms that move lines of the kind, in order.
+    [[nodiscard]] std::span<const Transform* const> transforms_of(LineKind kind) const noexcept
+    {
+        return by_kind_[static_cast<std::size_t>(kind)];
+    }
     // What an index must hold for the plan: the lines it moves, and the
     // declarations of the positions held in variables.
     [[nodiscard]] LineKinds kinds() const noexcept;
 
 private:
     std::vector<std::shared_ptr<const Transform>> transforms_;
+    std::array<std::vector<const Transform*>, line_kind_count> by_kind_;
     std::optional<Area> area_;
     bool whole_map_;
     char separator_;

@@ -34,14 +34,53 @@ template <typename Work> void run_pieces(std::size_t count, const Work& work)
 struct Piece {
     std::string_view source;
     std::string text;
-    AppliedPlan applied; // its edits dropped
+    AppliedPlan applied; // without edits
     std::vector<VariableUse> uses; // its lines counted from its first
     std::vector<std::string> declared; // the names its declarations give
     std::size_t line_count = 0;
 };
 
+// What a thread keeps from part to part: fresh memory costs a page fault
+// for every page, and one part's index at a time is enough.
+struct Storage {
+    std::optional<ScriptIndex> index;
+    std::vector<Edit> edits;
+};
+
+Storage& thread_storage()
+{
+    thread_local Storage storage;
+    return storage;
+}
+
+// Adds what a part of a text, whose first line is `first` of the whole,
+// applied to what the parts before it did; false once it has failed.
+bool add_part(AppliedPlan& whole, AppliedPlan&& part, std::size_t first)
+{
+    whole.counts += part.counts;
+    for (LeftPosition& left : part.left_positions) {
+        left.line += first;
+        whole.left_positions.push_back(std::move(left));
+    }
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        if (part.echoes[axis])
+            whole.echoes[axis] = part.echoes[axis];
+    }
+    whole.working_text = std::move(part.working_text);
+    whole.lines = first + part.lines;
+    if (!part.failure)
+        return true;
+    whole.failure = std::move(part.failure);
+    whole.failure->line += first;
+    return false;
+}
+
 class PieceEdit {
 public:
+    // Each piece is indexed in parts of this size, so that a thread holds
+    // little of an index at a time.
+    static constexpr std::size_t part_size = std::size_t{1} << 16;
+
     PieceEdit(const ShiftPlan& plan, LineBreaks breaks, const PieceDone& done)
         : plan_(plan)
         , kinds_(plan.kinds())
@@ -53,22 +92,37 @@ public:
     // The piece indexed, applied with the variables `names` and written.
     void edit(Piece& piece, const PositionNames& names, bool first_time) const
     {
-        const ScriptIndex index = ScriptIndex::piece(piece.source, kinds_, breaks_);
-        piece.applied = apply(index, plan_, names);
+        Storage& storage = thread_storage();
+        if (!storage.index || storage.index->kinds() != kinds_ || storage.index->breaks() != breaks_)
+            storage.index.emplace(kinds_, breaks_);
+        ScriptIndex& index = *storage.index;
         piece.text.clear();
-        piece.text.reserve(piece.source.size() + piece.source.size() / 8 + crlf.size());
-        write_edits(piece.text, piece.source, piece.applied.edits, breaks_);
-        piece.applied.edits = {};
-        if (!first_time)
-            return;
-        piece.uses = index.variable_uses();
-        piece.line_count = index.line_count();
-        for (const IndexedLine& line : index.lines()) {
-            if (line.kind == LineKind::declaration)
-                piece.declared.emplace_back(index.name_of(line));
+        piece.text.reserve(piece.source.size() + piece.source.size() / 16 + 64);
+        piece.applied = {};
+        if (first_time) {
+            piece.uses.clear();
+            piece.declared.clear();
         }
+        std::size_t first = 0;
+        bool going = true;
+        for (const std::string_view part : cut_after_line_breaks(piece.source, part_size, breaks_)) {
+            index.read_piece(part);
+            if (!going) {
+                write_edits(piece.text, part, {}, breaks_);
+            } else {
+                AppliedPlan applied = apply(index, plan_, names, std::move(storage.edits));
+                write_edits(
+                    piece.text, part, applied.edits, index.lone_breaks() ? breaks_ : LineBreaks::crlf_only);
+                storage.edits = std::move(applied.edits);
+                going = add_part(piece.applied, std::move(applied), first);
+            }
+            if (first_time)
+                note_variables(piece, index, first);
+            first += index.line_count();
+        }
+        piece.line_count = first;
         // A piece that declares a variable may be read again.
-        if (piece.declared.empty())
+        if (first_time && piece.declared.empty())
             release(piece);
     }
 
@@ -86,6 +140,18 @@ public:
     }
 
 private:
+    static void note_variables(Piece& piece, const ScriptIndex& index, std::size_t first)
+    {
+        for (const VariableUse& use : index.variable_uses()) {
+            piece.uses.push_back(use);
+            piece.uses.back().line += first;
+        }
+        for (const IndexedLine& line : index.lines()) {
+            if (line.kind == LineKind::declaration)
+                piece.declared.emplace_back(index.name_of(line));
+        }
+    }
+
     const ShiftPlan& plan_;
     LineKinds kinds_;
     LineBreaks breaks_;
@@ -111,36 +177,29 @@ std::vector<VariableUse> all_uses(const std::vector<Piece>& pieces)
 EditedScript merge(std::vector<Piece>& pieces, const PieceEdit& edit, bool released)
 {
     EditedScript merged;
+    AppliedPlan whole;
     std::size_t first = 0;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        AppliedPlan& applied = pieces[i].applied;
-        merged.counts += applied.counts;
-        for (LeftPosition& left : applied.left_positions) {
-            left.line += first;
-            merged.left_positions.push_back(std::move(left));
-        }
-        for (std::size_t axis = 0; axis < 3; ++axis) {
-            if (applied.echoes[axis])
-                merged.echoes[axis] = applied.echoes[axis];
-        }
-        merged.working_text = std::move(applied.working_text);
-        merged.lines = first + applied.lines;
         merged.pieces.push_back(std::move(pieces[i].text));
-        if (applied.failure) {
-            merged.failure = std::move(applied.failure);
-            merged.failure->line += first;
+        if (!add_part(whole, std::move(pieces[i].applied), first)) {
             if (released) {
                 merged.pieces.clear();
-                return merged;
+            } else {
+                for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+                    edit.copy(pieces[j]);
+                    merged.pieces.push_back(std::move(pieces[j].text));
+                }
             }
-            for (std::size_t j = i + 1; j < pieces.size(); ++j) {
-                edit.copy(pieces[j]);
-                merged.pieces.push_back(std::move(pieces[j].text));
-            }
-            return merged;
+            break;
         }
         first += pieces[i].line_count;
     }
+    merged.counts = whole.counts;
+    merged.left_positions = std::move(whole.left_positions);
+    merged.failure = std::move(whole.failure);
+    merged.echoes = whole.echoes;
+    merged.working_text = std::move(whole.working_text);
+    merged.lines = whole.lines;
     return merged;
 }
 
@@ -188,6 +247,7 @@ EditedScript edit_script(std::string_view text, const ShiftPlan& plan, LineBreak
                 edit.release(piece);
         }
     }
+    thread_storage() = {}; // this thread's; the others' went with them
     EditedScript merged = merge(pieces, edit, static_cast<bool>(done));
     merged.variable_uses = std::move(uses);
     if (!merged.failure)

@@ -25,32 +25,37 @@ void read_coordinates(std::string_view argument, std::string_view text, IndexedL
 
 } // namespace
 
-ScriptIndex::ScriptIndex(std::string_view text, LineKinds kinds, LineBreaks breaks, bool) noexcept
-    : text_(text)
-    , kinds_(kinds)
+ScriptIndex::ScriptIndex(LineKinds kinds, LineBreaks breaks) noexcept
+    : kinds_(kinds)
     , breaks_(breaks)
 {
 }
 
-ScriptIndex ScriptIndex::piece(std::string_view text, LineKinds kinds, LineBreaks breaks)
+void ScriptIndex::read_piece(std::string_view text)
 {
-    ScriptIndex index(text, kinds, breaks, true);
-    if (breaks == LineBreaks::crlf_only)
-        index.read_lines<LineBreaks::crlf_only>();
+    text_ = text;
+    lines_.clear();
+    objects_.clear();
+    uses_.clear();
+    line_count_ = 0;
+    last_line_ = {};
+    lone_breaks_ = false;
+    if (breaks_ == LineBreaks::crlf_only)
+        read_lines<LineBreaks::crlf_only>();
     else
-        index.read_lines<LineBreaks::any>();
-    return index;
+        read_lines<LineBreaks::any>();
 }
 
 ScriptIndex::ScriptIndex(std::string_view text, LineKinds kinds, LineBreaks breaks)
-    : ScriptIndex(text, kinds, breaks, true)
+    : ScriptIndex(kinds, breaks)
 {
+    text_ = text;
     const std::vector<std::string_view> cut = cut_after_line_breaks(text, piece_size, breaks);
-    std::vector<ScriptIndex> pieces(cut.size(), ScriptIndex(text, kinds, breaks, true));
+    std::vector<ScriptIndex> pieces(cut.size(), ScriptIndex(kinds, breaks));
     std::vector<std::exception_ptr> errors(cut.size());
     run_shared(cut.size(), [&](std::size_t i) {
         try {
-            pieces[i] = piece(cut[i], kinds, breaks);
+            pieces[i].read_piece(cut[i]);
         } catch (...) {
             errors[i] = std::current_exception();
         }
@@ -68,44 +73,56 @@ ScriptIndex::ScriptIndex(std::string_view text, LineKinds kinds, LineBreaks brea
     resolve_variables();
 }
 
+// Everything the loop calls is made part of it, the rare lines aside: the
+// command test and the reading of the coordinates are most of what a line
+// costs.
 template <LineBreaks Breaks> void ScriptIndex::read_lines()
 {
     const ExtendedPrecision precision;
     // About one line in three of a script is one the program acts on.
-    lines_.reserve(text_.size() / 96);
+    lines_.reserve(text_.size() / 64);
     LineReader<Breaks> reader(text_);
     std::uint32_t object = no_object;
     std::size_t index = 0;
-    for (std::string_view line; reader.next(line); ++index) {
-        last_line_ = line;
+    std::string_view line;
+    for (; reader.next(line); ++index) {
         const std::optional<commands::Command> command = commands::command_of(line, kinds_);
         if (!command)
             continue;
-        IndexedLine record;
+        const auto begin = static_cast<std::size_t>(line.data() - text_.data());
+        const std::size_t argument
+            = command->argument == std::string_view::npos ? command->argument : begin + command->argument;
+        IndexedLine& record = lines_.emplace_back();
         record.line = index;
-        record.begin = static_cast<std::size_t>(line.data() - text_.data());
-        record.argument = command->argument == std::string_view::npos ? command->argument
-                                                                      : record.begin + command->argument;
-        record.end = record.begin + line.size();
+        record.begin = begin;
+        record.argument = argument;
+        record.end = begin + line.size();
         record.object = object;
         record.kind = command->kind;
         record.named = command->named;
-        if (command->kind == LineKind::object_start) {
-            object = static_cast<std::uint32_t>(objects_.size());
-            objects_.push_back(record);
-            continue;
-        }
-        if (command->kind != LineKind::declaration) {
-            if (command->named)
-                uses_.push_back({std::string(name_of(record)), index, coordinates_of(command->kind)});
-            else if (command->kind == LineKind::area_point)
-                read_coordinates<2>(argument_of(record), text_, record);
-            else
-                read_coordinates<3>(argument_of(record), text_, record);
-        }
-        lines_.push_back(record);
+        if (command->named || command->kind >= LineKind::declaration)
+            object = note_rare(index, object);
+        else if (command->kind == LineKind::area_point)
+            read_coordinates<2>(line.substr(command->argument), text_, record);
+        else
+            read_coordinates<3>(line.substr(command->argument), text_, record);
     }
     line_count_ = index;
+    last_line_ = index == 0 ? std::string_view() : line;
+    lone_breaks_ = reader.lone_breaks();
+}
+
+std::uint32_t ScriptIndex::note_rare(std::size_t index, std::uint32_t object)
+{
+    const IndexedLine& record = lines_.back();
+    if (record.kind == LineKind::object_start) {
+        objects_.push_back(record);
+        lines_.pop_back();
+        return static_cast<std::uint32_t>(objects_.size() - 1);
+    }
+    if (record.kind != LineKind::declaration)
+        uses_.push_back({std::string(name_of(record)), index, coordinates_of(record.kind)});
+    return object;
 }
 
 void ScriptIndex::append(ScriptIndex&& piece, std::size_t first_line)
@@ -137,6 +154,7 @@ void ScriptIndex::append(ScriptIndex&& piece, std::size_t first_line)
     }
     line_count_ += piece.line_count_;
     last_line_ = piece.last_line_;
+    lone_breaks_ = lone_breaks_ || piece.lone_breaks_;
 }
 
 void ScriptIndex::resolve_variables()

@@ -52,13 +52,20 @@ public:
     // then the lines that name a variable are its uses.
     ScriptIndex(std::string_view text, LineKinds kinds, LineBreaks breaks = LineBreaks::crlf_only);
 
-    // One piece of a text read on its own, its lines counted from zero; the
-    // variables are left for the caller to resolve over all the pieces.
-    [[nodiscard]] static ScriptIndex piece(std::string_view text, LineKinds kinds, LineBreaks breaks);
+    // An index of no text yet, for read_piece.
+    ScriptIndex(LineKinds kinds, LineBreaks breaks) noexcept;
+
+    // Reads `text` on this thread in place of what the index held, keeping
+    // its memory for the next: for a piece of a text, read on its own, its
+    // lines counted from zero. The variables are left for the caller to
+    // resolve over all the pieces.
+    void read_piece(std::string_view text);
 
     [[nodiscard]] std::string_view text() const noexcept { return text_; }
     [[nodiscard]] LineBreaks breaks() const noexcept { return breaks_; }
     [[nodiscard]] LineKinds kinds() const noexcept { return kinds_; }
+    // Whether, with LineBreaks::any, a line ends in a lone CR or LF.
+    [[nodiscard]] bool lone_breaks() const noexcept { return lone_breaks_; }
     [[nodiscard]] const std::vector<IndexedLine>& lines() const noexcept { return lines_; }
     // The object_start lines.
     [[nodiscard]] const std::vector<IndexedLine>& objects() const noexcept { return objects_; }
@@ -88,8 +95,10 @@ public:
     [[nodiscard]] const std::vector<bool>& declared() const noexcept { return declared_; }
 
 private:
-    ScriptIndex(std::string_view text, LineKinds kinds, LineBreaks breaks, bool) noexcept;
-    template <LineBreaks Breaks> void read_lines();
+    template <LineBreaks Breaks> [[gnu::flatten]] void read_lines();
+    // For a line just added that names a variable, declares one or starts
+    // an object; the object that lines after it follow.
+    [[gnu::noinline]] std::uint32_t note_rare(std::size_t index, std::uint32_t object);
     void append(ScriptIndex&& piece, std::size_t first_line);
     void resolve_variables();
 
@@ -100,6 +109,7 @@ private:
     std::vector<IndexedLine> objects_;
     std::size_t line_count_ = 0;
     std::string_view last_line_;
+    bool lone_breaks_ = false;
     std::vector<VariableUse> uses_;
     PositionNames names_;
     std::vector<bool> declared_;

@@ -49,11 +49,10 @@ private:
     // The text from where the last copy ended up to `end`.
     void copy_to(std::size_t end)
     {
-        const std::string_view run = text_.substr(copied_, end - copied_);
         if (breaks_ == LineBreaks::crlf_only)
-            out_ += run;
+            out_.append(text_.data() + copied_, end - copied_);
         else
-            append_with_crlf(out_, run);
+            append_with_crlf(out_, text_, copied_, end);
         copied_ = end;
     }
 

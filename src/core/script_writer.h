@@ -17,7 +17,8 @@ namespace kelvadrin {
 // digits) in place of their text, the others and the "/" between them kept.
 // A line whose coordinates are all rewritten keeps what stands before the
 // first and gets the new values joined by "/". The edits are in line order,
-// within the text.
+// within the text. (A text with LineBreaks::any whose breaks are all CR LF
+// is written faster as LineBreaks::crlf_only.)
 void write_edits(std::string& out, std::string_view text, std::span<const Edit> edits, LineBreaks breaks);
 
 } // namespace kelvadrin
