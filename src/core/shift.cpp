@@ -3,6 +3,7 @@
 #include "number_write.h"
 #include "script_edit.h"
 
+#include <limits>
 #include <utility>
 
 namespace kelvadrin {
@@ -19,20 +20,13 @@ std::optional<std::string> echo_text(const std::optional<double>& value, char se
 
 ShiftResult shift_positions(std::string_view source, const ShiftPlan& plan)
 {
-    EditedScript edited = edit_script(source, plan, LineBreaks::crlf_only);
+    // In one piece, so that the text is written where the box takes it
+    // from: pieces joined afterwards would hold it twice for a while.
+    EditedScript edited
+        = edit_script(source, plan, LineBreaks::crlf_only, std::numeric_limits<std::size_t>::max());
     ShiftResult result;
-    std::size_t size = 0;
-    for (const std::string& piece : edited.pieces)
-        size += piece.size();
-    if (edited.pieces.size() == 1) {
+    if (!edited.pieces.empty())
         result.text = std::move(edited.pieces.front());
-    } else {
-        result.text.reserve(size);
-        for (std::string& piece : edited.pieces) {
-            result.text += piece;
-            piece = {}; // one copy of the text at a time, as far as may be
-        }
-    }
     result.working_text = std::move(edited.working_text);
     result.echo_x = echo_text(edited.echoes[0], plan.separator());
     result.echo_y = echo_text(edited.echoes[1], plan.separator());
