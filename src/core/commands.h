@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace kelvadrin {
 
@@ -122,15 +123,15 @@ public:
                 if ((text[i] | bits_[i]) != lower_[i])
                     return false;
             }
+            return true;
         } else {
-            for (std::size_t at = 0; at < Size; at += 8) {
-                const std::size_t from = std::min(at, Size - 8);
-                if ((eight_bytes(text.data() + from) | eight_bytes(bits_.data() + from))
-                    != eight_bytes(lower_.data() + from))
-                    return false;
+            // Unrolled: the offsets are known when the word is.
+            return [&]<std::size_t... I>(std::index_sequence<I...>)
+            {
+                return ((matches<std::min(8 * I, Size - 8)>(text.data())) && ...);
             }
+            (std::make_index_sequence<(Size + 7) / 8>());
         }
-        return true;
     }
 
     // Where what follows the word begins when the word stands at `word` in
@@ -139,7 +140,7 @@ public:
     // ("Object.absolutePositionX") or another word.
     [[nodiscard]] std::optional<std::size_t> argument(std::string_view line, std::size_t word) const noexcept
     {
-        if (!starts(line.substr(word)))
+        if (!starts({line.data() + word, line.size() - word}))
             return std::nullopt;
         const std::size_t word_end = word + Size;
         if (word_end < line.size() && !is_blank(line[word_end]))
@@ -148,6 +149,12 @@ public:
     }
 
 private:
+    template <std::size_t From> [[nodiscard]] bool matches(const char* text) const noexcept
+    {
+        return (eight_bytes(text + From) | eight_bytes(bits_.data() + From))
+            == eight_bytes(lower_.data() + From);
+    }
+
     std::array<char, Size> lower_{};
     std::array<char, Size> bits_{};
 };

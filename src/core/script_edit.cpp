@@ -79,7 +79,7 @@ class PieceEdit {
 public:
     // Each piece is indexed in parts of this size, so that a thread holds
     // little of an index at a time.
-    static constexpr std::size_t part_size = std::size_t{1} << 16;
+    static constexpr std::size_t part_size = std::size_t{1} << 14;
 
     PieceEdit(const ShiftPlan& plan, LineBreaks breaks, const PieceDone& done)
         : plan_(plan)
