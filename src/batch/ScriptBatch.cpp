@@ -5,6 +5,8 @@
 #include "ScriptReading.h"
 #include "lines.h"
 
+#include <algorithm>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -35,10 +37,17 @@ BatchInput batch_input(FileBytes bytes)
     return {std::move(bytes), FileFailure::none, 0, std::nullopt};
 }
 
-EditedScript edit_bytes(FileBytes bytes, const ShiftPlan& plan, std::size_t piece_size)
+EditedScript edit_bytes(FileBytes bytes, const ShiftPlan& plan, std::optional<std::size_t> piece_size)
 {
+    if (!piece_size) {
+        // Two pieces a processor at least; each piece given back costs the
+        // system a word with every processor, so not too small either.
+        const std::size_t processors = std::max(1U, std::thread::hardware_concurrency());
+        piece_size = std::clamp<std::size_t>(
+            bytes.size() / (2 * processors), std::size_t{1} << 17, std::size_t{1} << 20);
+    }
     // So that the script and its new text are not both whole in memory.
-    return edit_script(bytes, plan, LineBreaks::any, piece_size,
+    return edit_script(bytes, plan, LineBreaks::any, *piece_size,
         [](std::string_view piece) { release_memory(piece.data(), piece.data() + piece.size()); });
 }
 

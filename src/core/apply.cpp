@@ -70,10 +70,10 @@ public:
         const std::vector<IndexedLine>& lines = index_.lines();
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const IndexedLine& line = lines[i];
-            const bool going = line.kind == LineKind::declaration ? declaration(line)
-                : line.named || !moves_[static_cast<std::size_t>(line.kind)]
-                ? true
-                : move(line, line.kind, coordinates_of(line.kind), counted(line.kind));
+            const bool going = line.kind == LineKind::declaration            ? declaration(line)
+                : line.named || !moves_[static_cast<std::size_t>(line.kind)] ? true
+                : line.kind == LineKind::area_point ? move<2>(line, line.kind, counted(line.kind))
+                                                    : move<3>(line, line.kind, counted(line.kind));
             if (!going) {
                 applied_.lines = line.line + 1;
                 find_echoes(i);
@@ -99,8 +99,8 @@ private:
         }
         const std::size_t count = names_.coordinates(name);
         stop_ = read_declaration(index_, line, count);
-        return move(stop_, count == 2 ? LineKind::area_point : LineKind::position, count,
-            counted(LineKind::declaration));
+        return count == 2 ? move<2>(stop_, LineKind::area_point, counted(LineKind::declaration))
+                          : move<3>(stop_, LineKind::position, counted(LineKind::declaration));
     }
 
     [[nodiscard]] std::optional<LeftPosition::Reason> left_reason(
@@ -113,39 +113,42 @@ private:
         return std::nullopt;
     }
 
-    bool move(const IndexedLine& line, LineKind kind, std::size_t count, const Counted& counts)
+    template <std::size_t Count> bool move(const IndexedLine& line, LineKind kind, const Counted& counts)
     {
-        Edit edit{line.argument, line.end, {}};
-        const Outcome outcome = apply_to(line, kind, count, edit.coordinates);
+        // Made where it is kept, and taken back unless the line moves.
+        Edit& edit = applied_.edits.emplace_back(line.argument, line.end);
+        const Outcome outcome = apply_to<Count>(line, kind, edit.coordinates);
         if (outcome == Outcome::moved) {
             ++(applied_.counts.*counts.moved);
-            if (edit.coordinates.rewritten != 0)
-                applied_.edits.push_back(edit);
+            if (edit.coordinates.rewritten == 0)
+                applied_.edits.pop_back();
             return true;
         }
+        applied_.edits.pop_back();
         if (outcome == Outcome::outside) {
             if (counts.outside != nullptr)
                 ++(applied_.counts.*counts.outside);
             return true;
         }
-        stop(line, count);
+        stop(line, Count);
         return false;
     }
 
-    Outcome apply_to(const IndexedLine& line, LineKind kind, std::size_t count, Coordinates& coordinates)
+    template <std::size_t Count>
+    Outcome apply_to(const IndexedLine& line, LineKind kind, Coordinates& coordinates)
     {
-        coordinates.axes = count == 2 ? Coordinates::x | Coordinates::z : Coordinates::all;
-        const std::array<std::size_t, 3>& axes = count == 2 ? xz : xyz;
-        for (std::size_t i = 0; i < count; ++i) {
+        coordinates.axes = Count == 2 ? Coordinates::x | Coordinates::z : Coordinates::all;
+        constexpr const std::array<std::size_t, 3>& axes = Count == 2 ? xz : xyz;
+        for (std::size_t i = 0; i < Count; ++i) {
             if ((line.read & (1U << i)) == 0)
-                return fail_to_read(line, count, i);
+                return fail_to_read(line, Count, i);
             if (!store_double(line.values[i], coordinates.values[axes[i]]))
                 return fail_to_store(i);
         }
         if (const std::optional<Area>& area = plan_.area()) {
             if (const std::optional<PlanInput> bad = area->bad_corner())
                 return fail_for_corner(*area, *bad);
-            if (!area->contains(line.values[0], line.values[count - 1]))
+            if (!area->contains(line.values[0], line.values[Count - 1]))
                 return Outcome::outside;
         }
         for (const Transform* transform : plan_.transforms_of(kind)) {

@@ -20,8 +20,15 @@ namespace kelvadrin {
 // A line that moves: its coordinates, from where they begin to the end of
 // the line, are written anew where a transform rewrote them.
 struct Edit {
-    std::size_t begin = 0;
-    std::size_t end = 0;
+    Edit(std::size_t begin_, std::size_t end_, Coordinates coordinates_ = {}) noexcept
+        : begin(begin_)
+        , end(end_)
+        , coordinates(coordinates_)
+    {
+    }
+
+    std::size_t begin;
+    std::size_t end;
     Coordinates coordinates;
 };
 

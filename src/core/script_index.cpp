@@ -3,6 +3,7 @@
 #include "Parallel.h"
 #include "number_read.h"
 
+#include <array>
 #include <exception>
 #include <utility>
 
@@ -14,13 +15,13 @@ template <std::size_t Count>
 void read_coordinates(std::string_view argument, std::string_view text, IndexedLine& line) noexcept
 {
     const auto parts = commands::split_coordinates<Count>(argument);
-    std::uint8_t read = 0;
-    for (std::size_t i = 0; i < Count; ++i) {
-        const NumberRead number = read_coordinate(parts[i], text);
-        line.values[i] = number.value;
-        read |= static_cast<std::uint8_t>(number.ok ? 1U << i : 0U);
+    line.read = [&]<std::size_t... I>(std::index_sequence<I...>)
+    {
+        const std::array<NumberRead, Count> numbers{read_coordinate(parts[I], text)...};
+        ((line.values[I] = numbers[I].value), ...);
+        return static_cast<std::uint8_t>(((numbers[I].ok ? 1U << I : 0U) | ...));
     }
-    line.read = read;
+    (std::make_index_sequence<Count>());
 }
 
 } // namespace
@@ -92,14 +93,8 @@ template <LineBreaks Breaks> void ScriptIndex::read_lines()
         const auto begin = static_cast<std::size_t>(line.data() - text_.data());
         const std::size_t argument
             = command->argument == std::string_view::npos ? command->argument : begin + command->argument;
-        IndexedLine& record = lines_.emplace_back();
-        record.line = index;
-        record.begin = begin;
-        record.argument = argument;
-        record.end = begin + line.size();
-        record.object = object;
-        record.kind = command->kind;
-        record.named = command->named;
+        IndexedLine& record = lines_.emplace_back(
+            index, begin, argument, begin + line.size(), object, command->kind, command->named);
         if (command->named || command->kind >= LineKind::declaration)
             object = note_rare(index, object);
         else if (command->kind == LineKind::area_point)
@@ -114,7 +109,8 @@ template <LineBreaks Breaks> void ScriptIndex::read_lines()
 
 std::uint32_t ScriptIndex::note_rare(std::size_t index, std::uint32_t object)
 {
-    const IndexedLine& record = lines_.back();
+    IndexedLine& record = lines_.back();
+    record.values = {};
     if (record.kind == LineKind::object_start) {
         objects_.push_back(record);
         lines_.pop_back();

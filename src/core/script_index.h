@@ -21,11 +21,29 @@ inline constexpr std::uint32_t no_object = std::numeric_limits<std::uint32_t>::m
 
 // One line of a kind the index was asked to hold.
 struct IndexedLine {
+    IndexedLine() noexcept
+        : values{}
+    {
+    }
+    // For the index, which reads the coordinates (or clears them) next: a
+    // script has many lines, and each is made once.
+    IndexedLine(std::size_t line_, std::size_t begin_, std::size_t argument_, std::size_t end_,
+        std::uint32_t object_, LineKind kind_, bool named_) noexcept
+        : line(line_)
+        , begin(begin_)
+        , argument(argument_)
+        , end(end_)
+        , object(object_)
+        , kind(kind_)
+        , named(named_)
+    {
+    }
+
     // The coordinates as read (x, y, z; an area point's x and z first and
     // second; a rotation's heading, pitch and roll), where `read` has their
     // bit. A declaration's value is read only once its uses say how
     // (read_declaration), and a line that names a variable reads none.
-    std::array<Extended, 3> values{};
+    std::array<Extended, 3> values; // NOLINT(cppcoreguidelines-pro-type-member-init): see the constructors
     std::size_t line = 0; // zero-based
     std::size_t begin = 0; // where the line begins in the text
     // Where the coordinates begin (a declaration's value, npos without "=";

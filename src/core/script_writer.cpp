@@ -60,12 +60,13 @@ private:
     void write_all(const Coordinates& c)
     {
         char buffer[3 * number_room];
-        char* p = buffer;
-        for (const std::size_t axis : axes_in_order(c.axes)) {
-            if (p != buffer)
-                *p++ = '/';
-            p = put_number(p, c.values[axis], '.');
+        char* p = put_number(buffer, c.values[0], '.');
+        if (c.axes == Coordinates::all) {
+            *p++ = '/';
+            p = put_number(p, c.values[1], '.');
         }
+        *p++ = '/';
+        p = put_number(p, c.values[2], '.');
         out_.append(buffer, static_cast<std::size_t>(p - buffer));
     }
 
