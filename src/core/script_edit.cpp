@@ -203,6 +203,35 @@ EditedScript merge(std::vector<Piece>& pieces, const PieceEdit& edit, bool relea
     return merged;
 }
 
+// The variables that the pieces' lines use, resolved over all of them in one
+// place; each piece that declares one of them edited again with them, and
+// every piece given back. The uses of variables no piece declares.
+std::vector<LeftPosition> resolve_variables(
+    std::vector<Piece>& pieces, const std::vector<VariableUse>& uses, const PieceEdit& edit)
+{
+    const PositionNames names(uses);
+    std::vector<bool> declared(names.size());
+    std::vector<std::size_t> again;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        bool declares = false;
+        for (const std::string& name : pieces[i].declared) {
+            if (const std::size_t found = names.find(name); found != PositionNames::none) {
+                declared[found] = true;
+                declares = true;
+            }
+        }
+        if (declares)
+            again.push_back(i);
+        else if (!pieces[i].declared.empty())
+            edit.release(pieces[i]);
+    }
+    run_pieces(again.size(), [&](std::size_t i) {
+        edit.edit(pieces[again[i]], names, false);
+        edit.release(pieces[again[i]]);
+    });
+    return names.undeclared(uses, declared);
+}
+
 } // namespace
 
 EditedScript edit_script(std::string_view text, const ShiftPlan& plan, LineBreaks breaks,
@@ -220,27 +249,7 @@ EditedScript edit_script(std::string_view text, const ShiftPlan& plan, LineBreak
     std::vector<VariableUse> uses = all_uses(pieces);
     std::vector<LeftPosition> undeclared;
     if (!uses.empty()) {
-        const PositionNames names(uses);
-        std::vector<bool> declared(names.size());
-        std::vector<std::size_t> again;
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            bool declares = false;
-            for (const std::string& name : pieces[i].declared) {
-                if (const std::size_t found = names.find(name); found != PositionNames::none) {
-                    declared[found] = true;
-                    declares = true;
-                }
-            }
-            if (declares)
-                again.push_back(i);
-            else if (!pieces[i].declared.empty())
-                edit.release(pieces[i]);
-        }
-        run_pieces(again.size(), [&](std::size_t i) {
-            edit.edit(pieces[again[i]], names, false);
-            edit.release(pieces[again[i]]);
-        });
-        undeclared = names.undeclared(uses, declared);
+        undeclared = resolve_variables(pieces, uses, edit);
     } else {
         for (const Piece& piece : pieces) {
             if (!piece.declared.empty())

@@ -10,18 +10,20 @@
 namespace kelvadrin {
 namespace {
 
-const std::string variables = "Object.absolutePosition v_late\r\n"
-                              "var v_early = 1/2/3\r\n"
-                              "Object.create A\r\n"
-                              "Object.absolutePosition V_EARLY\r\n"
-                              "  VAR v_late = 4.5/5/6\r\n"
-                              "CombatArea.addAreaPoint v_corner\r\n"
-                              "const v_corner = 7/8\r\n"
-                              "var v_name = v_early\r\n"
-                              "Object.absolutePosition v_name\r\n"
-                              "Object.absolutePosition v_nowhere\r\n"
-                              "CombatArea.addAreaPoint 1,5/2\r\n"
-                              "Object.absolutePosition 0/0/0";
+// Uses before and after their declarations, and lines of every kind the
+// whole map moves.
+const std::string variables = "ObjectTemplate.position v_hum\r\n"
+                              "Object.create Spawner\r\n"
+                              "  object.absolutePosition V_SPAWN\r\n"
+                              "var v_spawn = 12.5/0/-3\r\n"
+                              "CombatArea.addAreaPoint 0/0\r\n"
+                              "CombatArea.addAreaPoint v_edge\r\n"
+                              "const v_edge = 6/7,5\r\n"
+                              "var v_hum = 1/1/1\r\n"
+                              "var v_other = v_spawn\r\n"
+                              "Object.absolutePosition v_other\r\n"
+                              "Object.absolutePosition v_missing\r\n"
+                              "Object.absolutePosition 4/5/6";
 
 TEST(ScriptEdit, PiecesGiveWhatOnePieceGives)
 {
