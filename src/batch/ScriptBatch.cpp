@@ -40,11 +40,13 @@ BatchInput batch_input(FileBytes bytes)
 EditedScript edit_bytes(FileBytes bytes, const ShiftPlan& plan, std::optional<std::size_t> piece_size)
 {
     if (!piece_size) {
-        // Two pieces a processor at least; each piece given back costs the
-        // system a word with every processor, so not too small either.
+        // Two pieces a processor at least, so that none waits for another;
+        // half a megabyte at most, so that the pieces all threads hold at
+        // once are little memory; not much smaller, as each piece given back
+        // costs the system a word with every processor.
         const std::size_t processors = std::max(1U, std::thread::hardware_concurrency());
         piece_size = std::clamp<std::size_t>(
-            bytes.size() / (2 * processors), std::size_t{1} << 17, std::size_t{1} << 20);
+            bytes.size() / (2 * processors), std::size_t{1} << 17, std::size_t{1} << 19);
     }
     // So that the script and its new text are not both whole in memory.
     return edit_script(bytes, plan, LineBreaks::any, *piece_size,

@@ -15,28 +15,16 @@ std::string comma_text(std::string_view coordinates)
     return work;
 }
 
-// Where a kind of line's moves are counted, and those left outside the area.
-struct Counted {
-    std::size_t ShiftCounts::*moved = nullptr;
-    std::size_t ShiftCounts::*outside = nullptr;
-};
-
-constexpr Counted counted(LineKind kind) noexcept
+// The counts by the kind of line (a declaration's own, whatever it holds).
+ShiftCounts counts_of(const std::array<std::size_t, line_kind_count>& moved,
+    const std::array<std::size_t, line_kind_count>& outside) noexcept
 {
-    switch (kind) {
-    case LineKind::position:
-        return {&ShiftCounts::shifted_lines, &ShiftCounts::position_lines_outside};
-    case LineKind::area_point:
-        return {&ShiftCounts::shifted_area_points, nullptr};
-    case LineKind::sound_position:
-        return {&ShiftCounts::shifted_sound_positions, nullptr};
-    case LineKind::declaration:
-        return {&ShiftCounts::shifted_declarations, &ShiftCounts::declarations_outside};
-    case LineKind::rotation:
-    case LineKind::object_start:
-        break;
-    }
-    return {};
+    const auto at = [](const std::array<std::size_t, line_kind_count>& counts, LineKind kind) {
+        return counts[static_cast<std::size_t>(kind)];
+    };
+    return {at(moved, LineKind::position), at(moved, LineKind::area_point),
+        at(moved, LineKind::sound_position), at(outside, LineKind::position),
+        at(moved, LineKind::declaration), at(outside, LineKind::declaration)};
 }
 
 // The axes of a line's coordinates, in the order it writes them.
@@ -72,15 +60,17 @@ public:
             const IndexedLine& line = lines[i];
             const bool going = line.kind == LineKind::declaration            ? declaration(line)
                 : line.named || !moves_[static_cast<std::size_t>(line.kind)] ? true
-                : line.kind == LineKind::area_point ? move<2>(line, line.kind, counted(line.kind))
-                                                    : move<3>(line, line.kind, counted(line.kind));
+                : line.kind == LineKind::area_point ? move<2>(line, line.kind, line.kind)
+                                                    : move<3>(line, line.kind, line.kind);
             if (!going) {
                 applied_.lines = line.line + 1;
+                applied_.counts = counts_of(moved_, outside_);
                 find_echoes(i);
                 return std::move(applied_);
             }
         }
         applied_.lines = index_.line_count();
+        applied_.counts = counts_of(moved_, outside_);
         find_echoes(lines.size());
         finish();
         return std::move(applied_);
@@ -99,8 +89,8 @@ private:
         }
         const std::size_t count = names_.coordinates(name);
         stop_ = read_declaration(index_, line, count);
-        return count == 2 ? move<2>(stop_, LineKind::area_point, counted(LineKind::declaration))
-                          : move<3>(stop_, LineKind::position, counted(LineKind::declaration));
+        return count == 2 ? move<2>(stop_, LineKind::area_point, LineKind::declaration)
+                          : move<3>(stop_, LineKind::position, LineKind::declaration);
     }
 
     [[nodiscard]] std::optional<LeftPosition::Reason> left_reason(
@@ -113,21 +103,19 @@ private:
         return std::nullopt;
     }
 
-    template <std::size_t Count> bool move(const IndexedLine& line, LineKind kind, const Counted& counts)
+    // Applies the plan to a line of `kind`, counted as a line of `tally`.
+    template <std::size_t Count> bool move(const IndexedLine& line, LineKind kind, LineKind tally)
     {
-        // Made where it is kept, and taken back unless the line moves.
-        Edit& edit = applied_.edits.emplace_back(line.argument, line.end);
-        const Outcome outcome = apply_to<Count>(line, kind, edit.coordinates);
+        Coordinates coordinates;
+        const Outcome outcome = apply_to<Count>(line, kind, coordinates);
         if (outcome == Outcome::moved) {
-            ++(applied_.counts.*counts.moved);
-            if (edit.coordinates.rewritten == 0)
-                applied_.edits.pop_back();
+            ++moved_[static_cast<std::size_t>(tally)];
+            if (coordinates.rewritten != 0)
+                applied_.edits.emplace_back(line.argument, line.end, coordinates);
             return true;
         }
-        applied_.edits.pop_back();
         if (outcome == Outcome::outside) {
-            if (counts.outside != nullptr)
-                ++(applied_.counts.*counts.outside);
+            ++outside_[static_cast<std::size_t>(tally)];
             return true;
         }
         stop(line, Count);
@@ -263,6 +251,9 @@ private:
     const ShiftPlan& plan_;
     const PositionNames& names_;
     std::array<bool, line_kind_count> moves_{};
+    // By the kind of line they count as.
+    std::array<std::size_t, line_kind_count> moved_{};
+    std::array<std::size_t, line_kind_count> outside_{};
     AppliedPlan applied_;
     ShiftFailure failure_;
     // The line that failed, for a declaration as read, and how many of its
