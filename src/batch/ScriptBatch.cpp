@@ -41,12 +41,12 @@ EditedScript edit_bytes(FileBytes bytes, const ShiftPlan& plan, std::optional<st
 {
     if (!piece_size) {
         // Two pieces a processor at least, so that none waits for another;
-        // half a megabyte at most, so that the pieces all threads hold at
-        // once are little memory; not much smaller, as each piece given back
-        // costs the system a word with every processor.
+        // three quarters of a megabyte at most, so that the pieces all
+        // threads hold at once are little memory; not much smaller, as each
+        // piece given back costs the system a word with every processor.
         const std::size_t processors = std::max(1U, std::thread::hardware_concurrency());
         piece_size = std::clamp<std::size_t>(
-            bytes.size() / (2 * processors), std::size_t{1} << 17, std::size_t{1} << 19);
+            bytes.size() / (2 * processors), std::size_t{1} << 17, 3 * (std::size_t{1} << 18));
     }
     // So that the script and its new text are not both whole in memory.
     return edit_script(bytes, plan, LineBreaks::any, *piece_size,

@@ -45,8 +45,9 @@ struct BatchInput {
 // every line break made CR LF on the way (edit_script with LineBreaks::any),
 // in pieces of about `piece_size` bytes on every processor, the memory of
 // each piece given back once it is read, which is why the bytes are taken
-// whole. A failure leaves no text. Without a size, pieces of half a
-// megabyte, or smaller for a smaller script, so that every processor has some.
+// whole. A failure leaves no text. Without a size, pieces of three quarters
+// of a megabyte, or smaller for a smaller script, so that every processor
+// has some.
 [[nodiscard]] EditedScript edit_bytes(
     FileBytes bytes, const ShiftPlan& plan, std::optional<std::size_t> piece_size = std::nullopt);
 
