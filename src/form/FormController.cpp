@@ -39,6 +39,30 @@ Message unmappable(std::string_view where, char32_t character)
 }
 
 constexpr Field echo_fields[] = {Field::echo_x, Field::echo_y, Field::echo_z};
+constexpr Field offset_fields[] = {Field::offset_x, Field::offset_y, Field::offset_z};
+constexpr Field corner_fields[] = {Field::corner_x1, Field::corner_z1, Field::corner_x2, Field::corner_z2};
+
+// The field that holds a number the plan was given.
+constexpr Field field_of(PlanInput input) noexcept
+{
+    switch (input) {
+    case PlanInput::offset_x:
+        return Field::offset_x;
+    case PlanInput::offset_y:
+        return Field::offset_y;
+    case PlanInput::offset_z:
+        return Field::offset_z;
+    case PlanInput::corner_x1:
+        return Field::corner_x1;
+    case PlanInput::corner_z1:
+        return Field::corner_z1;
+    case PlanInput::corner_x2:
+        return Field::corner_x2;
+    case PlanInput::corner_z2:
+        break;
+    }
+    return Field::corner_z2;
+}
 
 } // namespace
 
@@ -114,10 +138,10 @@ std::optional<std::string> FormController::box_bytes(Box box)
 // text lacks. Whether the texts are numbers is the shift's to find.
 std::optional<ShiftPlan> FormController::read_plan()
 {
-    // The fields in order, from `first`; false once one holds such a character.
-    const auto read = [this](auto& texts, std::size_t first) {
+    // The fields in order; false once one holds such a character.
+    const auto read = [this](auto& texts, const auto& fields) {
         for (std::size_t i = 0; i < texts.size(); ++i) {
-            const auto field = static_cast<Field>(first + i);
+            const Field field = fields[i];
             ControlText text = view_.field_text(field);
             if (const auto& bad = text.unmappable) {
                 view_.focus_field(field);
@@ -130,7 +154,7 @@ std::optional<ShiftPlan> FormController::read_plan()
     };
     OffsetTexts offsets;
     std::optional<CornerTexts> corners;
-    if (!read(offsets, 0) || (view_.area_ticked() && !read(corners.emplace(), offsets.size())))
+    if (!read(offsets, offset_fields) || (view_.area_ticked() && !read(corners.emplace(), corner_fields)))
         return std::nullopt;
     return ShiftPlan(
         std::move(offsets), std::move(corners), view_.whole_map_ticked(), view_.decimal_separator());
@@ -170,8 +194,7 @@ void FormController::shift_into_lower_box()
         return;
     }
     const ShiftFailure& failure = *result.failure;
-    const std::optional<Field> field
-        = failure.given ? std::optional(static_cast<Field>(*failure.given)) : std::nullopt;
+    const std::optional<Field> field = failure.given ? std::optional(field_of(*failure.given)) : std::nullopt;
     unfinished_ = Unfinished{failure.line, field};
     if (field)
         view_.focus_field(*field);
