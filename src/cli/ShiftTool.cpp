@@ -90,6 +90,9 @@ std::string left_message(const LeftPosition& left)
         return name + " is not declared with numbers; left as it is";
     case LeftPosition::Reason::mixed_kinds:
         return name + " is used both as a position and as an area point; left as it is";
+    case LeftPosition::Reason::used_otherwise:
+        return name + " is used both as a position and by line " + std::to_string(left.other_line + 1)
+            + ", which does not move; left as it is";
     }
     return {};
 }

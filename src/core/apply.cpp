@@ -84,7 +84,8 @@ private:
         if (name == PositionNames::none)
             return true;
         if (const std::optional<LeftPosition::Reason> reason = left_reason(line, name)) {
-            applied_.left_positions.push_back({line.line, std::string(index_.name_of(line)), *reason});
+            applied_.left_positions.push_back({line.line, std::string(index_.name_of(line)), *reason,
+                names_.used_otherwise_at(name).value_or(0)});
             return true;
         }
         const std::size_t count = names_.coordinates(name);
@@ -98,6 +99,8 @@ private:
     {
         if (names_.coordinates(name) == 0)
             return LeftPosition::Reason::mixed_kinds;
+        if (names_.used_otherwise_at(name))
+            return LeftPosition::Reason::used_otherwise;
         if (line.argument == std::string_view::npos || line.named)
             return LeftPosition::Reason::not_numbers;
         return std::nullopt;

@@ -44,6 +44,18 @@ public:
         more.bits_ |= bit(kind);
         return more;
     }
+    [[nodiscard]] constexpr LineKinds with(LineKinds kinds) const noexcept
+    {
+        LineKinds more = *this;
+        more.bits_ |= kinds.bits_;
+        return more;
+    }
+    [[nodiscard]] constexpr LineKinds without(LineKinds kinds) const noexcept
+    {
+        LineKinds fewer = *this;
+        fewer.bits_ &= static_cast<std::uint8_t>(~kinds.bits_);
+        return fewer;
+    }
     friend constexpr bool operator==(LineKinds, LineKinds) noexcept = default;
 
 private:
@@ -178,6 +190,25 @@ inline bool names_a_variable(std::string_view argument) noexcept
     return ((first >= 'a' && first <= 'z') || first == '_') && argument.find('/') == std::string_view::npos;
 }
 
+// A declaration's value that holds no number to move: none at all, or names
+// joined by "/" ("v_base", "a/b/c"); blanks around each part aside.
+inline bool holds_no_numbers(std::string_view value) noexcept
+{
+    for (;;) {
+        const std::size_t slash = value.find('/');
+        const std::string_view part = value.substr(0, slash);
+        const std::size_t first = skip_blanks(part, 0);
+        if (first < part.size()) {
+            const char c = ascii_lower(part[first]);
+            if (!((c >= 'a' && c <= 'z') || c == '_'))
+                return false;
+        }
+        if (slash == std::string_view::npos)
+            return true;
+        value.remove_prefix(slash + 1);
+    }
+}
+
 // What a line holds, for a line of a kind the program acts on.
 struct Command {
     LineKind kind;
@@ -185,7 +216,8 @@ struct Command {
     // "=" follows the name), for an object start its name.
     std::size_t argument;
     // Whether a name stands there instead of numbers: a variable for the
-    // commands with coordinates, for a declaration its value.
+    // commands with coordinates; for a declaration, a value that holds no
+    // number (holds_no_numbers).
     bool named;
 };
 
@@ -216,7 +248,7 @@ inline std::optional<Command> declaration_at(std::string_view line, std::size_t 
     if (equals >= line.size() || line[equals] != '=')
         return Command{LineKind::declaration, std::string_view::npos, false};
     const std::size_t value = skip_blanks(line, equals + 1);
-    return Command{LineKind::declaration, value, names_a_variable(line.substr(value))};
+    return Command{LineKind::declaration, value, holds_no_numbers(line.substr(value))};
 }
 
 // The command of a line, of the kinds asked for; nothing for other lines.

@@ -36,6 +36,7 @@ struct Piece {
     std::string text;
     AppliedPlan applied; // without edits
     std::vector<VariableUse> uses; // its lines counted from its first
+    std::vector<VariableUse> staying_uses; // by lines that do not move, counted so too
     std::vector<std::string> declared; // the names its declarations give
     std::size_t line_count = 0;
 };
@@ -101,6 +102,7 @@ public:
         piece.applied = {};
         if (first_time) {
             piece.uses.clear();
+            piece.staying_uses.clear();
             piece.declared.clear();
         }
         std::size_t first = 0;
@@ -146,6 +148,10 @@ private:
             piece.uses.push_back(use);
             piece.uses.back().line += first;
         }
+        for (const VariableUse& use : index.uses_that_stay()) {
+            piece.staying_uses.push_back(use);
+            piece.staying_uses.back().line += first;
+        }
         for (const IndexedLine& line : index.lines()) {
             if (line.kind == LineKind::declaration)
                 piece.declared.emplace_back(index.name_of(line));
@@ -158,13 +164,15 @@ private:
     const PieceDone& done_;
 };
 
-// The uses of all the pieces, their lines counted over the whole text.
-std::vector<VariableUse> all_uses(const std::vector<Piece>& pieces)
+// The uses of all the pieces (or those by lines that do not move), their
+// lines counted over the whole text.
+std::vector<VariableUse> all_uses(
+    const std::vector<Piece>& pieces, std::vector<VariableUse> Piece::*which = &Piece::uses)
 {
     std::vector<VariableUse> uses;
     std::size_t first = 0;
     for (const Piece& piece : pieces) {
-        for (const VariableUse& use : piece.uses) {
+        for (const VariableUse& use : piece.*which) {
             uses.push_back(use);
             uses.back().line += first;
         }
@@ -209,7 +217,8 @@ EditedScript merge(std::vector<Piece>& pieces, const PieceEdit& edit, bool relea
 std::vector<LeftPosition> resolve_variables(
     std::vector<Piece>& pieces, const std::vector<VariableUse>& uses, const PieceEdit& edit)
 {
-    const PositionNames names(uses);
+    PositionNames names(uses);
+    names.note_uses_that_stay(all_uses(pieces, &Piece::staying_uses));
     std::vector<bool> declared(names.size());
     std::vector<std::size_t> again;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -242,7 +251,7 @@ EditedScript edit_script(std::string_view text, const ShiftPlan& plan, LineBreak
     const PieceEdit edit(plan, breaks, done);
     std::vector<Piece> pieces;
     for (const std::string_view source : cut_after_line_breaks(text, piece_size, breaks))
-        pieces.push_back({source, {}, {}, {}, {}, 0});
+        pieces.push_back({source, {}, {}, {}, {}, {}, 0});
     // At first as if no line named a variable: most scripts name none.
     const PositionNames none;
     run_pieces(pieces.size(), [&](std::size_t i) { edit.edit(pieces[i], none, true); });

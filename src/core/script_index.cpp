@@ -28,6 +28,9 @@ void read_coordinates(std::string_view argument, std::string_view text, IndexedL
 
 ScriptIndex::ScriptIndex(LineKinds kinds, LineBreaks breaks) noexcept
     : kinds_(kinds)
+    , looked_for_(kinds.has(LineKind::declaration)
+              ? kinds.with({LineKind::rotation, LineKind::area_point, LineKind::sound_position})
+              : kinds)
     , breaks_(breaks)
 {
 }
@@ -38,6 +41,7 @@ void ScriptIndex::read_piece(std::string_view text)
     lines_.clear();
     objects_.clear();
     uses_.clear();
+    staying_uses_.clear();
     line_count_ = 0;
     last_line_ = {};
     lone_breaks_ = false;
@@ -87,9 +91,14 @@ template <LineBreaks Breaks> void ScriptIndex::read_lines()
     std::size_t index = 0;
     std::string_view line;
     for (; reader.next(line); ++index) {
-        const std::optional<commands::Command> command = commands::command_of(line, kinds_);
+        const std::optional<commands::Command> command = commands::command_of(line, looked_for_);
         if (!command)
             continue;
+        if (!kinds_.has(command->kind)) {
+            if (command->named)
+                note_staying(line, *command, index);
+            continue;
+        }
         const auto begin = static_cast<std::size_t>(line.data() - text_.data());
         const std::size_t argument
             = command->argument == std::string_view::npos ? command->argument : begin + command->argument;
@@ -121,6 +130,12 @@ std::uint32_t ScriptIndex::note_rare(std::size_t index, std::uint32_t object)
     return object;
 }
 
+void ScriptIndex::note_staying(std::string_view line, const commands::Command& command, std::size_t index)
+{
+    staying_uses_.push_back({std::string(commands::trim_end(line.substr(command.argument))), index,
+        coordinates_of(command.kind)});
+}
+
 void ScriptIndex::append(ScriptIndex&& piece, std::size_t first_line)
 {
     const auto offset = static_cast<std::size_t>(piece.text_.data() - text_.data());
@@ -148,6 +163,10 @@ void ScriptIndex::append(ScriptIndex&& piece, std::size_t first_line)
         use.line += first_line;
         uses_.push_back(std::move(use));
     }
+    for (VariableUse& use : piece.staying_uses_) {
+        use.line += first_line;
+        staying_uses_.push_back(std::move(use));
+    }
     line_count_ += piece.line_count_;
     last_line_ = piece.last_line_;
     lone_breaks_ = lone_breaks_ || piece.lone_breaks_;
@@ -159,6 +178,7 @@ void ScriptIndex::resolve_variables()
     declared_.assign(names_.size(), false);
     if (uses_.empty())
         return;
+    names_.note_uses_that_stay(staying_uses_);
     for (const IndexedLine& line : lines_) {
         if (line.kind != LineKind::declaration)
             continue;

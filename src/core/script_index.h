@@ -107,6 +107,11 @@ public:
 
     // The lines that name a variable as their position, in line order.
     [[nodiscard]] const std::vector<VariableUse>& variable_uses() const noexcept { return uses_; }
+    // With declarations held: the lines of a kind with coordinates that the
+    // index does not hold (a rotation; a sound's position or an area point
+    // when not asked for) and that name a variable, in line order. A
+    // variable they share with the uses must stay as it is.
+    [[nodiscard]] const std::vector<VariableUse>& uses_that_stay() const noexcept { return staying_uses_; }
     // Resolved over the whole text (not for a piece): the names used and
     // which of them a line declares.
     [[nodiscard]] const PositionNames& names() const noexcept { return names_; }
@@ -117,11 +122,17 @@ private:
     // For a line just added that names a variable, declares one or starts
     // an object; the object that lines after it follow.
     [[gnu::noinline]] std::uint32_t note_rare(std::size_t index, std::uint32_t object);
+    // For a line of a kind looked for but not held.
+    [[gnu::noinline]] void note_staying(
+        std::string_view line, const commands::Command& command, std::size_t index);
     void append(ScriptIndex&& piece, std::size_t first_line);
     void resolve_variables();
 
     std::string_view text_;
     LineKinds kinds_;
+    // The kinds looked for: those held, and with declarations the other
+    // kinds with coordinates, for the lines of them that name a variable.
+    LineKinds looked_for_;
     LineBreaks breaks_;
     std::vector<IndexedLine> lines_;
     std::vector<IndexedLine> objects_;
@@ -129,6 +140,7 @@ private:
     std::string_view last_line_;
     bool lone_breaks_ = false;
     std::vector<VariableUse> uses_;
+    std::vector<VariableUse> staying_uses_;
     PositionNames names_;
     std::vector<bool> declared_;
 };

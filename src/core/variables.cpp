@@ -33,6 +33,15 @@ PositionNames::PositionNames(std::span<const VariableUse> uses)
         else if (coordinates_[at->second] != use.coordinates)
             coordinates_[at->second] = 0;
     }
+    staying_.assign(coordinates_.size(), none);
+}
+
+void PositionNames::note_uses_that_stay(std::span<const VariableUse> uses)
+{
+    for (const VariableUse& use : uses) {
+        if (const std::size_t name = find(use.name); name != none)
+            staying_[name] = std::min(staying_[name], use.line);
+    }
 }
 
 std::size_t PositionNames::find(std::string_view name) const

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,10 +26,14 @@ struct LeftPosition {
         undeclared, // at a line that names a variable the script does not declare
         not_numbers, // at a declaration whose value is a name, or that has none
         mixed_kinds, // at a declaration of a name used with three coordinates and with two
+        // at a declaration of a name that a line this shift does not move
+        // uses too ("Object.rotation v_p" beside "Object.absolutePosition v_p")
+        used_otherwise,
     };
     std::size_t line = 0; // zero-based
     std::string name; // as that line writes it
     Reason reason = Reason::undeclared;
+    std::size_t other_line = 0; // for used_otherwise: the first line that uses it so
 
     friend bool operator==(const LeftPosition&, const LeftPosition&) = default;
 };
@@ -54,6 +59,16 @@ public:
     // 3 or 2, or 0 when some uses read three coordinates and others two.
     [[nodiscard]] std::size_t coordinates(std::size_t index) const noexcept { return coordinates_[index]; }
 
+    // Notes the uses by lines that do not move (a rotation, or a sound's
+    // position without the whole map) of the names the others use: such a
+    // variable must stay as it is. Those of other names do not matter.
+    void note_uses_that_stay(std::span<const VariableUse> uses);
+    // The first line that uses the name without moving it, if one does.
+    [[nodiscard]] std::optional<std::size_t> used_otherwise_at(std::size_t index) const noexcept
+    {
+        return staying_[index] == none ? std::nullopt : std::optional<std::size_t>(staying_[index]);
+    }
+
     // The uses, of those this was made from, of names that no line declares:
     // `declared` tells by index which are.
     [[nodiscard]] std::vector<LeftPosition> undeclared(
@@ -62,6 +77,7 @@ public:
 private:
     std::unordered_map<std::string, std::size_t> index_; // by the name in lower case
     std::vector<std::size_t> coordinates_;
+    std::vector<std::size_t> staying_; // the line of used_otherwise_at, or none
 };
 
 } // namespace kelvadrin

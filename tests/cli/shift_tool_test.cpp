@@ -535,7 +535,10 @@ const std::string spawns = "var v_spawn = 846.3891/153.3537/817.943\r\n"
                            "Object.absolutePosition v_passed\r\n"
                            "const c_edge = 50/50\r\n"
                            "CombatArea.addAreaPoint c_edge\r\n"
-                           "ObjectTemplate.position c_edge\r\n";
+                           "ObjectTemplate.position c_edge\r\n"
+                           "var v_tower = 1/2/3\r\n"
+                           "Object.rotation v_tower\r\n"
+                           "Object.absolutePosition v_tower\r\n";
 
 // Positions held in variables: what -v counts, and each one left with its line.
 TEST_F(ShiftTool, VerboseTellsOfPositionsInVariables)
@@ -549,21 +552,24 @@ TEST_F(ShiftTool, VerboseTellsOfPositionsInVariables)
                                    "the position is left as it is";
     const std::string copied
         = "kelvadrin-shift: spawns.con:3: v_copy is not declared with numbers; left as it is";
+    const std::string turned = "kelvadrin-shift: spawns.con:9: v_tower is used both as a position and by "
+                               "line 10, which does not move; left as it is";
     const Case cases[] = {
         {{},
             lines({"kelvadrin-shift: spawns.con: 0 position lines shifted; 1 variable declaration shifted",
-                copied, undeclared})},
+                copied, undeclared, turned})},
         {{"--within", "0/0/100/100"},
             lines({"kelvadrin-shift: spawns.con: 0 position lines shifted, 0 left outside the area; "
                    "0 variable declarations shifted, 1 left outside the area",
-                copied, undeclared})},
+                copied, undeclared, turned})},
         {{"--whole-map"},
             lines(
                 {"kelvadrin-shift: spawns.con: 0 position lines shifted; 0 area points and 0 sound positions "
                  "shifted; 1 variable declaration shifted",
                     copied, undeclared,
                     "kelvadrin-shift: spawns.con:6: c_edge is used both as a position and as an area point; "
-                    "left as it is"})},
+                    "left as it is",
+                    turned})},
     };
     for (const Case& c : cases) {
         Arguments arguments{"-v", "--by", "1/2/3"};

@@ -11,7 +11,8 @@ namespace kelvadrin {
 namespace {
 
 // Uses before and after their declarations, and lines of every kind the
-// whole map moves.
+// whole map moves; variables left for what they hold or for a line that
+// does not move (a rotation, a sound without the whole map).
 const std::string variables = "ObjectTemplate.position v_hum\r\n"
                               "Object.create Spawner\r\n"
                               "  object.absolutePosition V_SPAWN\r\n"
@@ -20,7 +21,12 @@ const std::string variables = "ObjectTemplate.position v_hum\r\n"
                               "CombatArea.addAreaPoint v_edge\r\n"
                               "const v_edge = 6/7,5\r\n"
                               "var v_hum = 1/1/1\r\n"
+                              "Object.rotation v_turned\r\n"
                               "var v_other = v_spawn\r\n"
+                              "var v_turned = 1/2/3\r\n"
+                              "var v_empty =\r\n"
+                              "Object.absolutePosition v_empty\r\n"
+                              "Object.absolutePosition v_turned\r\n"
                               "Object.absolutePosition v_other\r\n"
                               "Object.absolutePosition v_missing\r\n"
                               "Object.absolutePosition 4/5/6";
@@ -36,6 +42,7 @@ TEST(ScriptEdit, PiecesGiveWhatOnePieceGives)
     const ShiftPlan plans[] = {
         ShiftPlan(OffsetTexts{"10", "0,5", "-24,12"}, std::nullopt, true, ','),
         ShiftPlan(OffsetTexts{"1", "1", "1"}, CornerTexts{"0", "0", "5", "7,5"}, true, ','),
+        ShiftPlan(OffsetTexts{"1", "1", "1"}, std::nullopt, false, ','),
     };
     for (const std::string& script : scripts) {
         for (const ShiftPlan& plan : plans) {

@@ -82,6 +82,8 @@ const PointCase point_cases[] = {
         {}},
     {"a variable used as a position and an area point places nothing",
         "var v = 1/2\r\nObject.absolutePosition v\r\nCombatArea.addAreaPoint v", {}, {}, {}},
+    {"a variable a rotation uses too places nothing, as Start leaves it",
+        "var v = 1/2/3\r\nObject.create Tower\r\nObject.rotation v\r\nObject.absolutePosition v", {}, {}, {}},
     {"an area point held in a variable, in its place in the outline",
         "CombatArea.addAreaPoint 0/0\r\nCombatArea.addAreaPoint v_corner\r\nvar v_corner = 9/-9", {},
         {{0, 0, 0, ""}, {9, -9, 1, ""}}, {}},

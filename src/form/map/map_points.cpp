@@ -95,12 +95,13 @@ private:
         }
     }
 
-    // A declaration of a position held in a variable, once, where the shift moves it.
+    // A declaration of a position held in a variable, once, where the shift
+    // moves it; none where the shift leaves it.
     void add_declaration(const IndexedLine& line)
     {
         const std::size_t name = index_.names().find(index_.name_of(line));
         if (name == PositionNames::none || index_.names().coordinates(name) != 3 || line.named
-            || line.argument == std::string_view::npos)
+            || line.argument == std::string_view::npos || index_.names().used_otherwise_at(name))
             return;
         const std::optional<MapPoint> point = place(read_declaration(index_, line, 3), 3);
         if (!point)
@@ -115,7 +116,8 @@ private:
     std::optional<MapPoint> declared_point(const IndexedLine& use) const
     {
         const std::size_t name = index_.names().find(index_.name_of(use));
-        if (name == PositionNames::none || index_.names().coordinates(name) != 2)
+        if (name == PositionNames::none || index_.names().coordinates(name) != 2
+            || index_.names().used_otherwise_at(name))
             return std::nullopt;
         const auto declaration = first_declaration_.find(name);
         if (declaration == first_declaration_.end())
