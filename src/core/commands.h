@@ -263,23 +263,39 @@ inline std::optional<Command> command_of(std::string_view line, LineKinds kinds)
     };
     switch (ascii_lower(line[word])) {
     case 'o':
-        if (kinds.has(LineKind::position)) {
-            if (const auto argument = position_word.argument(line, word))
-                return with_coordinates(LineKind::position, *argument);
+        // The words differ in their eighth letter ("Object.absolutePosition",
+        // "Object.rotation", "Object.create", "ObjectTemplate.position"), so a
+        // line is compared with one word at most.
+        if (line.size() - word < 8)
+            return std::nullopt;
+        switch (ascii_lower(line[word + 7])) {
+        case 'a':
+            if (kinds.has(LineKind::position)) {
+                if (const auto argument = position_word.argument(line, word))
+                    return with_coordinates(LineKind::position, *argument);
+            }
+            return std::nullopt;
+        case 'r':
+            if (kinds.has(LineKind::rotation)) {
+                if (const auto argument = rotation_word.argument(line, word))
+                    return with_coordinates(LineKind::rotation, *argument);
+            }
+            return std::nullopt;
+        case 'e':
+            if (kinds.has(LineKind::sound_position)) {
+                if (const auto argument = sound_position_word.argument(line, word))
+                    return with_coordinates(LineKind::sound_position, *argument);
+            }
+            return std::nullopt;
+        case 'c':
+            if (kinds.has(LineKind::object_start)) {
+                if (const auto argument = create_word.argument(line, word))
+                    return Command{LineKind::object_start, *argument, false};
+            }
+            return std::nullopt;
+        default:
+            return std::nullopt;
         }
-        if (kinds.has(LineKind::rotation)) {
-            if (const auto argument = rotation_word.argument(line, word))
-                return with_coordinates(LineKind::rotation, *argument);
-        }
-        if (kinds.has(LineKind::sound_position)) {
-            if (const auto argument = sound_position_word.argument(line, word))
-                return with_coordinates(LineKind::sound_position, *argument);
-        }
-        if (kinds.has(LineKind::object_start)) {
-            if (const auto argument = create_word.argument(line, word))
-                return Command{LineKind::object_start, *argument, false};
-        }
-        return std::nullopt;
     case 'c':
         if (kinds.has(LineKind::area_point)) {
             if (const auto argument = area_point_word.argument(line, word))
