@@ -43,6 +43,11 @@ public:
     // The text as characters, for a box's initial text and for tests.
     bool set_text(const QString& text);
     [[nodiscard]] QString text() const;
+    // As set_text, with line breaks of any kind made CR LF as opening a
+    // script makes them: the stored layout's initial text, typed with "\n".
+    void setPlainText(const QString& text);
+    // A box takes at most `bytes` bytes (tests stand in for the memory it can have).
+    void set_limit(std::size_t bytes) { model_.set_limit(bytes); }
     // The characters as bytes, or the first one Windows-1252 lacks.
     [[nodiscard]] text::Encoded encode(const QString& characters) const;
 

@@ -59,6 +59,9 @@ public:
     // A model holds at most `limit` bytes; edits and texts beyond it, like
     // those it lacks the memory for, are refused and change nothing.
     explicit TextModel(std::size_t limit = no_limit);
+    // A new limit; a text already beyond it stays as it is.
+    void set_limit(std::size_t limit) noexcept { limit_ = limit; }
+    [[nodiscard]] std::size_t limit() const noexcept { return limit_; }
 
     [[nodiscard]] std::string_view bytes() const noexcept { return text_; }
     [[nodiscard]] std::size_t size() const noexcept { return text_.size(); }
