@@ -35,6 +35,18 @@ std::size_t peak_memory_bytes()
 #endif
 }
 
+bool reset_peak_memory()
+{
+#if defined(__linux__)
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.close();
+    return static_cast<bool>(clear);
+#else
+    return false;
+#endif
+}
+
 std::size_t current_memory_bytes()
 {
 #if defined(_WIN32)

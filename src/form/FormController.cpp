@@ -129,15 +129,17 @@ void FormController::shift_into_lower_box()
     const std::string_view source = view_.box_bytes(Box::upper);
     ResultOrigin origin{opened_name_, 0, StartInputs::read(view_)};
     ShiftResult result;
-    std::vector<std::size_t> changed;
     bool filled = false;
+    std::vector<std::size_t> changed;
     {
         const Busy busy(view_);
         origin.upper_hash = content_hash(source);
         result = shift_positions(source, *plan);
-        changed = text::changed_lines(source, result.text);
         // A window reports this fill as an edit of the box, before the state below is set.
         filled = view_.fill_box(Box::lower, std::move(result.text));
+        // Found in the boxes, so that the result is not held twice meanwhile.
+        if (filled)
+            changed = text::changed_lines(source, view_.box_bytes(Box::lower));
         show_shift(result);
     }
     if (!filled) {
