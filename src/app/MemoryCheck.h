@@ -9,7 +9,7 @@ namespace kelvadrin {
 
 // The memory opening a script of `bytes` bytes takes at its peak: the file
 // as read and its copy with CR LF line breaks, which the box then keeps with
-// the index of its lines (measured: 2.3 bytes a byte for lines of 37 bytes).
+// the index of its lines (measured: 2.0 to 2.1 bytes a byte, lines of 37 bytes).
 [[nodiscard]] std::uint64_t memory_to_open(std::uint64_t bytes) noexcept;
 
 // Whether `bytes` could be had now: taken in one block and given back at once,

@@ -107,6 +107,7 @@ private:
     void on_wheel(int delta, bool horizontal);
     void on_context_menu(POINT at);
     void on_find_message(const FINDREPLACEW& find);
+    void move_find_dialog_off_selection() const;
     void set_font(HFONT font);
     void paint(HDC dc, const RECT& area) const;
     void paint_line(HDC dc, std::size_t line, int y, const RECT& client) const;
