@@ -45,7 +45,7 @@ form::ControlText control_text(AnsiEncoding text)
 {
     form::ControlText control{std::move(text.bytes), std::nullopt};
     if (text.unmappable)
-        control.unmappable = {static_cast<std::size_t>(text.unmappable->line), text.unmappable->character};
+        control.unmappable = {0, *text.unmappable};
     return control;
 }
 
