@@ -10,106 +10,26 @@
 // one's memory does not hide another's.
 #include "AnsiText.h"
 #include "ScriptDialog.h"
-#include "ShiftTool.h"
 #include "TextBox.h"
 #include "Unit1.h"
-#include "lines.h"
-#include "peak_memory.h"
-#include "script_generator.h"
 #include "shift.h"
-#include "timing.h"
+#include "window_figures.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
-#include <streambuf>
+#include <memory>
 #include <string>
-#include <vector>
 
 using namespace kelvadrin;
+using namespace kelvadrin::bench;
 using namespace kelvadrin::win;
 
 namespace {
 
-struct Script {
-    std::filesystem::path file;
-    std::size_t lines = 0;
-    bool crlf = true;
-    std::size_t size = 0;
-
-    [[nodiscard]] std::string bytes() const
-    {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-};
-
 void paint(HWND window)
 {
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-}
-
-// The memory from here on, against the script's size.
-class Memory {
-public:
-    explicit Memory(std::size_t script_size)
-        : size_(static_cast<double>(script_size))
-        , before_(bench::current_memory_bytes())
-    {
-    }
-    [[nodiscard]] double held() const
-    {
-        return (static_cast<double>(bench::current_memory_bytes()) - static_cast<double>(before_)) / size_;
-    }
-    [[nodiscard]] double peak() const
-    {
-        return (static_cast<double>(bench::peak_memory_bytes()) - static_cast<double>(before_)) / size_;
-    }
-
-private:
-    double size_;
-    std::size_t before_;
-};
-
-// The first thousand lines of the script, with CR LF, for warming a window
-// up: it has shown and shifted a script before it is measured, so that what
-// any script costs it once (fonts, glyphs, the heap's first growth) is not
-// counted against this one.
-std::string opening_lines(const Script& script)
-{
-    std::string text = normalize_line_breaks(script.bytes());
-    std::size_t end = 0;
-    for (int line = 0; line < 1000; ++line) {
-        const std::size_t next = text.find("\r\n", end);
-        if (next == std::string::npos)
-            return text;
-        end = next + 2;
-    }
-    text.resize(end);
-    return text;
-}
-
-// The open and "Start" of a window, timed and measured: the memory after the
-// first of each, as a user has it, then the median of `runs`.
-void measure(const char* who, const Script& script, int runs, const std::function<void()>& open,
-    const std::function<void()>& start)
-{
-    const Memory memory(script.size);
-    double open_time = bench::median_seconds(1, open);
-    double start_time = bench::median_seconds(1, start);
-    const double held = memory.held();
-    const double peak = memory.peak();
-    if (runs > 1) {
-        open_time = bench::median_seconds(runs, open);
-        start_time = bench::median_seconds(runs, start);
-    }
-    std::printf(
-        "%-15s %7zu lines %s (%4.1f MB): open %.3f s, \"Start\" %.3f s (median of %d); holds %.2fx the "
-        "script, at most %.2fx, %.2fx with both run again\n",
-        who, script.lines, script.crlf ? "CR LF" : "LF   ", static_cast<double>(script.size) / 1e6, open_time,
-        start_time, runs, held, peak, memory.peak());
 }
 
 void set_offsets(TForm1& form)
@@ -128,7 +48,7 @@ void window(const Script& script, int runs)
     form.Button2Click();
     RedrawWindow(form.handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     ScriptDialog::set_answer([&](const ScriptDialog&) { return std::optional<std::wstring>(script.file); });
-    measure(
+    measure_window(
         "Kelvadrin.exe", script, runs,
         [&] {
             TextView::of(form.Memo1)->set_bytes("x"); // opening the text the box holds does nothing
@@ -163,7 +83,7 @@ void bare_boxes(const Script& script, int runs)
     set_window_text(upper, from_ansi(opening_lines(script)));
     set_window_text(lower, from_ansi(shift_positions(to_ansi(window_text(upper)).bytes, plan).text));
     RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    measure(
+    measure_window(
         "EDIT", script, runs,
         [&] {
             SetWindowTextW(upper, L"x");
@@ -175,34 +95,6 @@ void bare_boxes(const Script& script, int runs)
             paint(lower);
         });
     DestroyWindow(form);
-}
-
-class Discard : public std::streambuf {
-protected:
-    int_type overflow(int_type c) override { return c; }
-    std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
-};
-
-// kelvadrin-shift reads the file, shifts it and writes the result: the
-// window's open and "Start" in one.
-void tool(const Script& script, int runs)
-{
-    const auto shift = [&] {
-        std::istringstream in;
-        Discard discarded;
-        std::ostream out(&discarded);
-        std::ostringstream err;
-        if (cli::run({"--by", "10.5/-0.25/1024", to_utf8(script.file.wstring())}, in, out, err)
-            != cli::exit_done)
-            std::fprintf(stderr, "the tool failed: %s", err.str().c_str());
-    };
-    const Memory memory(script.size);
-    double seconds = bench::median_seconds(1, shift);
-    const double peak = memory.peak();
-    seconds = bench::median_seconds(runs, shift);
-    std::printf("%-15s %7zu lines %s (%4.1f MB): open and \"Start\" %.3f s (median of %d); at most %.2fx\n",
-        "kelvadrin-shift", script.lines, script.crlf ? "CR LF" : "LF   ",
-        static_cast<double>(script.size) / 1e6, seconds, runs, peak);
 }
 
 // A key typed into the lower box of a 2 MB script after "Start", its lines
@@ -245,14 +137,6 @@ void typing(const Script& script, bool ours)
         DestroyWindow(parent);
 }
 
-Script write_script(const std::filesystem::path& folder, std::size_t lines, bool crlf)
-{
-    const std::string bytes = bench::make_script(lines, 1, crlf ? "\r\n" : "\n");
-    const std::filesystem::path file = folder / (std::to_string(lines) + (crlf ? "-crlf" : "-lf") + ".con");
-    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return {file, lines, crlf, bytes.size()};
-}
-
 // Measures `what` on the script in a process of its own: this program,
 // started with them on its command line.
 void apart(const std::wstring& what, const Script& script)
@@ -293,7 +177,7 @@ int wmain(int argc, wchar_t* argv[])
         else if (what == L"edit")
             bare_boxes(script, 1);
         else if (what == L"tool")
-            tool(script, 3);
+            measure_tool("kelvadrin-shift", script, to_utf8(script.file.wstring()), 3);
         else
             typing(script, what == L"typing-window");
         std::fflush(stdout);

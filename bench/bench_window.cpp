@@ -7,124 +7,28 @@
 // character); the tool is kelvadrin-shift on the same file. Each measurement
 // runs in a process of its own, so one's memory does not hide another's.
 #include "ScriptDialog.h"
-#include "ShiftTool.h"
 #include "Unit1.h"
-#include "lines.h"
-#include "peak_memory.h"
-#include "script_generator.h"
 #include "shift.h"
-#include "timing.h"
+#include "window_figures.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
 
-#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
-#include <streambuf>
 #include <string>
 
 using namespace kelvadrin;
+using namespace kelvadrin::bench;
 
 namespace {
-
-// A script in a file, written before the measuring process starts.
-struct Script {
-    std::filesystem::path file;
-    std::size_t lines = 0;
-    std::string_view line_break;
-    std::size_t size = 0;
-
-    [[nodiscard]] std::string bytes() const
-    {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-};
-
-Script write_script(const std::filesystem::path& folder, std::size_t lines, std::string_view line_break)
-{
-    const std::string bytes = bench::make_script(lines, 1, line_break);
-    const std::filesystem::path file
-        = folder / (std::to_string(lines) + (line_break == "\n" ? "-lf" : "-crlf") + ".con");
-    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return {file, lines, line_break, bytes.size()};
-}
-
-// The memory from here on, against the script's size.
-class Memory {
-public:
-    explicit Memory(std::size_t script_size)
-        : size_(static_cast<double>(script_size))
-    {
-        malloc_trim(0);
-        before_ = bench::current_memory_bytes();
-        bench::reset_peak_memory();
-    }
-    // What is held now, freed memory given back first.
-    [[nodiscard]] double held() const
-    {
-        malloc_trim(0);
-        return static_cast<double>(bench::current_memory_bytes() - before_) / size_;
-    }
-    [[nodiscard]] double peak() const
-    {
-        return static_cast<double>(bench::peak_memory_bytes() - before_) / size_;
-    }
-
-private:
-    double size_;
-    std::size_t before_ = 0;
-};
-
-// The first thousand lines of the script, with CR LF, for warming a window
-// up: it has shown and shifted a script before it is measured, so that what
-// any script costs it once (fonts, glyphs, the heap's first growth) is not
-// counted against this one.
-std::string opening_lines(const Script& script)
-{
-    std::string text = normalize_line_breaks(script.bytes());
-    std::size_t end = 0;
-    for (int line = 0; line < 1000; ++line) {
-        const std::size_t next = text.find("\r\n", end);
-        if (next == std::string::npos)
-            return text;
-        end = next + 2;
-    }
-    text.resize(end);
-    return text;
-}
-
-// The open and "Start" of a window, timed and measured: the memory after the
-// first of each, as a user has it, then the median of `runs` (which opens
-// and shifts again over full boxes).
-void measure(const char* who, const Script& script, int runs, const std::function<void()>& open,
-    const std::function<void()>& start)
-{
-    const Memory memory(script.size);
-    double open_time = bench::median_seconds(1, open);
-    double start_time = bench::median_seconds(1, start);
-    const double held = memory.held();
-    const double peak = memory.peak();
-    if (runs > 1) {
-        open_time = bench::median_seconds(runs, open);
-        start_time = bench::median_seconds(runs, start);
-    }
-    std::printf(
-        "%-14s %7zu lines %s (%4.1f MB): open %.3f s, \"Start\" %.3f s (median of %d); holds %.2fx the "
-        "script, at most %.2fx, %.2fx with both run again\n",
-        who, script.lines, script.line_break == "\r\n" ? "CR LF" : "LF   ",
-        static_cast<double>(script.size) / 1e6, open_time, start_time, runs, held, peak, memory.peak());
-}
 
 void window(const Script& script, int runs)
 {
@@ -138,7 +42,7 @@ void window(const Script& script, int runs)
     form.Memo1->set_bytes(opening_lines(script));
     form.Button2Click();
     form.repaint();
-    measure(
+    measure_window(
         "window", script, runs,
         [&] {
             form.Memo1->set_bytes("x"); // opening the text the box holds does nothing
@@ -197,7 +101,7 @@ void bare_boxes(const Script& script, int runs)
     upper->setPlainText(characters(opening_lines(script)));
     lower->setPlainText(characters(shift_positions(bytes_of(*upper), plan).text));
     form.repaint();
-    measure(
+    measure_window(
         "QPlainTextEdit", script, runs,
         [&] {
             upper->setPlainText("x");
@@ -208,34 +112,6 @@ void bare_boxes(const Script& script, int runs)
             lower->setPlainText(characters(shift_positions(bytes_of(*upper), plan).text));
             lower->viewport()->repaint();
         });
-}
-
-// Output thrown away, as into /dev/null.
-class Discard : public std::streambuf {
-protected:
-    int_type overflow(int_type c) override { return c; }
-    std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
-};
-
-// kelvadrin-shift reads the file, shifts it and writes the result: the
-// window's open and "Start" in one.
-void tool(const Script& script, int runs)
-{
-    const auto shift = [&] {
-        std::istringstream in;
-        Discard discarded;
-        std::ostream out(&discarded);
-        std::ostringstream err;
-        if (cli::run({"--by", "10.5/-0.25/1024", script.file.string()}, in, out, err) != cli::exit_done)
-            std::fprintf(stderr, "the tool failed: %s", err.str().c_str());
-    };
-    const Memory memory(script.size);
-    double seconds = bench::median_seconds(1, shift);
-    const double peak = memory.peak();
-    seconds = bench::median_seconds(runs, shift);
-    std::printf("%-14s %7zu lines %s (%4.1f MB): open and \"Start\" %.3f s (median of %d); at most %.2fx\n",
-        "kelvadrin-shift", script.lines, script.line_break == "\r\n" ? "CR LF" : "LF   ",
-        static_cast<double>(script.size) / 1e6, seconds, runs, peak);
 }
 
 // A key typed into the lower box of a 2 MB script after "Start", its lines
@@ -302,14 +178,14 @@ int main(int argc, char* argv[])
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kelvadrin-bench-window";
     std::filesystem::create_directories(folder);
     for (const std::size_t lines : {100'000UL, 1'000'000UL}) {
-        for (const std::string_view line_break : {std::string_view("\r\n"), std::string_view("\n")}) {
-            const Script script = write_script(folder, lines, line_break);
+        for (const bool crlf : {true, false}) {
+            const Script script = write_script(folder, lines, crlf);
             apart(argc, argv, [&] { window(script, 3); });
             apart(argc, argv, [&] { bare_boxes(script, lines > 100'000 ? 1 : 3); });
-            apart(argc, argv, [&] { tool(script, 3); });
+            apart(argc, argv, [&] { measure_tool("kelvadrin-shift", script, script.file.string(), 3); });
         }
     }
-    const Script two_mb = write_script(folder, 54'000, "\n");
+    const Script two_mb = write_script(folder, 54'000, false);
     for (const bool ours : {true, false})
         apart(argc, argv, [&] { typing(two_mb, ours); });
     std::filesystem::remove_all(folder);

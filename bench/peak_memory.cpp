@@ -11,6 +11,9 @@
 
 #include <fstream>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace kelvadrin::bench {
 
@@ -44,6 +47,13 @@ bool reset_peak_memory()
     return static_cast<bool>(clear);
 #else
     return false;
+#endif
+}
+
+void release_free_memory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
 #endif
 }
 

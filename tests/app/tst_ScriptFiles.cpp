@@ -231,53 +231,41 @@ private slots:
         QVERIFY(errors_.isEmpty());
     }
 
-    // Closing asks while the lower box holds a result not yet saved; "Nein"
-    // keeps the window open, "Ja" closes it, its map too.
+    void closingAsksWhereWorkWouldBeLost_data()
+    {
+        QTest::addColumn<bool>("session");
+        QTest::newRow("the window closed") << false;
+        QTest::newRow("logging off or shutting down") << true;
+    }
+
+    // Closing the window, or ending the session, asks while the lower box
+    // holds a result not yet saved; "Nein" keeps the window open, "Ja"
+    // closes it (its map too) or lets the session end.
     void closingAsksWhereWorkWouldBeLost()
     {
+        QFETCH(bool, session);
         QStringList questions;
         bool answer = false;
         set_question_sink([&](const QString&, const QString& question) {
             questions << question;
             return answer;
         });
-        QVERIFY(form_->close());
+        const auto ends = [&] { return session ? form_->may_end_session() : form_->close(); };
+        QVERIFY(ends());
         QVERIFY(questions.isEmpty());
         form_->show();
         QTest::mouseClick(form_->Button4, Qt::LeftButton);
         QTest::mouseClick(form_->Button2, Qt::LeftButton);
-        QVERIFY(!form_->close());
+        QVERIFY(!ends());
         QVERIFY(form_->isVisible());
         answer = true;
-        QVERIFY(form_->close());
+        QVERIFY(ends());
         set_question_sink({});
         QCOMPARE(questions,
             QStringList(
                 2, QString::fromUtf8("Das Ergebnis unten ist nicht gespeichert. Trotzdem schließen?")));
-        QVERIFY(!form_->isVisible());
-        QVERIFY(!form_->map_window()->isVisible());
-    }
-
-    // Logging off or shutting down asks as closing does, and only where work would be lost.
-    void sessionEndAsksWhereWorkWouldBeLost()
-    {
-        QStringList questions;
-        bool answer = false;
-        set_question_sink([&](const QString&, const QString& question) {
-            questions << question;
-            return answer;
-        });
-        QVERIFY(form_->may_end_session());
-        QVERIFY(questions.isEmpty());
-        QTest::mouseClick(form_->Button2, Qt::LeftButton);
-        QVERIFY(!form_->may_end_session());
-        answer = true;
-        QVERIFY(form_->may_end_session());
-        set_question_sink({});
-        QCOMPARE(questions,
-            QStringList(
-                2, QString::fromUtf8("Das Ergebnis unten ist nicht gespeichert. Trotzdem schließen?")));
-        QVERIFY(form_->isVisible());
+        QCOMPARE(form_->isVisible(), session);
+        QCOMPARE(form_->map_window()->isVisible(), session);
     }
 
     // A failed "Start" makes "Speichern" ask first; the user's typing in the
