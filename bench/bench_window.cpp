@@ -8,6 +8,7 @@
 // runs in a process of its own, so one's memory does not hide another's.
 #include "ScriptDialog.h"
 #include "Unit1.h"
+#include "qt_apart.h"
 #include "shift.h"
 #include "window_figures.h"
 
@@ -15,9 +16,6 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -153,21 +151,6 @@ void typing(const Script& script, bool ours)
     const double seconds = bench::median_seconds(201, key);
     std::printf("%-14s a key typed into %.1f MB: %.2f ms, painted (median of 201)\n",
         ours ? "window" : "QPlainTextEdit", static_cast<double>(script.size) / 1e6, seconds * 1e3);
-}
-
-// Runs `work` in a process of its own with an application of its own.
-void apart(int argc, char* argv[], const std::function<void()>& work)
-{
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        QApplication application(argc, argv);
-        work();
-        std::fflush(stdout);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
 }
 
 } // namespace
