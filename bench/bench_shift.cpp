@@ -1,9 +1,10 @@
 // Times the core's shift of generated scripts and reports its peak memory;
-// then the shift with an area and of the whole map against the plain one;
-// then a script whose spawn points are held in variables against the same
-// script without them.
+// then the edit of a file's bytes (the tool's) with an area and of the whole
+// map against the plain one, CR LF and LF; then a script whose spawn points
+// are held in variables against the same script without them.
 #include "lines.h"
 #include "peak_memory.h"
+#include "script_edit.h"
 #include "script_generator.h"
 #include "shift.h"
 #include "timing.h"
@@ -64,37 +65,39 @@ const Mode modes[] = {
 struct ModeTime {
     double seconds; // the median
     double to_plain; // the median of each round's time over the plain shift's
+    double lf_to_crlf; // for LF: the median of each round's time over the CR LF script's
 };
 
-// Each mode on one script, the modes taking turns in each round so that a
-// busy spell of the machine falls on all of them alike. An LF script is made
-// CR LF first, into memory kept from run to run, as the tool does with each
-// piece.
-std::vector<ModeTime> time_modes(const std::string& script, bool lf)
+// Each mode on both scripts, as a file's bytes are edited (their line breaks
+// made CR LF on the way), the modes and the scripts taking turns in each
+// round so that a busy spell of the machine falls on all of them alike.
+std::vector<ModeTime> time_modes(const std::string& crlf_script, const std::string& lf_script)
 {
-    std::vector<char> normalized(normalized_size(script) + normalize_scratch);
     std::vector<ShiftPlan> plans;
     for (const Mode& mode : modes)
         plans.push_back(mode.plan);
-    std::vector<std::vector<double>> times(plans.size()), ratios(plans.size());
+    const std::size_t count = plans.size();
+    std::vector<std::vector<double>> times(2 * count), ratios(2 * count);
     for (int round = 0; round < rounds; ++round) {
-        for (std::size_t i = 0; i < plans.size(); ++i) {
+        for (std::size_t i = 0; i < 2 * count; ++i) {
             const auto start = std::chrono::steady_clock::now();
-            std::string_view text = script;
-            if (lf)
-                text = {normalized.data(),
-                    static_cast<std::size_t>(
-                        normalize_line_breaks(script, normalized.data()) - normalized.data())};
-            const ShiftResult result = shift_positions(text, plans[i]);
+            const EditedScript edited
+                = edit_script(i < count ? crlf_script : lf_script, plans[i % count], LineBreaks::any);
             times[i].push_back(bench::seconds_since(start));
-            ratios[i].push_back(times[i].back() / times[0].back());
-            if (result.failure)
-                std::printf("failed: %s\n", result.failure->message.c_str());
+            ratios[i].push_back(times[i].back() / times[i < count ? 0 : count].back());
+            if (edited.failure)
+                std::printf("failed: %s\n", edited.failure->message.c_str());
         }
     }
     std::vector<ModeTime> medians;
-    for (std::size_t i = 0; i < plans.size(); ++i)
-        medians.push_back({bench::median(times[i]), bench::median(ratios[i])});
+    for (std::size_t i = 0; i < 2 * count; ++i) {
+        std::vector<double> lf_ratio;
+        for (int round = 0; i >= count && round < rounds; ++round)
+            lf_ratio.push_back(times[i][static_cast<std::size_t>(round)]
+                / times[i - count][static_cast<std::size_t>(round)]);
+        medians.push_back(
+            {bench::median(times[i]), bench::median(ratios[i]), i >= count ? bench::median(lf_ratio) : 1});
+    }
     return medians;
 }
 
@@ -109,13 +112,14 @@ void map_shift()
         " position lines, %zu area points, %zu sounds shifted, %zu position lines outside\n",
         lines, counts.shifted_lines, counts.shifted_area_points, counts.shifted_sound_positions,
         counts.position_lines_outside);
-    const std::vector<ModeTime> crlf_times = time_modes(crlf_script, false);
-    const std::vector<ModeTime> lf_times = time_modes(lf_script, true);
-    std::printf("%-18s  CR LF (%.1f MB)       LF, made CR LF (%.1f MB)\n", "",
+    const std::vector<ModeTime> times = time_modes(crlf_script, lf_script);
+    const std::size_t count = std::size(modes);
+    std::printf("%-18s  CR LF (%.1f MB)       LF (%.1f MB)          LF / CR LF\n", "",
         static_cast<double>(crlf_script.size()) / 1e6, static_cast<double>(lf_script.size()) / 1e6);
-    for (std::size_t i = 0; i < std::size(modes); ++i) {
-        std::printf("%-18s  median %.3f s %.2fx   median %.3f s %.2fx\n", modes[i].name,
-            crlf_times[i].seconds, crlf_times[i].to_plain, lf_times[i].seconds, lf_times[i].to_plain);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::printf("%-18s  median %.3f s %.2fx   median %.3f s %.2fx   %.2fx\n", modes[i].name,
+            times[i].seconds, times[i].to_plain, times[count + i].seconds, times[count + i].to_plain,
+            times[count + i].lf_to_crlf);
     }
 }
 

@@ -1,10 +1,11 @@
-// The command-line tool's shift of a script in pieces against the window's
-// way: the bytes loaded whole, then shifted at once. Input: a byte whose low
+// A batch's edit of a script's bytes in pieces, their line breaks made CR LF
+// on the way, against the window's way: the bytes loaded whole, then shifted
+// at once. Input: a byte whose low
 // four bits give the piece size less one, the three offsets each ended by LF,
 // then the script's bytes.
 #include "check.h"
 
-#include "ScriptShift.h"
+#include "ScriptBatch.h"
 
 #include "lines.h"
 #include "shift.h"
@@ -30,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const OffsetTexts texts{std::string(offsets[0]), std::string(offsets[1]), std::string(offsets[2])};
     rest = rest.substr(0, rest.find('\0')); // the file library refuses scripts with a NUL
     const ShiftResult whole = shift_positions(normalize_line_breaks(rest), texts, '.');
-    const cli::ShiftedScript cut
-        = cli::shift_script(FileBytes(rest), ShiftPlan(texts, std::nullopt, false, '.'), piece_size);
+    const EditedScript cut
+        = edit_bytes(FileBytes(rest), ShiftPlan(texts, std::nullopt, false, '.'), piece_size);
     check(cut.failure.has_value() == whole.failure.has_value(), "the pieces fail when the whole fails", rest);
     if (whole.failure) {
         check(cut.failure->line == whole.failure->line, "the same failing line", rest);

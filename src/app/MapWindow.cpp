@@ -155,7 +155,7 @@ private:
         const map::MapModel& m = window_.model_;
         QPainter painter(&frame_);
         if (const std::optional<map::Area>& area = m.area()) {
-            const map::ScreenRect on_screen = m.view().to_screen(area->bounds(), area_slack);
+            const map::ScreenRect on_screen = m.view().to_screen(map::bounds_of(*area), area_slack);
             const QRectF rect(
                 QPointF(on_screen.left, on_screen.top), QPointF(on_screen.right, on_screen.bottom));
             painter.setPen(QPen(area_colour, 1.5, m.dragging() ? Qt::DashLine : Qt::SolidLine));

@@ -55,9 +55,4 @@ private:
 // 0 at the end, less than 0 when the system fails (errno says why).
 [[nodiscard]] long read_descriptor(int descriptor, char* data, std::size_t size) noexcept;
 
-// Gives the memory of the whole pages between `begin` and `end` back to the
-// system; the bytes there are not read again. Nothing happens where the
-// system cannot take them.
-void release_memory(const char* begin, const char* end) noexcept;
-
 } // namespace kelvadrin::cli

@@ -56,8 +56,6 @@ std::string console_text_of_script(std::string_view bytes)
     return os::narrow(os::widen(bytes, CP_ACP), console_code_page());
 }
 
-void release_memory(const char*, const char*) noexcept { }
-
 long read_descriptor(int descriptor, char* data, std::size_t size) noexcept
 {
     return _read(descriptor, data, static_cast<unsigned>(size));

@@ -1,12 +1,8 @@
 #include "ShiftTool.h"
 
-#include "ContentHash.h"
 #include "Options.h"
 #include "Platform.h"
-#include "ScriptReading.h"
-#include "ScriptSaving.h"
-#include "ScriptShift.h"
-#include "lines.h"
+#include "ScriptBatch.h"
 #include "messages.h"
 
 #include <algorithm>
@@ -100,9 +96,10 @@ std::string left_message(const LeftPosition& left)
 
 // What was shifted, and with an area what was left outside it; then each
 // position held in a variable that was left as it is.
-void report_shifted(
-    std::ostream& err, const std::string& name, const ShiftedScript& script, const Options& options)
+void report_shifted(std::ostream& err, const BatchScript& shifted, const Options& options)
 {
+    const std::string& name = shifted.name;
+    const EditedScript& script = shifted.edited;
     err << program_name << ": " << console_text(name) << ": "
         << counted(script.counts.shifted_lines, "position line", "position lines") << " shifted";
     if (options.area)
@@ -112,7 +109,7 @@ void report_shifted(
             << counted(script.counts.shifted_sound_positions, "sound position", "sound positions")
             << " shifted";
     }
-    if (script.names_positions) {
+    if (!script.variable_uses.empty()) {
         err << "; "
             << counted(script.counts.shifted_declarations, "variable declaration", "variable declarations")
             << " shifted";
@@ -140,77 +137,55 @@ std::optional<FileBytes> read_standard_input(std::istream& in)
     return bytes;
 }
 
-struct Shifted {
-    std::string name;
-    ShiftedScript script;
-    std::optional<FileIdentity> read_as; // for a file
-};
-
-// Whether the results go over the file just read, which must then still
-// hold its bytes when it is replaced: only then are they hashed.
-bool saves_over(const Options& options, const FileIdentity& input)
+// The input's bytes, or nothing once its failure is reported; for a file,
+// where it was read.
+std::optional<BatchInput> read_input(
+    const std::string& name, const Options& options, std::istream& in, std::ostream& err)
 {
-    if (options.in_place)
-        return true;
-    if (options.output.empty())
-        return false;
-    const std::optional<FileIdentity> output = file_identity(path_of(options.output));
-    return output && output->same_file(input);
-}
-
-// The input's bytes, or nothing once its failure is reported.
-std::optional<FileBytes> read_input(const std::string& name, const Options& options,
-    std::optional<FileIdentity>& read_as, std::istream& in, std::ostream& err)
-{
+    BatchInput input;
     if (name != "-") {
-        ScriptRead read = read_script_file(path_of(name));
-        if (read.failure != FileFailure::none) {
-            report_file(err, name, read.failure, read.nul_line);
+        std::optional<std::filesystem::path> target;
+        if (options.in_place)
+            target = path_of(name);
+        else if (!options.output.empty())
+            target = path_of(options.output);
+        input = read_batch_input(path_of(name), target);
+    } else {
+        std::optional<FileBytes> bytes = read_standard_input(in);
+        if (!bytes) {
+            report(err, name, "Cannot read standard input");
             return std::nullopt;
         }
-        read_as = read.identity;
-        if (saves_over(options, read.identity))
-            read_as->content = content_hash(read.bytes);
-        return std::move(read.bytes);
+        input = batch_input(std::move(*bytes));
     }
-    std::optional<FileBytes> bytes = read_standard_input(in);
-    if (!bytes) {
-        report(err, name, "Cannot read standard input");
+    if (input.failure != FileFailure::none) {
+        report_file(err, name, input.failure, input.nul_line);
         return std::nullopt;
     }
-    if (const std::size_t line = line_of_first_nul(*bytes); line != 0) {
-        report_file(err, name, FileFailure::not_text, line);
-        return std::nullopt;
-    }
-    return bytes;
+    return input;
 }
 
 // The input, read whole and shifted, or nothing once its failure is reported.
-std::optional<Shifted> shift_input(const std::string& name, const ShiftPlan& plan, const Options& options,
+std::optional<BatchScript> shift_input(const std::string& name, const ShiftPlan& plan, const Options& options,
     std::istream& in, std::ostream& err)
 {
-    Shifted shifted{name, {}, std::nullopt};
-    std::optional<FileBytes> bytes = read_input(name, options, shifted.read_as, in, err);
-    if (!bytes)
+    std::optional<BatchInput> input = read_input(name, options, in, err);
+    if (!input)
         return std::nullopt;
-    shifted.script = shift_script(std::move(*bytes), plan);
-    if (shifted.script.failure) {
-        report(err, name + ':' + std::to_string(shifted.script.failure->line + 1),
-            console_text_of_script(shifted.script.failure->message));
+    BatchScript shifted{name, name == "-" ? fs::path() : path_of(name), input->read_as, {}};
+    shifted.edited = edit_bytes(std::move(input->bytes), plan);
+    if (shifted.edited.failure) {
+        report(err, name + ':' + std::to_string(shifted.edited.failure->line + 1),
+            console_text_of_script(shifted.edited.failure->message));
         return std::nullopt;
     }
     return shifted;
 }
 
-std::vector<std::string_view> views_of(const std::vector<std::string>& pieces)
-{
-    return {pieces.begin(), pieces.end()};
-}
-
 int write_standard_output(
-    const Shifted& shifted, std::ostream& out, std::ostream& err, const Options& options)
+    const BatchScript& shifted, std::ostream& out, std::ostream& err, const Options& options)
 {
-    for (const std::string& piece : shifted.script.pieces)
+    for (const std::string& piece : shifted.edited.pieces)
         out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
     out.flush();
     if (!out) {
@@ -218,77 +193,41 @@ int write_standard_output(
         return exit_failed;
     }
     if (options.verbose)
-        report_shifted(err, shifted.name, shifted.script, options);
+        report_shifted(err, shifted, options);
     return exit_done;
-}
-
-// Names the files that took their new text and those that did not, when
-// putting one in place failed after others.
-void report_half_done(std::ostream& err, const std::vector<std::string>& targets, std::size_t replaced)
-{
-    std::string text = "replaced:";
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        if (i == replaced)
-            text += "; not replaced:";
-        text += (i == 0 || i == replaced ? " " : ", ") + console_text(targets[i]);
-    }
-    err << program_name << ": " << text << line_end;
 }
 
 // Every file written beside its target first, and all replaced only then.
-int write_files(const std::vector<std::string>& targets, const std::vector<Shifted>& done, std::ostream& err,
-    const Options& options)
+int write_files(const std::vector<BatchTarget>& targets, const std::vector<BatchScript>& done,
+    std::ostream& err, const Options& options)
 {
-    std::vector<ScriptSave> saves;
-    for (std::size_t i = 0; i < done.size(); ++i) {
-        // Saved over its own input, the file must still be the one read, as
-        // the windows check the script they opened.
-        const fs::path target = path_of(targets[i]);
-        std::optional<FileIdentity> read_as;
-        if (done[i].read_as)
-            read_as = read_as_at(path_of(done[i].name), *done[i].read_as, target);
-        saves.push_back({target, views_of(done[i].script.pieces), read_as});
-    }
-    const SaveOutcome outcome = write_script_files(saves);
-    if (outcome.failure != FileFailure::none) {
-        report(err, targets[outcome.failed], console_text(save_failure_message(outcome, targets[outcome.failed])));
-        if (outcome.replaced > 0)
-            report_half_done(err, targets, outcome.replaced);
+    const BatchSaved saved = save_batch(done, targets);
+    if (saved.failure != FileFailure::none) {
+        report(err, targets[saved.failed].name, console_text(saved.message));
+        if (!saved.half_done.empty())
+            err << program_name << ": " << console_text(saved.half_done) << line_end;
         return exit_failed;
     }
     for (std::size_t i = 0; options.verbose && i < done.size(); ++i)
-        report_shifted(err, done[i].name, done[i].script, options);
+        report_shifted(err, done[i], options);
     return exit_done;
 }
 
-// Two names of one file would replace it twice, each time from the old text.
-bool names_one_file_twice(const std::vector<Shifted>& done, std::ostream& err)
-{
-    for (std::size_t i = 0; i < done.size(); ++i) {
-        for (std::size_t j = 0; j < i; ++j) {
-            const std::optional<FileIdentity>& one = done[i].read_as;
-            const std::optional<FileIdentity>& other = done[j].read_as;
-            if (one && other && one->same_file(*other)) {
-                report(err, done[i].name, "the same file as " + console_text(done[j].name));
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 int write_results(
-    const Options& options, const std::vector<Shifted>& done, std::ostream& out, std::ostream& err)
+    const Options& options, const std::vector<BatchScript>& done, std::ostream& out, std::ostream& err)
 {
     if (!options.in_place && options.output.empty())
         return write_standard_output(done.front(), out, err, options);
     if (!options.in_place)
-        return write_files({options.output}, done, err, options);
-    if (names_one_file_twice(done, err))
+        return write_files({{path_of(options.output), options.output}}, done, err, options);
+    // Two names of one file would replace it twice, each time from the old text.
+    if (const std::optional<SameFile> same = same_file_twice(done)) {
+        report(err, done[same->script].name, console_text(same_file_message(done[same->earlier].name)));
         return exit_failed;
-    std::vector<std::string> targets(done.size());
-    std::transform(
-        done.begin(), done.end(), targets.begin(), [](const Shifted& shifted) { return shifted.name; });
+    }
+    std::vector<BatchTarget> targets;
+    for (const BatchScript& shifted : done)
+        targets.push_back({shifted.path, shifted.name});
     return write_files(targets, done, err, options);
 }
 
@@ -297,10 +236,10 @@ int shift_scripts(const Options& options, std::istream& in, std::ostream& out, s
 {
     // Read once for the run; every piece of every input shares it.
     const ShiftPlan plan(options.offsets, options.area, options.whole_map, '.');
-    std::vector<Shifted> done;
+    std::vector<BatchScript> done;
     bool failed = false;
     for (const std::string& name : options.inputs) {
-        std::optional<Shifted> shifted = shift_input(name, plan, options, in, err);
+        std::optional<BatchScript> shifted = shift_input(name, plan, options, in, err);
         failed = failed || !shifted;
         if (failed)
             done.clear(); // nothing will be written; keep going only to report

@@ -1,7 +1,7 @@
-// The script commands the shift rewrites, recognised as a script engine would:
-// the first word of a line, after any spaces or tabs, in any ASCII letter
-// case. Inline: nearly every line of a script is tested, and the test is a
-// good part of what a line costs. For the shift only.
+// The script commands the program acts on, recognised as a script engine
+// would: the first word of a line, after any spaces or tabs, in any ASCII
+// letter case. Inline: nearly every line of a script is tested, and the test
+// is a good part of what a line costs. For the script index.
 #pragma once
 
 #include <algorithm>
@@ -11,26 +11,56 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
 
-namespace kelvadrin::commands {
+namespace kelvadrin {
 
-enum class Kind : unsigned char {
+// The kinds of lines the program acts on.
+// The kinds with coordinates come first.
+enum class LineKind : std::uint8_t {
     position, // Object.absolutePosition X/Y/Z
+    rotation, // Object.rotation H/P/R
     area_point, // CombatArea.addAreaPoint X/Z
     sound_position, // ObjectTemplate.position X/Y/Z
+    declaration, // var NAME = VALUE, const NAME = VALUE
+    object_start, // Object.create NAME
+};
+inline constexpr std::size_t line_kind_count = 6;
+
+// A set of kinds: those an index is asked to hold.
+class LineKinds {
+public:
+    constexpr LineKinds() noexcept = default;
+    constexpr LineKinds(std::initializer_list<LineKind> kinds) noexcept
+    {
+        for (const LineKind kind : kinds)
+            bits_ |= bit(kind);
+    }
+
+    [[nodiscard]] constexpr bool has(LineKind kind) const noexcept { return (bits_ & bit(kind)) != 0; }
+    [[nodiscard]] constexpr LineKinds with(LineKind kind) const noexcept
+    {
+        LineKinds more = *this;
+        more.bits_ |= bit(kind);
+        return more;
+    }
+    friend constexpr bool operator==(LineKinds, LineKinds) noexcept = default;
+
+private:
+    static constexpr std::uint8_t bit(LineKind kind) noexcept
+    {
+        return static_cast<std::uint8_t>(1U << static_cast<unsigned>(kind));
+    }
+    std::uint8_t bits_ = 0;
 };
 
-struct Command {
-    Kind kind;
-    std::size_t start; // where the coordinates begin in the line
-    bool named; // a variable stands there instead ("Object.absolutePosition v_spawn_pos")
-};
-
-// The coordinates a command reads: an area point has no height.
-constexpr std::size_t coordinates_of(Kind kind) noexcept
+// The coordinates a line of the kind reads: an area point has no height.
+constexpr std::size_t coordinates_of(LineKind kind) noexcept
 {
-    return kind == Kind::area_point ? 2 : 3;
+    return kind == LineKind::area_point ? 2 : 3;
 }
+
+namespace commands {
 
 constexpr bool is_blank(char c) noexcept
 {
@@ -49,6 +79,14 @@ inline std::size_t skip_blanks(std::string_view line, std::size_t at) noexcept
     return at;
 }
 
+// The text without the blanks after it.
+inline std::string_view trim_end(std::string_view text) noexcept
+{
+    while (!text.empty() && is_blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 // Eight bytes from `p`, as one number to compare.
 inline std::uint64_t eight_bytes(const char* p) noexcept
 {
@@ -61,11 +99,10 @@ inline std::uint64_t eight_bytes(const char* p) noexcept
 // an ASCII letter lower case (none for the "."): a byte of a line matches in
 // either case once that bit is set in it. Compared eight bytes at a time, the
 // last eight overlapping the ones before: a byte-by-byte loop costs a
-// twentieth of the whole shift.
+// twentieth of the whole shift. Words shorter than eight bytes are compared
+// byte by byte.
 template <std::size_t Size> class Keyword {
 public:
-    static_assert(Size >= 8);
-
     consteval explicit Keyword(const char (&text)[Size + 1])
     {
         for (std::size_t i = 0; i < Size; ++i) {
@@ -76,20 +113,48 @@ public:
 
     [[nodiscard]] static constexpr std::size_t size() noexcept { return Size; }
 
+    // Whether `text` starts with the word.
     [[nodiscard]] bool starts(std::string_view text) const noexcept
     {
         if (text.size() < Size)
             return false;
-        for (std::size_t at = 0; at < Size; at += 8) {
-            const std::size_t from = std::min(at, Size - 8);
-            if ((eight_bytes(text.data() + from) | eight_bytes(bits_.data() + from))
-                != eight_bytes(lower_.data() + from))
-                return false;
+        if constexpr (Size < 8) {
+            for (std::size_t i = 0; i < Size; ++i) {
+                if ((text[i] | bits_[i]) != lower_[i])
+                    return false;
+            }
+            return true;
+        } else {
+            // Unrolled: the offsets are known when the word is.
+            return [&]<std::size_t... I>(std::index_sequence<I...>)
+            {
+                return ((matches<std::min(8 * I, Size - 8)>(text.data())) && ...);
+            }
+            (std::make_index_sequence<(Size + 7) / 8>());
         }
-        return true;
+    }
+
+    // Where what follows the word begins when the word stands at `word` in
+    // the line and ends there (a blank or the end of the line after it),
+    // past the blanks after it; nothing for a longer word
+    // ("Object.absolutePositionX") or another word.
+    [[nodiscard]] std::optional<std::size_t> argument(std::string_view line, std::size_t word) const noexcept
+    {
+        if (!starts({line.data() + word, line.size() - word}))
+            return std::nullopt;
+        const std::size_t word_end = word + Size;
+        if (word_end < line.size() && !is_blank(line[word_end]))
+            return std::nullopt;
+        return skip_blanks(line, word_end);
     }
 
 private:
+    template <std::size_t From> [[nodiscard]] bool matches(const char* text) const noexcept
+    {
+        return (eight_bytes(text + From) | eight_bytes(bits_.data() + From))
+            == eight_bytes(lower_.data() + From);
+    }
+
     std::array<char, Size> lower_{};
     std::array<char, Size> bits_{};
 };
@@ -97,8 +162,12 @@ private:
 template <std::size_t N> Keyword(const char (&)[N]) -> Keyword<N - 1>;
 
 inline constexpr Keyword position_word("Object.absolutePosition");
+inline constexpr Keyword rotation_word("Object.rotation");
 inline constexpr Keyword area_point_word("CombatArea.addAreaPoint");
 inline constexpr Keyword sound_position_word("ObjectTemplate.position");
+inline constexpr Keyword create_word("Object.create");
+inline constexpr Keyword var_word("var");
+inline constexpr Keyword const_word("const");
 
 // "Object.absolutePosition v_spawn_pos" refers to a position kept elsewhere.
 inline bool names_a_variable(std::string_view argument) noexcept
@@ -109,93 +178,87 @@ inline bool names_a_variable(std::string_view argument) noexcept
     return ((first >= 'a' && first <= 'z') || first == '_') && argument.find('/') == std::string_view::npos;
 }
 
-// Where the coordinates begin once a command word of `size` bytes stands at
-// `word`: the word ends there, and the coordinates follow the blanks after it.
-// Nothing for a longer word ("Object.absolutePositionX").
-inline std::optional<std::size_t> argument_after(
-    std::string_view line, std::size_t word, std::size_t size) noexcept
-{
-    const std::size_t word_end = word + size;
-    if (word_end < line.size() && !is_blank(line[word_end]))
-        return std::nullopt;
-    return skip_blanks(line, word_end);
-}
-
-// The command a line holds: a position line's, or with WholeMap any of the
-// three kinds, its argument a variable or not; nothing for other lines.
-template <bool WholeMap> inline std::optional<Command> command_of(std::string_view line) noexcept
-{
-    static_assert(
-        area_point_word.size() == position_word.size() && sound_position_word.size() == position_word.size(),
-        "the three words are one length, so one test of where a word ends serves them all");
-    const std::size_t word = skip_blanks(line, 0);
-    const std::string_view rest = line.substr(word);
-    Kind kind{};
-    if (position_word.starts(rest))
-        kind = Kind::position;
-    else if (WholeMap && area_point_word.starts(rest))
-        kind = Kind::area_point;
-    else if (WholeMap && sound_position_word.starts(rest))
-        kind = Kind::sound_position;
-    else
-        return std::nullopt;
-    const std::optional<std::size_t> start = argument_after(line, word, position_word.size());
-    if (!start)
-        return std::nullopt;
-    return Command{kind, *start, names_a_variable(line.substr(*start))};
-}
-
-// The variable a command's argument names: the argument without the blanks after it.
-inline std::string_view variable_name(std::string_view argument) noexcept
-{
-    while (!argument.empty() && is_blank(argument.back()))
-        argument.remove_suffix(1);
-    return argument;
-}
-
-// "var NAME = VALUE" or "const NAME = VALUE".
-struct Declaration {
-    std::string_view name;
-    std::size_t value; // where the value begins in the line; npos when no "=" follows the name
+// What a line holds, for a line of a kind the program acts on.
+struct Command {
+    LineKind kind;
+    // Where the coordinates begin: for a declaration its value (npos when no
+    // "=" follows the name), for an object start its name.
+    std::size_t argument;
+    // Whether a name stands there instead of numbers: a variable for the
+    // commands with coordinates, for a declaration its value.
+    bool named;
 };
 
-// Whether `line` holds the short word `lower` at `at`, in any letter case,
-// with a blank after it.
-inline bool word_at(std::string_view line, std::size_t at, std::string_view lower) noexcept
+// A declaration's name: after "var" or "const" and the blanks after it, up
+// to a blank or "=". Where `after` is just after that word.
+inline std::string_view declared_name(std::string_view line, std::size_t after) noexcept
 {
-    if (line.size() - at <= lower.size() || !is_blank(line[at + lower.size()]))
-        return false;
-    for (std::size_t i = 0; i < lower.size(); ++i) {
-        if (ascii_lower(line[at + i]) != lower[i])
-            return false;
-    }
-    return true;
-}
-
-// The declaration a line holds: "var" or "const" as its first word, after any
-// blanks and in any ASCII letter case, then the name (up to a blank or "="),
-// and, when "=" follows, the value after the blanks. Nothing for other lines.
-inline std::optional<Declaration> declaration_of(std::string_view line) noexcept
-{
-    const std::size_t word = skip_blanks(line, 0);
-    std::size_t after = 0;
-    if (word_at(line, word, "var"))
-        after = word + 3;
-    else if (word_at(line, word, "const"))
-        after = word + 5;
-    else
-        return std::nullopt;
     const std::size_t name = skip_blanks(line, after);
     std::size_t name_end = name;
     while (name_end < line.size() && !is_blank(line[name_end]) && line[name_end] != '=')
         ++name_end;
-    if (name_end == name)
+    return line.substr(name, name_end - name);
+}
+
+// The declaration "var NAME = VALUE" or "const NAME = VALUE" whose word
+// stands at `word`; nothing without a name.
+inline std::optional<Command> declaration_at(std::string_view line, std::size_t word) noexcept
+{
+    std::optional<std::size_t> after = var_word.argument(line, word);
+    if (!after)
+        after = const_word.argument(line, word);
+    if (!after)
         return std::nullopt;
-    Declaration declaration{line.substr(name, name_end - name), std::string_view::npos};
-    const std::size_t equals = skip_blanks(line, name_end);
-    if (equals < line.size() && line[equals] == '=')
-        declaration.value = skip_blanks(line, equals + 1);
-    return declaration;
+    const std::string_view name = declared_name(line, *after);
+    if (name.empty())
+        return std::nullopt;
+    const std::size_t equals = skip_blanks(line, static_cast<std::size_t>(name.end() - line.begin()));
+    if (equals >= line.size() || line[equals] != '=')
+        return Command{LineKind::declaration, std::string_view::npos, false};
+    const std::size_t value = skip_blanks(line, equals + 1);
+    return Command{LineKind::declaration, value, names_a_variable(line.substr(value))};
+}
+
+// The command of a line, of the kinds asked for; nothing for other lines.
+// The first letter of the word picks the words to compare.
+inline std::optional<Command> command_of(std::string_view line, LineKinds kinds) noexcept
+{
+    const std::size_t word = skip_blanks(line, 0);
+    if (word == line.size())
+        return std::nullopt;
+    const auto with_coordinates = [&](LineKind kind, std::size_t argument) {
+        return Command{kind, argument, names_a_variable(line.substr(argument))};
+    };
+    switch (ascii_lower(line[word])) {
+    case 'o':
+        if (kinds.has(LineKind::position)) {
+            if (const auto argument = position_word.argument(line, word))
+                return with_coordinates(LineKind::position, *argument);
+        }
+        if (kinds.has(LineKind::rotation)) {
+            if (const auto argument = rotation_word.argument(line, word))
+                return with_coordinates(LineKind::rotation, *argument);
+        }
+        if (kinds.has(LineKind::sound_position)) {
+            if (const auto argument = sound_position_word.argument(line, word))
+                return with_coordinates(LineKind::sound_position, *argument);
+        }
+        if (kinds.has(LineKind::object_start)) {
+            if (const auto argument = create_word.argument(line, word))
+                return Command{LineKind::object_start, *argument, false};
+        }
+        return std::nullopt;
+    case 'c':
+        if (kinds.has(LineKind::area_point)) {
+            if (const auto argument = area_point_word.argument(line, word))
+                return with_coordinates(LineKind::area_point, *argument);
+        }
+        [[fallthrough]];
+    case 'v':
+        return kinds.has(LineKind::declaration) ? declaration_at(line, word) : std::nullopt;
+    default:
+        return std::nullopt;
+    }
 }
 
 // The coordinates split at their first Count - 1 "/"; the last part keeps
@@ -220,4 +283,5 @@ inline std::array<std::string_view, Count> split_coordinates(std::string_view co
     return parts;
 }
 
-} // namespace kelvadrin::commands
+} // namespace commands
+} // namespace kelvadrin

@@ -55,12 +55,46 @@ std::uint64_t lone_breaks(std::string_view text, std::size_t at) noexcept
 
 } // namespace
 
-std::uint64_t LineReader::break_mask(const char* block, const char* end, bool cr_before) noexcept
+std::uint64_t crlf_break_mask(const char* block, const char* end, bool cr_before) noexcept
 {
     char padded[64];
     const char* const bytes = block_at(block, end, padded);
     const std::uint64_t crs = byte_mask(bytes, '\r');
     return byte_mask(bytes, '\n') & (crs << 1 | std::uint64_t{cr_before});
+}
+
+std::uint64_t any_break_mask(const char* block, const char* end) noexcept
+{
+    char padded[64];
+    const char* const bytes = block_at(block, end, padded);
+    const std::uint64_t crs = byte_mask(bytes, '\r');
+    const std::uint64_t lfs = byte_mask(bytes, '\n');
+    const bool lf_after = end - block > 64 && block[64] == '\n';
+    return lfs | (crs & ~(lfs >> 1 | std::uint64_t{lf_after} << 63));
+}
+
+std::vector<std::string_view> cut_after_line_breaks(
+    std::string_view text, std::size_t size, LineBreaks breaks)
+{
+    size = std::max<std::size_t>(size, 1);
+    std::vector<std::string_view> pieces;
+    while (text.size() > size) {
+        std::size_t end = std::string_view::npos;
+        if (breaks == LineBreaks::crlf_only) {
+            end = text.find(crlf, size - 1);
+            end = end == std::string_view::npos ? end : end + 1;
+        } else {
+            end = text.find('\n', size - 1);
+            if (end == std::string_view::npos)
+                end = text.find('\r', size - 1); // with no LF after it, a lone CR
+        }
+        if (end == std::string_view::npos || end + 1 >= text.size())
+            break;
+        pieces.push_back(text.substr(0, end + 1));
+        text.remove_prefix(end + 1);
+    }
+    pieces.push_back(text);
+    return pieces;
 }
 
 std::size_t count_lines(std::string_view text) noexcept
@@ -130,6 +164,26 @@ char* normalize_line_breaks(std::string_view bytes, char* out) noexcept
         out += std::min<std::size_t>(64, bytes.size() - block) - copied;
     }
     return out;
+}
+
+void append_with_crlf(std::string& out, std::string_view text, std::size_t begin, std::size_t end)
+{
+    // The bytes up to each lone break in one piece: a script's lines are
+    // short. The blocks are the text's, so that a short run costs no copy
+    // of its bytes to pad them; the breaks past `end` do not count.
+    std::size_t copied = begin;
+    for (std::size_t block = begin; block < end; block += 64) {
+        std::uint64_t breaks = lone_breaks(text, block);
+        if (end - block < 64)
+            breaks &= (std::uint64_t{1} << (end - block)) - 1;
+        for (; breaks != 0; breaks &= breaks - 1) {
+            const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(breaks));
+            out.append(text.data() + copied, at - copied);
+            out += crlf;
+            copied = at + 1;
+        }
+    }
+    out.append(text.data() + copied, end - copied);
 }
 
 std::string normalize_line_breaks(std::string_view bytes)

@@ -6,19 +6,35 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvadrin {
 
 inline constexpr std::string_view crlf = "\r\n";
 
-// Walks the lines of a text split at CR LF. A last line that is empty does not
-// count, so "" has no lines, "A" and "A\r\n" one, "A\r\n\r\n" two. A lone CR
-// or LF is part of its line.
+// Where a text's lines end.
+enum class LineBreaks {
+    // A box's text: lines end at CR LF; a lone CR or LF is part of its line.
+    crlf_only,
+    // A file's bytes: CR LF, a lone CR and a lone LF each end a line, so the
+    // lines are those the text has once loading has made every break CR LF.
+    any,
+};
+
+// A bit for each byte among the (up to) 64 at `block`, before `end`, that
+// ends a line break: for crlf_break_mask an LF after a CR (the byte before
+// the block, when `cr_before`, included), for any_break_mask every LF and
+// each CR that no LF follows (the byte after the block included).
+[[nodiscard]] std::uint64_t crlf_break_mask(const char* block, const char* end, bool cr_before) noexcept;
+[[nodiscard]] std::uint64_t any_break_mask(const char* block, const char* end) noexcept;
+
+// Walks the lines of a text. A last line that is empty does not count, so ""
+// has no lines, "A" and "A\r\n" one, "A\r\n\r\n" two.
 //
 // The line breaks are found 64 bytes at a time, as a mask with a bit for
-// each LF that follows a CR: lines are short, and a search started afresh
+// the last byte of each break: lines are short, and a search started afresh
 // for each of them costs more than the line itself.
-class LineReader {
+template <LineBreaks Breaks = LineBreaks::crlf_only> class LineReader {
 public:
     explicit LineReader(std::string_view text) noexcept
         : next_(text.data())
@@ -26,7 +42,7 @@ public:
         , block_(text.data())
     {
         if (!text.empty())
-            breaks_ = break_mask(block_, end_, false);
+            breaks_ = break_mask(false);
     }
 
     // Gives the next line without its break; false at the end.
@@ -43,25 +59,43 @@ public:
             }
             const bool cr_last = block_[63] == '\r';
             block_ += 64;
-            breaks_ = break_mask(block_, end_, cr_last);
+            breaks_ = break_mask(cr_last);
         }
-        const char* const lf = block_ + std::countr_zero(breaks_);
+        const char* const last = block_ + std::countr_zero(breaks_);
         breaks_ &= breaks_ - 1;
-        line = {next_, static_cast<std::size_t>(lf - 1 - next_)};
-        next_ = lf + 1;
+        // A CR LF's CR is the break's too; before a lone LF or CR, the line's.
+        const bool pair
+            = Breaks == LineBreaks::crlf_only || (*last == '\n' && last != next_ && last[-1] == '\r');
+        lone_breaks_ = lone_breaks_ || !pair;
+        line = {next_, static_cast<std::size_t>(last - (pair ? 1 : 0) - next_)};
+        next_ = last + 1;
         return true;
     }
 
+    // Whether a line so far ended in a lone CR or LF (only with any).
+    [[nodiscard]] bool lone_breaks() const noexcept { return lone_breaks_; }
+
 private:
-    // A bit for each LF among the (up to) 64 bytes at `block` that follows a
-    // CR, the one before the block included when `cr_before`.
-    static std::uint64_t break_mask(const char* block, const char* end, bool cr_before) noexcept;
+    [[nodiscard]] std::uint64_t break_mask(bool cr_before) const noexcept
+    {
+        if constexpr (Breaks == LineBreaks::crlf_only)
+            return crlf_break_mask(block_, end_, cr_before);
+        else
+            return any_break_mask(block_, end_);
+    }
 
     const char* next_;
     const char* end_;
     const char* block_;
     std::uint64_t breaks_ = 0;
+    bool lone_breaks_ = false;
 };
+
+// `text` cut into pieces of about `size` bytes, each but the last ending
+// after a line break (for any: after an LF, or after a CR that no LF
+// follows), so that each piece has the lines the whole text has there.
+[[nodiscard]] std::vector<std::string_view> cut_after_line_breaks(
+    std::string_view text, std::size_t size, LineBreaks breaks);
 
 // Each counted line followed by CR LF, the last one included.
 [[nodiscard]] std::string copy_lines(std::string_view text);
@@ -87,5 +121,10 @@ private:
 [[nodiscard]] std::size_t normalized_size(std::string_view bytes) noexcept;
 inline constexpr std::size_t normalize_scratch = 64;
 char* normalize_line_breaks(std::string_view bytes, char* out) noexcept;
+
+// Appends the bytes of `text` from `begin` to `end` to `out` with every line
+// break made CR LF, as normalize_line_breaks does for the whole text; they
+// never end between the CR and the LF of a pair.
+void append_with_crlf(std::string& out, std::string_view text, std::size_t begin, std::size_t end);
 
 } // namespace kelvadrin

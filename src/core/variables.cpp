@@ -37,6 +37,8 @@ PositionNames::PositionNames(std::span<const VariableUse> uses)
 
 std::size_t PositionNames::find(std::string_view name) const
 {
+    if (index_.empty())
+        return none;
     const auto at = index_.find(lower_case(name));
     return at == index_.end() ? none : at->second;
 }

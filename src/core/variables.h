@@ -43,6 +43,7 @@ class PositionNames {
 public:
     static constexpr std::size_t none = static_cast<std::size_t>(-1);
 
+    PositionNames() = default;
     explicit PositionNames(std::span<const VariableUse> uses);
 
     [[nodiscard]] std::size_t size() const noexcept { return coordinates_.size(); }

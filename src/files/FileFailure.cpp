@@ -53,6 +53,11 @@ std::string busy_message(std::string_view name)
     return std::string(name) + " is being saved by another program" + std::string(nothing_written);
 }
 
+std::string kept_message(std::string_view name, std::string_view kept)
+{
+    return std::string(name) + " could not be replaced; its new text is kept in " + std::string(kept);
+}
+
 std::string file_failure_message(FileFailure failure, std::string_view name, std::size_t line)
 {
     switch (failure) {
@@ -72,6 +77,8 @@ std::string file_failure_message(FileFailure failure, std::string_view name, std
         return folder_refused_message(name, folder_in_name(name));
     case FileFailure::busy:
         return busy_message(name);
+    case FileFailure::kept:
+        return kept_message(name, "a file beside it");
     }
     return {};
 }

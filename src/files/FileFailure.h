@@ -16,12 +16,14 @@ enum class FileFailure {
     changed, // "NAME was changed by another program ..."
     folder_refused, // "NAME cannot be saved: its folder FOLDER ..."
     busy, // "NAME is being saved by another program ..."
+    kept, // "NAME could not be replaced; its new text is kept in KEPT"
 };
 
 // The failure's message, with `name` as the caller shows it (in the caller's
 // encoding; the rest of the text is ASCII), for folder_refused its folder
 // taken from it, and for not_text the line that holds the NUL byte (counted
-// from 1). Empty for FileFailure::none.
+// from 1). Empty for FileFailure::none. `kept` names a second file, which
+// save_failure_message (ScriptSaving.h) gives.
 [[nodiscard]] std::string file_failure_message(
     FileFailure failure, std::string_view name, std::size_t line = 0);
 
@@ -53,5 +55,10 @@ inline constexpr std::string_view nothing_written = "; nothing was written";
 // "NAME is being saved by another program; nothing was written": another
 // save held the file for longer than a save waits.
 [[nodiscard]] std::string busy_message(std::string_view name);
+
+// "NAME could not be replaced; its new text is kept in KEPT": the replace
+// failed, and what is in the old file's place now is not the old file, so
+// the new text stays where it was written, under a name of its own.
+[[nodiscard]] std::string kept_message(std::string_view name, std::string_view kept);
 
 } // namespace kelvadrin

@@ -120,18 +120,34 @@ enum class Creation { made, taken, denied, too_long, failed };
 // wider than `model`.
 [[nodiscard]] bool copy_attributes(File& file, const std::filesystem::path& model) noexcept;
 
-// Puts `source` in the place of `target`, in one step. The new name lasts
-// through a power cut once the folder is flushed (flush_folder); a system
-// that writes names through at once flushes nothing there.
+// Puts `source` in the place of `target` in one step: `target` names the old
+// file or the new one at every instant, and a failure leaves both as they
+// were. The new name lasts through a power cut once the folder is flushed
+// (flush_folder); a system that writes names through at once flushes
+// nothing there.
 [[nodiscard]] bool replace(const std::filesystem::path& source, const std::filesystem::path& target) noexcept;
+// Gives `source` the name `target` only while no file has it.
+[[nodiscard]] bool move_to_free_name(
+    const std::filesystem::path& source, const std::filesystem::path& target) noexcept;
 [[nodiscard]] bool flush_folder(const std::filesystem::path& folder) noexcept;
 
-// The existing file held, for as long as the handle lives, against other
-// saves that ask the same (an advisory lock): two programs saving one file
-// at once check it and replace it one after the other. Does not wait:
-// `busy` when another save holds it now. An empty handle where the file is
-// missing or the system has no such locks.
+// The file held, for as long as the handle lives, against other saves that
+// ask the same: two programs saving one file at once check it and replace
+// it one after the other. A program that ends, however it ends, lets go.
+// Does not wait: `busy` when another save holds it now. An empty handle
+// where the system has no such locks, or (on a system that locks the file
+// itself) the file is missing.
 [[nodiscard]] File hold_against_other_saves(const std::filesystem::path& name, bool& busy) noexcept;
+
+// Where the system limits how many files a program holds open at once,
+// that limit raised (as far as the system lets a program raise it) so that
+// `wanted` more files fit beside those open now; until it is put back.
+struct OpenFileLimit {
+    std::size_t room = 0; // how many more files may be held open
+    std::uint64_t previous = 0; // the limit to put back; 0 when left as it was
+};
+[[nodiscard]] OpenFileLimit raise_open_file_limit(std::size_t wanted) noexcept;
+void restore_open_file_limit(const OpenFileLimit& raised) noexcept;
 
 void remove(const std::filesystem::path& name) noexcept;
 

@@ -2,17 +2,20 @@
 #include "FileAttributesPosix.h"
 #include "FileSystem.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -292,6 +295,22 @@ bool replace(const std::filesystem::path& source, const std::filesystem::path& t
     return ::rename(source.c_str(), target.c_str()) == 0;
 }
 
+bool move_to_free_name(const std::filesystem::path& source, const std::filesystem::path& target) noexcept
+{
+#if defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+#endif
+    // A file system that cannot rename so: a second name, taken only where
+    // it is free, then the first one gone.
+    if (::link(source.c_str(), target.c_str()) != 0)
+        return false;
+    ::unlink(source.c_str());
+    return true;
+}
+
 bool flush_folder(const std::filesystem::path& folder) noexcept
 {
     const File directory = open_file(folder, O_RDONLY | O_DIRECTORY);
@@ -311,6 +330,65 @@ File hold_against_other_saves(const std::filesystem::path& name, bool& busy) noe
             return {};
     }
     return file;
+}
+
+namespace {
+
+// Descriptors open now; a guess where the system does not list them.
+std::size_t open_descriptors() noexcept
+{
+    try {
+        std::error_code error;
+        std::size_t count = 0;
+        for (std::filesystem::directory_iterator entry("/proc/self/fd", error), end; !error && entry != end;
+             entry.increment(error))
+            ++count;
+        if (!error && count > 0)
+            return count;
+    } catch (const std::bad_alloc&) {
+    }
+    return 64;
+}
+
+} // namespace
+
+OpenFileLimit raise_open_file_limit(std::size_t wanted) noexcept
+{
+    struct rlimit limit { };
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return {};
+    // Room kept for what the program opens meanwhile: the files it reads
+    // again, their folders, the locks.
+    constexpr std::size_t reserve = 64;
+    const std::size_t used = open_descriptors() + reserve;
+    OpenFileLimit raised;
+    const rlim_t needed = static_cast<rlim_t>(used + wanted);
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < needed) {
+        struct rlimit more = limit;
+        more.rlim_cur = limit.rlim_max == RLIM_INFINITY ? needed : std::min(needed, limit.rlim_max);
+        // Some systems refuse more than their own ceiling below the hard
+        // limit (macOS: OPEN_MAX): as much as they take.
+        while (more.rlim_cur > limit.rlim_cur && ::setrlimit(RLIMIT_NOFILE, &more) != 0)
+            more.rlim_cur = limit.rlim_cur + (more.rlim_cur - limit.rlim_cur) / 2;
+        if (more.rlim_cur > limit.rlim_cur) {
+            raised.previous = static_cast<std::uint64_t>(limit.rlim_cur);
+            limit.rlim_cur = more.rlim_cur;
+        }
+    }
+    if (limit.rlim_cur == RLIM_INFINITY)
+        raised.room = wanted;
+    else if (limit.rlim_cur > used)
+        raised.room = std::min(wanted, static_cast<std::size_t>(limit.rlim_cur) - used);
+    return raised;
+}
+
+void restore_open_file_limit(const OpenFileLimit& raised) noexcept
+{
+    struct rlimit limit { };
+    if (raised.previous == 0 || ::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return;
+    limit.rlim_cur = static_cast<rlim_t>(raised.previous);
+    ::setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 void remove(const std::filesystem::path& name) noexcept

@@ -5,11 +5,15 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// After windows.h, which it needs.
+#include <aclapi.h>
 
 #include <algorithm>
 #include <mutex>
 #include <new>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelvadrin::os {
@@ -25,10 +29,35 @@ File adopt(HANDLE handle) noexcept
     return File(handle == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<std::intptr_t>(handle));
 }
 
+// Another program may hold a file for a moment (another save reading or
+// checking it, a virus scanner, the search indexer): an open or a rename it
+// blocks is tried again, for ten seconds at most. A rename over a file that
+// is open fails as if it were not allowed.
+template <class Attempt> bool again_while_held(const Attempt& attempt, bool renaming = false) noexcept
+{
+    const ULONGLONG until = GetTickCount64() + 10'000;
+    for (;;) {
+        if (attempt())
+            return true;
+        const DWORD error = GetLastError();
+        const bool held = error == ERROR_SHARING_VIOLATION || (renaming && error == ERROR_ACCESS_DENIED);
+        if (!held || GetTickCount64() >= until) {
+            SetLastError(error);
+            return false;
+        }
+        Sleep(50);
+    }
+}
+
 File open_file(const std::filesystem::path& name, DWORD access, DWORD share, DWORD disposition) noexcept
 {
-    return adopt(
-        CreateFileW(name.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    again_while_held([&] {
+        handle
+            = CreateFileW(name.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+        return handle != INVALID_HANDLE_VALUE;
+    });
+    return adopt(handle);
 }
 
 // Chunks that one ReadFile or WriteFile call takes.
@@ -51,15 +80,51 @@ wchar_t upper(wchar_t c) noexcept
 // console's handler runs on a thread of its own.
 std::mutex interrupt_mutex;
 std::vector<std::wstring>* interrupt_names = nullptr;
+// The temporary files still open, which no name can remove (they are not
+// shared): each is marked through its handle, and goes when it closes.
+std::vector<std::pair<std::wstring, HANDLE>>* open_temporaries = nullptr;
+
+// Under interrupt_mutex.
+HANDLE open_handle_of(const std::wstring& name) noexcept
+{
+    if (open_temporaries != nullptr) {
+        for (const auto& [open_name, handle] : *open_temporaries) {
+            if (open_name == name)
+                return handle;
+        }
+    }
+    return INVALID_HANDLE_VALUE;
+}
 
 BOOL WINAPI remove_and_end(DWORD) noexcept
 {
     const std::lock_guard lock(interrupt_mutex);
-    if (interrupt_names != nullptr) {
-        for (const std::wstring& name : *interrupt_names)
+    if (interrupt_names == nullptr)
+        return FALSE;
+    for (const std::wstring& name : *interrupt_names) {
+        const HANDLE open = open_handle_of(name);
+        FILE_DISPOSITION_INFO remove{TRUE};
+        if (open == INVALID_HANDLE_VALUE
+            || !SetFileInformationByHandle(open, FileDispositionInfo, &remove, sizeof remove))
             DeleteFileW(name.c_str());
     }
     return FALSE; // and on to the system's handler, which ends the program
+}
+
+// ".map.con.kelvadrin-lock" beside the script: what it is, should it ever
+// be seen; cut where a long name would leave no room for its tail.
+std::filesystem::path lock_name(const std::filesystem::path& name)
+{
+    constexpr std::wstring_view tail = L".kelvadrin-lock";
+    constexpr std::size_t longest = 255 - 1 - tail.size();
+    std::wstring file = name.filename().native();
+    if (file.size() > longest) {
+        std::size_t size = longest;
+        while (size > 0 && file[size] >= 0xDC00 && file[size] <= 0xDFFF)
+            --size; // not between the halves of a pair
+        file.resize(size);
+    }
+    return name.parent_path() / (L"." + file + std::wstring(tail));
 }
 
 } // namespace
@@ -145,6 +210,12 @@ bool File::close() noexcept
 {
     if (handle_ == -1)
         return true;
+    {
+        const std::lock_guard lock(interrupt_mutex);
+        if (open_temporaries != nullptr)
+            std::erase_if(
+                *open_temporaries, [this](const auto& open) { return open.second == native(*this); });
+    }
     const BOOL closed = CloseHandle(native(*this));
     handle_ = -1;
     return closed != 0;
@@ -192,14 +263,22 @@ File open_to_write(const std::filesystem::path& name, bool truncate) noexcept
     return file;
 }
 
-// Its security is the folder's until ReplaceFileW gives it the old file's;
-// its name is hidden meanwhile.
+// Its security is the folder's until copy_attributes gives it the old
+// file's; no other program may open or remove it meanwhile, and its name is
+// hidden. Opened so that an interrupt can remove it while it is open.
 File create_new(const std::filesystem::path& name, bool, Creation& creation) noexcept
 {
-    File file = adopt(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    File file = adopt(CreateFileW(name.c_str(), GENERIC_WRITE | WRITE_DAC | DELETE, 0, nullptr, CREATE_NEW,
         FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, nullptr));
     if (file.is_open()) {
         creation = Creation::made;
+        const std::lock_guard lock(interrupt_mutex);
+        try {
+            if (open_temporaries == nullptr)
+                open_temporaries = new std::vector<std::pair<std::wstring, HANDLE>>; // as long as the handler
+            open_temporaries->emplace_back(name.native(), native(file));
+        } catch (const std::bad_alloc&) {
+        }
         return file;
     }
     switch (GetLastError()) {
@@ -236,12 +315,35 @@ bool lets_files_be_replaced(const std::filesystem::path&) noexcept
     return true;
 }
 
-// ReplaceFileW carries the old file's attributes and security over.
-bool copy_attributes(File&, const std::filesystem::path&) noexcept
+// The access list as the old file has it, protected from the folder's or
+// taking what the folder passes on as the old one did, and the time it was
+// made; its attributes come with the replace. A file system that keeps no
+// access lists (FAT) has none to give.
+bool copy_attributes(File& file, const std::filesystem::path& model) noexcept
 {
-    return true;
+    WIN32_FILE_ATTRIBUTE_DATA times{};
+    if (GetFileAttributesExW(model.c_str(), GetFileExInfoStandard, &times))
+        SetFileTime(native(file), &times.ftCreationTime, nullptr, nullptr);
+    PACL list = nullptr;
+    PSECURITY_DESCRIPTOR security = nullptr;
+    if (GetNamedSecurityInfoW(model.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+            &list, nullptr, &security)
+        != ERROR_SUCCESS)
+        return true;
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    GetSecurityDescriptorControl(security, &control, &revision);
+    const SECURITY_INFORMATION which = DACL_SECURITY_INFORMATION
+        | ((control & SE_DACL_PROTECTED) != 0 ? PROTECTED_DACL_SECURITY_INFORMATION
+                                              : UNPROTECTED_DACL_SECURITY_INFORMATION);
+    const DWORD set = SetSecurityInfo(native(file), SE_FILE_OBJECT, which, nullptr, nullptr, list, nullptr);
+    LocalFree(security);
+    return set == ERROR_SUCCESS;
 }
 
+// One rename over the old file: the name never goes missing, as it would
+// between the steps of ReplaceFileW (the old file moved away, then the new
+// one in).
 bool replace(const std::filesystem::path& source, const std::filesystem::path& target) noexcept
 {
     const DWORD attributes = GetFileAttributesW(target.c_str());
@@ -251,28 +353,56 @@ bool replace(const std::filesystem::path& source, const std::filesystem::path& t
     // attributes, or none for a new file.
     SetFileAttributesW(
         source.c_str(), attributes != INVALID_FILE_ATTRIBUTES ? attributes : FILE_ATTRIBUTE_NORMAL);
-    if (attributes != INVALID_FILE_ATTRIBUTES
-        && ReplaceFileW(
-            target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
-        return true;
-    // A new file, or a file system that cannot replace in one step.
-    return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-        != 0;
+    return again_while_held(
+        [&] {
+            return MoveFileExW(
+                       source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                != 0;
+        },
+        true);
 }
 
-// MOVEFILE_WRITE_THROUGH and ReplaceFileW write the new name through.
+bool move_to_free_name(const std::filesystem::path& source, const std::filesystem::path& target) noexcept
+{
+    SetFileAttributesW(source.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+// MOVEFILE_WRITE_THROUGH writes the new name through.
 bool flush_folder(const std::filesystem::path&) noexcept
 {
     return true;
 }
 
-// Not held: a lock on Windows would keep every other program from reading
-// the file meanwhile.
-File hold_against_other_saves(const std::filesystem::path&, bool& busy) noexcept
+// A lock on the script itself would keep every other program from reading
+// it, and a script held open cannot be replaced: the lock is a hidden file
+// beside it that no one else may open while it exists, and that the system
+// removes with the last handle, however the program ends.
+File hold_against_other_saves(const std::filesystem::path& name, bool& busy) noexcept
 {
     busy = false;
+    try {
+        const std::filesystem::path lock = lock_name(name);
+        File file = adopt(CreateFileW(lock.c_str(), GENERIC_READ | DELETE, 0, nullptr, OPEN_ALWAYS,
+            FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        if (file.is_open())
+            return file;
+        // Open elsewhere, or removed but not yet gone.
+        const DWORD error = GetLastError();
+        busy = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED
+            || error == ERROR_DELETE_PENDING;
+    } catch (const std::bad_alloc&) {
+    }
     return {};
 }
+
+// Handles are not limited so.
+OpenFileLimit raise_open_file_limit(std::size_t wanted) noexcept
+{
+    return {wanted, 0};
+}
+
+void restore_open_file_limit(const OpenFileLimit&) noexcept { }
 
 void remove(const std::filesystem::path& name) noexcept
 {

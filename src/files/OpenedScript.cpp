@@ -24,12 +24,13 @@ std::optional<FileIdentity> OpenedScript::read_as(const std::filesystem::path& t
     return now && is_opened(target, now) ? identity_ : std::nullopt;
 }
 
-FileFailure OpenedScript::save(const std::filesystem::path& target, std::string_view text)
+SaveOutcome OpenedScript::save(const std::filesystem::path& target, std::string_view text)
 {
-    const FileFailure failure = write_script_file(ScriptSave{target, {text}, read_as(target)});
-    if (failure == FileFailure::none)
+    const ScriptSave save{target, {text}, read_as(target)};
+    SaveOutcome outcome = write_script_files(std::span<const ScriptSave>(&save, 1));
+    if (outcome.failure == FileFailure::none)
         saved(target, text);
-    return failure;
+    return outcome;
 }
 
 void OpenedScript::saved(const std::filesystem::path& target, std::string_view text)

@@ -5,6 +5,7 @@
 
 #include "FileIdentity.h"
 #include "ScriptReading.h"
+#include "ScriptSaving.h"
 
 #include <filesystem>
 #include <optional>
@@ -26,8 +27,8 @@ public:
 
     // Saves the text to `target` as a window's "Speichern" does: checked
     // against the opened script where `target` is that script, and
-    // remembered as it is then.
-    [[nodiscard]] FileFailure save(const std::filesystem::path& target, std::string_view text);
+    // remembered as it is then. A failure's message is save_failure_message.
+    [[nodiscard]] SaveOutcome save(const std::filesystem::path& target, std::string_view text);
 
     // After a save of `text` to `target` succeeded: when it replaced the
     // opened script, a later save over it checks for the text just written.

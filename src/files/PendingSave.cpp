@@ -124,7 +124,7 @@ template <class Make> os::Creation name_temporary(const fs::path& target, fs::pa
 
 } // namespace
 
-FileFailure PendingSave::prepare(bool stay_unnamed)
+FileFailure PendingSave::prepare(bool stay_open)
 {
     const std::optional<fs::path> target = link_target(save_.name);
     if (!target || os::is_device_name(*target))
@@ -156,9 +156,9 @@ FileFailure PendingSave::prepare(bool stay_unnamed)
         return made;
     if (const FileFailure written = write_temporary(existing); written != FileFailure::none)
         return written;
-    // An unnamed file stays open, its only handle, until it is put in place.
-    // A named one is closed now: Windows replaces only closed files.
-    if (temporary_.empty() && stay_unnamed)
+    // An unnamed file stays open, its only handle, until it is put in place;
+    // a named one too, so that no other program may remove it meanwhile.
+    if (stay_open)
         return FileFailure::none;
     if (temporary_.empty())
         return name_and_close() ? FileFailure::none : FileFailure::stream_write;
@@ -291,13 +291,40 @@ FileFailure PendingSave::put_in_place()
         return changed;
     if (const FileFailure changed = check_content(); changed != FileFailure::none)
         return changed;
-    if (temporary_.empty() && !name_and_close())
+    for (const fs::path& left : left_)
+        os::remove(left);
+    // Windows replaces only closed files.
+    if (temporary_.empty() ? !name_and_close() : !file_.close())
         return FileFailure::stream_write;
+    const std::optional<FileIdentity> old_file = os::identity_of(target_);
+    const std::optional<FileIdentity> new_file = os::identity_of(temporary_);
     if (!passes(hook_, SaveStep::replace) || !os::replace(temporary_, target_))
-        return FileFailure::stream_write;
+        return after_failed_replace(old_file, new_file);
     os::keep_on_interrupt(temporary_);
     temporary_.clear();
     return FileFailure::none;
+}
+
+// Whatever a failed replace did, a whole text stays under a name: the
+// temporary file goes only where the old file is found in its place.
+FileFailure PendingSave::after_failed_replace(
+    const std::optional<FileIdentity>& old_file, const std::optional<FileIdentity>& new_file)
+{
+    const std::optional<FileIdentity> now = os::identity_of(target_);
+    if (now == old_file)
+        return FileFailure::stream_write;
+    // The new file took the name though the system said it did not; or
+    // nothing has it, and the new file takes it now.
+    const bool in_place = now && new_file && now->same_file(*new_file);
+    if (in_place
+        || (!now && passes(hook_, SaveStep::take_free_name) && os::move_to_free_name(temporary_, target_))) {
+        os::keep_on_interrupt(temporary_);
+        temporary_.clear();
+        return FileFailure::none;
+    }
+    os::keep_on_interrupt(temporary_);
+    kept_ = std::exchange(temporary_, {});
+    return FileFailure::kept;
 }
 
 fs::path PendingSave::folder() const
@@ -305,17 +332,18 @@ fs::path PendingSave::folder() const
     return folder_of(target_);
 }
 
-void remove_left_temporaries(std::span<const std::unique_ptr<PendingSave>> saves)
+void find_left_temporaries(std::span<const std::unique_ptr<PendingSave>> saves)
 {
-    // Per folder: the names of its targets as temporary names hold them, and
-    // the temporary files of this batch, which are not left over.
-    std::map<fs::path, std::pair<std::set<fs::path::string_type>, std::set<fs::path>>> folders;
+    // Per folder: its targets' saves by their names as temporary names hold
+    // them, and the temporary files of this batch, which are not left over.
+    std::map<fs::path, std::pair<std::map<fs::path::string_type, PendingSave*>, std::set<fs::path>>> folders;
     for (const std::unique_ptr<PendingSave>& save : saves) {
         if (!save->replaces())
             continue;
         auto& [targets, own] = folders[save->folder()];
         const fs::path::string_type name = save->target().filename().native();
-        targets.insert({name, cut_name(name, 32)});
+        targets.try_emplace(name, save.get());
+        targets.try_emplace(cut_name(name, 32), save.get());
         own.insert(save->temporary());
     }
     for (const auto& [folder, names] : folders) {
@@ -325,8 +353,9 @@ void remove_left_temporaries(std::span<const std::unique_ptr<PendingSave>> saves
              entry.increment(error)) {
             const std::optional<fs::path::string_type> target
                 = target_in_temporary_name(entry->path().filename().native());
-            if (target && targets.contains(*target) && !own.contains(entry->path()))
-                os::remove(entry->path());
+            const auto save = target ? targets.find(*target) : targets.end();
+            if (save != targets.end() && !own.contains(entry->path()))
+                save->second->left_behind(entry->path());
         }
     }
 }

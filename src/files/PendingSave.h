@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
+#include <vector>
 
 namespace kelvadrin {
 
@@ -26,9 +28,10 @@ public:
     PendingSave(PendingSave&&) = delete;
     ~PendingSave() { drop_temporary(); }
 
-    // `stay_unnamed`: the temporary file may stay open without a name until
-    // it is put in place; a large batch names them, as each needs a handle.
-    FileFailure prepare(bool stay_unnamed);
+    // `stay_open`: the temporary file may stay open (without a name, where
+    // the system has such files) until it is put in place; a batch larger
+    // than the system lets a program hold open names and closes the rest.
+    FileFailure prepare(bool stay_open);
     // Whether the file is still the one that was read, by what the system
     // says of it (its content is checked only once it is held).
     FileFailure check();
@@ -39,6 +42,11 @@ public:
     [[nodiscard]] const std::filesystem::path& target() const noexcept { return target_; }
     // Empty while the temporary file has no name.
     [[nodiscard]] const std::filesystem::path& temporary() const noexcept { return temporary_; }
+    // The temporary file left with the new text after a failed replace.
+    [[nodiscard]] const std::filesystem::path& kept() const noexcept { return kept_; }
+    // A temporary file that an earlier save of this file left, to remove
+    // once the file is held.
+    void left_behind(std::filesystem::path name) { left_.push_back(std::move(name)); }
 
 private:
     enum class Way { replace, direct };
@@ -47,6 +55,8 @@ private:
     FileFailure write_temporary(bool existing);
     FileFailure hold(os::File& held);
     FileFailure check_content();
+    FileFailure after_failed_replace(
+        const std::optional<FileIdentity>& old_file, const std::optional<FileIdentity>& new_file);
     bool write_pieces(os::File& file);
     bool give_name();
     bool name_and_close();
@@ -59,11 +69,14 @@ private:
     Way way_ = Way::replace;
     os::File file_; // the temporary file while it is open
     std::filesystem::path temporary_; // the temporary file's name, once it has one
+    std::filesystem::path kept_;
+    std::vector<std::filesystem::path> left_;
 };
 
-// Removes the temporary files that an earlier save of these files left
-// behind, when the machine went down between naming one and putting it in
-// place; each folder is looked through once.
-void remove_left_temporaries(std::span<const std::unique_ptr<PendingSave>> saves);
+// Finds the temporary files that an earlier save of these files left behind
+// (a kill or a crash between naming one and putting it in place), each
+// folder looked through once; each save removes its file's while it holds
+// the file, so that no other save's file is taken for one.
+void find_left_temporaries(std::span<const std::unique_ptr<PendingSave>> saves);
 
 } // namespace kelvadrin

@@ -20,7 +20,19 @@ namespace kelvadrin {
 // written over the whole save. Failing unnamed_file stands for a system or
 // file system that has no files without a name; `wait` is asked before each
 // pause while another save holds the file, and failing it gives up at once.
-enum class SaveStep { unnamed_file, named_file, write, attributes, flush, wait, check, replace };
+// After a failed replace that left no file in the old one's place, the new
+// one is moved into its free name (take_free_name).
+enum class SaveStep {
+    unnamed_file,
+    named_file,
+    write,
+    attributes,
+    flush,
+    wait,
+    check,
+    replace,
+    take_free_name
+};
 using SaveHook = std::function<bool(SaveStep step, std::size_t piece)>;
 
 struct ScriptSave {
@@ -42,6 +54,9 @@ struct SaveOutcome {
     // failed after the ones before it had taken theirs, or when flushing the
     // folders failed once all had.
     std::size_t replaced = 0;
+    // Where the failed file's new text is, when its replace failed and the
+    // old file was not found in its place afterwards (failure `kept`).
+    std::filesystem::path kept;
 };
 
 // Replaces each file with its text, all or nothing: every new text is
@@ -58,7 +73,10 @@ struct SaveOutcome {
 // cannot_create when a file cannot be written at all (a missing folder, a
 // folder's name, a file the user may not write, a link that leads nowhere, a
 // device's name, no room for a new file) and with stream_write when writing
-// or replacing fails.
+// or replacing fails, the old file left in its place. A replace that fails
+// and leaves some other file (or none) there keeps the new text under its
+// temporary name, which `kept` gives, and fails with `kept`: it is removed
+// only where the old file is known to be whole in its place.
 [[nodiscard]] SaveOutcome write_script_files(std::span<const ScriptSave> saves, const SaveHook& hook = {});
 
 // Whether `target` names the script read from `name` (as resolved_name gave
@@ -78,7 +96,8 @@ struct SaveOutcome {
     const std::filesystem::path& name, const FileIdentity& identity, const std::filesystem::path& target);
 
 // The message for the file a batch failed on, with `name` as for
-// file_failure_message. Once files before it have taken their place,
+// file_failure_message, and for `kept` the kept file's name in UTF-8. Once
+// files before it have taken their place,
 // "nothing was written" is not true of the batch: it says instead that this
 // file was not replaced.
 [[nodiscard]] std::string save_failure_message(const SaveOutcome& outcome, std::string_view name);

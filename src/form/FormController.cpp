@@ -38,6 +38,30 @@ Message unmappable(std::string_view where, char32_t character)
 }
 
 constexpr Field echo_fields[] = {Field::echo_x, Field::echo_y, Field::echo_z};
+constexpr Field offset_fields[] = {Field::offset_x, Field::offset_y, Field::offset_z};
+constexpr Field corner_fields[] = {Field::corner_x1, Field::corner_z1, Field::corner_x2, Field::corner_z2};
+
+// The field that holds a number the plan was given.
+constexpr Field field_of(PlanInput input) noexcept
+{
+    switch (input) {
+    case PlanInput::offset_x:
+        return Field::offset_x;
+    case PlanInput::offset_y:
+        return Field::offset_y;
+    case PlanInput::offset_z:
+        return Field::offset_z;
+    case PlanInput::corner_x1:
+        return Field::corner_x1;
+    case PlanInput::corner_z1:
+        return Field::corner_z1;
+    case PlanInput::corner_x2:
+        return Field::corner_x2;
+    case PlanInput::corner_z2:
+        break;
+    }
+    return Field::corner_z2;
+}
 
 } // namespace
 
@@ -98,10 +122,10 @@ void FormController::typed_unmappable(Box box, std::size_t line, char32_t charac
 // text lacks. Whether the texts are numbers is the shift's to find.
 std::optional<ShiftPlan> FormController::read_plan()
 {
-    // The fields in order, from `first`; false once one holds such a character.
-    const auto read = [this](auto& texts, std::size_t first) {
+    // The fields in order; false once one holds such a character.
+    const auto read = [this](auto& texts, const auto& fields) {
         for (std::size_t i = 0; i < texts.size(); ++i) {
-            const auto field = static_cast<Field>(first + i);
+            const Field field = fields[i];
             ControlText text = view_.field_text(field);
             if (const auto& bad = text.unmappable) {
                 view_.focus_field(field);
@@ -114,7 +138,7 @@ std::optional<ShiftPlan> FormController::read_plan()
     };
     OffsetTexts offsets;
     std::optional<CornerTexts> corners;
-    if (!read(offsets, 0) || (view_.area_ticked() && !read(corners.emplace(), offsets.size())))
+    if (!read(offsets, offset_fields) || (view_.area_ticked() && !read(corners.emplace(), corner_fields)))
         return std::nullopt;
     return ShiftPlan(
         std::move(offsets), std::move(corners), view_.whole_map_ticked(), view_.decimal_separator());
@@ -157,8 +181,7 @@ void FormController::shift_into_lower_box()
         return;
     }
     const ShiftFailure& failure = *result.failure;
-    const std::optional<Field> field
-        = failure.given ? std::optional(static_cast<Field>(*failure.given)) : std::nullopt;
+    const std::optional<Field> field = failure.given ? std::optional(field_of(*failure.given)) : std::nullopt;
     unfinished_ = Unfinished{failure.line, field};
     mark_failing_line();
     if (field)
@@ -240,13 +263,13 @@ void FormController::save_lower_box()
     std::error_code no_folder;
     save_folder_ = std::filesystem::absolute(target->path, no_folder).parent_path();
     save_in_opened_folder_ = false;
-    FileFailure failure = FileFailure::none;
+    SaveOutcome outcome;
     {
         const Busy busy(view_);
-        failure = opened_.save(target->path, view_.box_bytes(Box::lower));
+        outcome = opened_.save(target->path, view_.box_bytes(Box::lower));
     }
-    if (failure != FileFailure::none)
-        view_.show_error({file_failure_message(failure, target->shown)});
+    if (outcome.failure != FileFailure::none)
+        view_.show_error({save_failure_message(outcome, target->shown)});
     else
         lower_unsaved_ = false;
 }

@@ -17,8 +17,8 @@
 namespace kelvadrin::form {
 
 // The single-line fields. The offsets and corners come in the order "Start"
-// reads them (a failure names them by that place); the echoes show the last
-// coordinates read.
+// reads them (a failure names its number by a PlanInput, which the
+// controller takes to its field); the echoes show the last coordinates read.
 enum class Field {
     offset_x,
     offset_y,

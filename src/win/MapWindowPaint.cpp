@@ -125,7 +125,7 @@ void MapWindow::draw_area(HDC dc, bool fill)
     const std::optional<map::Area>& area = model_.area();
     if (!area)
         return;
-    const map::ScreenRect on_screen = model_.view().to_screen(area->bounds(), area_slack);
+    const map::ScreenRect on_screen = model_.view().to_screen(map::bounds_of(*area), area_slack);
     RECT rect{static_cast<LONG>(std::floor(on_screen.left)), static_cast<LONG>(std::floor(on_screen.top)),
         static_cast<LONG>(std::floor(on_screen.right)) + 1,
         static_cast<LONG>(std::floor(on_screen.bottom)) + 1};

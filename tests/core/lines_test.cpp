@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -94,8 +95,8 @@ std::string normalized_by_hand(std::string_view bytes)
     return text;
 }
 
-// Across the 64-byte blocks the breaks are found in.
-TEST(Lines, NormalisationAcrossBlocks)
+// Line breaks of every kind on each side of the 64-byte blocks they are found in.
+std::vector<std::string> texts_across_blocks()
 {
     using namespace std::string_literals;
     std::vector<std::string> texts{
@@ -103,10 +104,76 @@ TEST(Lines, NormalisationAcrossBlocks)
     for (const std::size_t at : {62U, 63U, 64U, 65U, 127U, 128U})
         for (const std::string& breaks : {"\r\n"s, "\r"s, "\n"s, "\n\r"s, "\r\r\n"s})
             texts.push_back(std::string(at, 'x') + breaks + std::string(70, 'y') + "\n");
-    for (const std::string& bytes : texts) {
+    return texts;
+}
+
+template <LineBreaks Breaks>
+std::vector<std::string_view> lines_of(std::string_view text, bool* lone = nullptr)
+{
+    std::vector<std::string_view> lines;
+    LineReader<Breaks> reader(text);
+    for (std::string_view line; reader.next(line);)
+        lines.push_back(line);
+    if (lone != nullptr)
+        *lone = reader.lone_breaks();
+    return lines;
+}
+
+TEST(Lines, NormalisationAcrossBlocks)
+{
+    for (const std::string& bytes : texts_across_blocks()) {
         const std::string text = normalize_line_breaks(bytes);
         EXPECT_EQ(text, normalized_by_hand(bytes)) << testing::PrintToString(bytes);
         EXPECT_EQ(normalized_size(bytes), text.size()) << testing::PrintToString(bytes);
+    }
+}
+
+// A file's bytes read with any line break are the lines loading gives them.
+TEST(Lines, AnyBreakEndsALineAsLoadingMakesIt)
+{
+    for (const std::string& bytes : texts_across_blocks()) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        const std::string text = normalize_line_breaks(bytes);
+        bool lone = false;
+        const std::vector<std::string_view> lines = lines_of<LineBreaks::any>(bytes, &lone);
+        const std::vector<std::string_view> loaded = lines_of<LineBreaks::crlf_only>(text);
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()),
+            std::vector<std::string>(loaded.begin(), loaded.end()));
+        EXPECT_EQ(lone, text != bytes);
+    }
+}
+
+// Copied in runs that end anywhere but between a CR and its LF, the bytes
+// come out as loading makes them; cut into pieces, each piece has the lines
+// the whole has.
+TEST(Lines, RunsAndPiecesKeepTheLines)
+{
+    for (const std::string& bytes : texts_across_blocks()) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        for (const std::size_t step : {1U, 5U, 63U, 64U, 100U}) {
+            std::string copied;
+            for (std::size_t at = 0; at < bytes.size();) {
+                std::size_t end = std::min(at + step, bytes.size());
+                if (end < bytes.size() && bytes[end - 1] == '\r' && bytes[end] == '\n')
+                    ++end;
+                append_with_crlf(copied, bytes, at, end);
+                at = end;
+            }
+            EXPECT_EQ(copied, normalize_line_breaks(bytes)) << step;
+            for (const LineBreaks breaks : {LineBreaks::any, LineBreaks::crlf_only}) {
+                std::string joined;
+                std::size_t lines = 0;
+                for (const std::string_view piece : cut_after_line_breaks(bytes, step, breaks)) {
+                    joined += piece;
+                    lines += breaks == LineBreaks::any ? lines_of<LineBreaks::any>(piece).size()
+                                                       : lines_of<LineBreaks::crlf_only>(piece).size();
+                }
+                EXPECT_EQ(joined, bytes) << step;
+                EXPECT_EQ(lines,
+                    breaks == LineBreaks::any ? lines_of<LineBreaks::any>(bytes).size() : count_lines(bytes))
+                    << step;
+            }
+        }
     }
 }
 

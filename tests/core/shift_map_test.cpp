@@ -227,17 +227,19 @@ TEST(ShiftMap, FailureNamesTheGivenNumberAtFault)
         OffsetTexts offsets;
         std::optional<CornerTexts> area;
         std::string line;
-        std::optional<std::size_t> given;
+        std::optional<PlanInput> given;
     };
     const Row rows[] = {
         {"the line's own coordinate", zero, anywhere, "Object.absolutePosition 1/x/3", std::nullopt},
         {"overflow", {"1E308", "0", "0"}, anywhere, "Object.absolutePosition 1E308/2/3", std::nullopt},
-        {"offset of x", {"x", "0", "0"}, anywhere, "Object.absolutePosition 1/2/3", 0},
-        {"offset of z", {"0", "0", "z"}, anywhere, "Object.absolutePosition 1/2/3", 2},
-        {"first corner's z", zero, CornerTexts{"0", "z1", "9", "9"}, "Object.absolutePosition 1/2/3", 4},
+        {"offset of x", {"x", "0", "0"}, anywhere, "Object.absolutePosition 1/2/3", PlanInput::offset_x},
+        {"offset of z", {"0", "0", "z"}, anywhere, "Object.absolutePosition 1/2/3", PlanInput::offset_z},
+        {"first corner's z", zero, CornerTexts{"0", "z1", "9", "9"}, "Object.absolutePosition 1/2/3",
+            PlanInput::corner_z1},
         {"second corner's x, the first bad", zero, CornerTexts{"0", "0", "x2", "z2"},
-            "Object.absolutePosition 1/2/3", 5},
-        {"offset inside the area", {"0", "y", "0"}, square, "Object.absolutePosition 1/2/3", 1},
+            "Object.absolutePosition 1/2/3", PlanInput::corner_x2},
+        {"offset inside the area", {"0", "y", "0"}, square, "Object.absolutePosition 1/2/3",
+            PlanInput::offset_y},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -83,11 +83,11 @@ TEST_F(SaveSafety, OpenedScriptChecksTheBytesItSaved)
     const ScriptRead read = read_script_file(target);
     OpenedScript opened;
     opened.opened(target, read.identity);
-    ASSERT_EQ(opened.save(target, "mine"), FileFailure::none);
+    ASSERT_EQ(opened.save(target, "mine").failure, FileFailure::none);
     const fs::file_time_type time = fs::last_write_time(target);
     put_file(target, "MINE");
     fs::last_write_time(target, time);
-    EXPECT_EQ(opened.save(target, "again"), FileFailure::changed);
+    EXPECT_EQ(opened.save(target, "again").failure, FileFailure::changed);
     EXPECT_EQ(file_contents(target), "MINE");
 }
 
@@ -194,6 +194,77 @@ TEST_F(SaveSafety, LargeBatchEndedLeavesNothing)
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
         EXPECT_EQ(folder_.entries().size(), files);
         EXPECT_EQ(file_contents(saves.back().name), "old");
+    }
+}
+
+// A batch of 300 files killed in each phase of its save, with the limit on
+// open files below the batch's size: every file holds its old text or its
+// new one (new for those replaced before the kill), and nothing is left
+// beside them but, in the instant of a replace, the one file being put in
+// place, which the next save removes. Where even the hard limit leaves no
+// room for the batch, the files beyond it are named at once and may be
+// left; the next save removes those too.
+TEST_F(SaveSafety, KilledBatchLeavesNothing)
+{
+    constexpr std::size_t files = 300;
+    struct Row {
+        const char* name;
+        SaveStep step;
+        std::size_t at; // the kill comes at this call of the step, from 1
+        rlim_t soft, hard; // the limit on open files; 0: the hard one as it is
+        std::size_t replaced; // files holding the new text after the kill
+        std::size_t left; // at most this many left beside them
+    };
+    const Row rows[] = {
+        {"writing the first file", SaveStep::write, 1, 128, 0, 0, 0},
+        {"writing the last file", SaveStep::write, files, 128, 0, 0, 0},
+        {"flushing the last file", SaveStep::flush, files, 128, 0, 0, 0},
+        // Each file is checked as it is prepared, then all again, then each
+        // before its replace.
+        {"checking all before the first replace", SaveStep::check, files + 1, 128, 0, 0, 0},
+        {"replacing the first file", SaveStep::replace, 1, 128, 0, 0, 1},
+        {"replacing the 150th file", SaveStep::replace, 150, 128, 0, 149, 1},
+        {"replacing the last file", SaveStep::replace, files, 128, 0, files - 1, 1},
+        {"writing the last file, hard limit below the batch", SaveStep::write, files, 128, 128, 0, files},
+    };
+    std::vector<std::string> texts;
+    std::vector<ScriptSave> saves;
+    for (std::size_t i = 0; i < files; ++i)
+        texts.push_back("new " + std::to_string(i));
+    for (std::size_t i = 0; i < files; ++i)
+        saves.push_back({folder_ / ("m" + std::to_string(i) + ".con"), {texts[i]}, std::nullopt});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (std::size_t i = 0; i < files; ++i)
+            put_file(saves[i].name, "old " + std::to_string(i));
+        const int status = run_in_child([&] {
+            rlimit limit{};
+            ::getrlimit(RLIMIT_NOFILE, &limit);
+            limit.rlim_cur = row.soft;
+            if (row.hard != 0)
+                limit.rlim_max = row.hard;
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+            std::size_t calls = 0;
+            const auto kill_at = [&](SaveStep step, std::size_t) {
+                if (step == row.step && ++calls == row.at)
+                    ::raise(SIGKILL);
+                return true;
+            };
+            (void)write_script_files(saves, kill_at);
+            return 0;
+        });
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        std::size_t replaced = 0;
+        for (std::size_t i = 0; i < files; ++i) {
+            const std::string text = file_contents(saves[i].name);
+            EXPECT_TRUE(text == "old " + std::to_string(i) || text == texts[i]) << text;
+            if (text == texts[i])
+                ++replaced;
+        }
+        EXPECT_EQ(replaced, row.replaced);
+        EXPECT_LE(folder_.entries().size(), files + row.left);
+        EXPECT_EQ(write_script_files(saves).failure, FileFailure::none);
+        EXPECT_EQ(folder_.entries().size(), files);
     }
 }
 

@@ -4,9 +4,12 @@
 #include "ScriptSaving.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 namespace kelvadrin {
@@ -218,6 +221,147 @@ TEST_F(ScriptFile, FailedReplaceLeavesNoTemporaryFile)
     EXPECT_EQ(folder_.entries(), std::vector<std::string>{"out.con"});
 }
 
+// The temporary file of a save of map.con: hidden, ".map.con.kelvadrin-"
+// and eight hex digits (not the lock beside it on Windows).
+fs::path temporary_of(const TempFolder& folder)
+{
+    for (const std::string& name : folder.entries()) {
+        if (name.starts_with(".map.con.kelvadrin-") && !name.ends_with("-lock"))
+            return folder / name;
+    }
+    return {};
+}
+
+// The file a message says the new text is kept in.
+fs::path kept_in(const std::string& message)
+{
+    constexpr std::string_view kept = "; its new text is kept in ";
+    const std::size_t at = message.find(kept);
+    if (at == std::string::npos)
+        return {};
+    const std::string name = message.substr(at + kept.size());
+    return fs::path(std::u8string(name.begin(), name.end()));
+}
+
+struct FailedReplaceCase {
+    const char* name;
+    // What the system did before it said the replace failed.
+    std::function<void(const fs::path& target, const fs::path& temporary)> done;
+    bool free_name_taken; // moving the new file into a name left free fails too
+    FileFailure failure;
+    const char* target; // what the script's name holds then; "" none
+    friend void PrintTo(const FailedReplaceCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class FailedReplace : public ScriptFile, public ::testing::WithParamInterface<FailedReplaceCase> { };
+
+// Whatever the replace did before it failed, a whole text (the old one or
+// the new one) stays under a name the message gives: the script's, or the
+// file the new text is kept in.
+TEST_P(FailedReplace, LeavesAWholeTextUnderANameTheMessageGives)
+{
+    const FailedReplaceCase& c = GetParam();
+    const fs::path target = folder_ / "map.con";
+    put_file(target, "old");
+    const auto failing = [&](SaveStep step, std::size_t) {
+        if (step == SaveStep::replace)
+            c.done(target, temporary_of(folder_));
+        return step != SaveStep::replace && !(c.free_name_taken && step == SaveStep::take_free_name);
+    };
+    const SaveOutcome outcome
+        = write_script_files(std::vector<ScriptSave>{{target, {"new"}, file_identity(target)}}, failing);
+    EXPECT_EQ(outcome.failure, c.failure);
+    EXPECT_EQ(fs::exists(target) ? file_contents(target) : "", c.target);
+    const std::string message = save_failure_message(outcome, "map.con");
+    std::vector<std::string> expected;
+    if (*c.target != '\0')
+        expected.push_back("map.con");
+    if (c.failure == FileFailure::kept) {
+        const fs::path kept = kept_in(message);
+        EXPECT_EQ(kept, outcome.kept);
+        EXPECT_EQ(file_contents(kept), "new") << message;
+        expected.push_back(kept.filename().string());
+    } else {
+        EXPECT_EQ(message, c.failure == FileFailure::none ? "" : "Stream write error");
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder_.entries(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScriptFile, FailedReplace,
+    ::testing::Values(
+        // Held open by another program, or no right to remove it (ReplaceFileW's
+        // ERROR_UNABLE_TO_REMOVE_REPLACED).
+        FailedReplaceCase{"nothing_moved", [](const fs::path&, const fs::path&) {}, false,
+            FileFailure::stream_write, "old"},
+        // ReplaceFileW without a backup name (ERROR_UNABLE_TO_MOVE_REPLACEMENT),
+        // or its steps cut short: the old file gone, the new one beside it.
+        FailedReplaceCase{"old_file_gone",
+            [](const fs::path& target, const fs::path&) { fs::remove(target); }, false, FileFailure::none,
+            "new"},
+        FailedReplaceCase{"old_file_gone_and_its_name_refused",
+            [](const fs::path& target, const fs::path&) { fs::remove(target); }, true, FileFailure::kept, ""},
+        // The name was written through but the flush that follows failed.
+        FailedReplaceCase{"moved_but_reported_failed",
+            [](const fs::path& target, const fs::path& temporary) { fs::rename(temporary, target); }, false,
+            FileFailure::none, "new"},
+        // Another program put its own file there meanwhile.
+        FailedReplaceCase{"another_file_took_the_name",
+            [](const fs::path& target, const fs::path&) {
+                fs::remove(target);
+                put_file(target, "theirs");
+            },
+            false, FileFailure::kept, "theirs"}),
+    test::CaseName());
+
+// Someone watching the folder always finds the script there, as one rename
+// puts the new file in the old one's place.
+TEST_F(ScriptFile, FolderNeverLacksTheScript)
+{
+    const fs::path target = folder_ / "map.con";
+    put_file(target, "old");
+    std::atomic<bool> saving{true};
+    std::atomic<int> missing{0};
+    std::thread watcher([&] {
+        while (saving) {
+            if (!fs::exists(target))
+                ++missing;
+        }
+    });
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(write_script_file(target, "new " + std::to_string(i)), FileFailure::none);
+    saving = false;
+    watcher.join();
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(folder_.entries(), std::vector<std::string>{"map.con"});
+}
+
+// Two saves of one script at once: the second waits while the first holds
+// the file (here it gives up at once), and once the first is done, finds it
+// changed since it read it.
+TEST_F(ScriptFile, SecondSaveOfOneScriptWaitsThenFindsItChanged)
+{
+    const fs::path target = folder_ / "map.con";
+    put_file(target, "old");
+    const ScriptRead read = read_script_file(target);
+    const auto gives_up = [](SaveStep step, std::size_t) { return step != SaveStep::wait; };
+    const std::vector<ScriptSave> second{{target, {"second"}, read.identity}};
+    FileFailure meanwhile = FileFailure::none;
+    const auto second_meanwhile = [&](SaveStep step, std::size_t) {
+        if (step == SaveStep::replace)
+            meanwhile = write_script_files(second, gives_up).failure;
+        return true;
+    };
+    EXPECT_EQ(
+        write_script_files(std::vector<ScriptSave>{{target, {"first"}, read.identity}}, second_meanwhile)
+            .failure,
+        FileFailure::none);
+    EXPECT_EQ(meanwhile, FileFailure::busy);
+    EXPECT_EQ(write_script_files(second, gives_up).failure, FileFailure::changed);
+    EXPECT_EQ(file_contents(target), "first");
+    EXPECT_EQ(folder_.entries(), std::vector<std::string>{"map.con"});
+}
+
 // A name as long as the system allows leaves no room for a temporary name
 // made of it; the save is atomic all the same.
 TEST_F(ScriptFile, LongNameIsReplacedAtomically)
@@ -356,7 +500,7 @@ TEST_F(Batch, ChangeFoundAfterOthersWereReplacedSaysSo)
     EXPECT_EQ(outcome.replaced, 1U);
     EXPECT_EQ(save_failure_message(outcome, "m2.con"),
         "m2.con was changed by another program since it was read; it was not replaced");
-    EXPECT_EQ(save_failure_message({FileFailure::changed, 0, 0}, "m1.con"),
+    EXPECT_EQ(save_failure_message({FileFailure::changed, 0, 0, {}}, "m1.con"),
         "m1.con was changed by another program since it was read; nothing was written");
     EXPECT_EQ(file_contents(folder_ / "m2.con"), "theirs, longer");
 }

@@ -4,12 +4,111 @@
 #include "ScriptSaving.h"
 
 #include <windows.h>
+// After windows.h, which they need.
+#include <aclapi.h>
+#include <sddl.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kelvadrin {
 namespace {
+
+// Run by the test below as a program of its own (its environment names the
+// script): a save that holds the script, says so, and waits to be ended.
+const bool holds_as_child = [] {
+    const wchar_t* script = _wgetenv(L"KELVADRIN_TEST_HOLD_SCRIPT");
+    if (script == nullptr)
+        return false;
+    const fs::path target(script);
+    const auto hold = [&](SaveStep step, std::size_t) {
+        if (step == SaveStep::replace) {
+            put_file(target.parent_path() / "holding", "");
+            Sleep(INFINITE);
+        }
+        return true;
+    };
+    (void)write_script_file(target, "child", hold);
+    ExitProcess(1);
+}();
+
+// A save ended from outside while it holds the script (Task Manager's "End
+// task") lets go of it: the next save neither waits nor is refused, and
+// removes the temporary file the ended one left.
+TEST_F(ScriptFile, SaveEndedWhileHoldingTheScriptLetsGo)
+{
+    const fs::path target = folder_ / "map.con";
+    put_file(target, "old");
+    wchar_t program[MAX_PATH] = {};
+    ASSERT_NE(GetModuleFileNameW(nullptr, program, MAX_PATH), 0U);
+    SetEnvironmentVariableW(L"KELVADRIN_TEST_HOLD_SCRIPT", target.c_str());
+    std::wstring command = L"\"" + std::wstring(program) + L"\" --gtest_list_tests";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    const BOOL started = CreateProcessW(
+        program, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child);
+    SetEnvironmentVariableW(L"KELVADRIN_TEST_HOLD_SCRIPT", nullptr);
+    ASSERT_TRUE(started);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(folder_ / "holding") && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const bool held = fs::exists(folder_ / "holding");
+    TerminateProcess(child.hProcess, 9);
+    WaitForSingleObject(child.hProcess, INFINITE);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    ASSERT_TRUE(held);
+    fs::remove(folder_ / "holding");
+    EXPECT_EQ(folder_.entries().size(), 2U); // the script and the ended save's temporary file
+    const auto no_waiting = [](SaveStep step, std::size_t) { return step != SaveStep::wait; };
+    EXPECT_EQ(write_script_file(target, "new", no_waiting), FileFailure::none);
+    EXPECT_EQ(file_contents(target), "new");
+    EXPECT_EQ(folder_.entries(), std::vector<std::string>{"map.con"});
+}
+
+// The access list, as text.
+std::wstring access_list(const fs::path& file)
+{
+    PSECURITY_DESCRIPTOR security = nullptr;
+    if (GetNamedSecurityInfoW(file.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+            nullptr, nullptr, &security)
+        != ERROR_SUCCESS)
+        return L"<none>";
+    wchar_t* text = nullptr;
+    ConvertSecurityDescriptorToStringSecurityDescriptorW(
+        security, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr);
+    std::wstring list = text != nullptr ? text : L"<none>";
+    LocalFree(text);
+    LocalFree(security);
+    return list;
+}
+
+// The new file gets the old one's access list exactly, not the folder's.
+TEST_F(ScriptFile, KeepsTheAccessList)
+{
+    const fs::path target = folder_ / "map.con";
+    put_file(target, "old");
+    // Protected from the folder's: everyone may read, the owner do anything.
+    PSECURITY_DESCRIPTOR own = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+        L"D:P(A;;FA;;;OW)(A;;FR;;;WD)", SDDL_REVISION_1, &own, nullptr));
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL list = nullptr;
+    GetSecurityDescriptorDacl(own, &present, &list, &defaulted);
+    const DWORD set = SetNamedSecurityInfoW(const_cast<wchar_t*>(target.c_str()), SE_FILE_OBJECT,
+        DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr, nullptr, list, nullptr);
+    LocalFree(own);
+    const std::wstring before = access_list(target);
+    if (set != ERROR_SUCCESS || before == access_list(folder_.path()))
+        GTEST_SKIP() << "no access lists of files here";
+    EXPECT_EQ(write_script_file(target, "new"), FileFailure::none);
+    EXPECT_EQ(file_contents(target), "new");
+    EXPECT_EQ(access_list(target), before);
+}
 
 // Others may read the file while it is read, but not write it.
 TEST_F(ScriptFile, FileIsNotWrittenByOthersWhileRead)

@@ -54,7 +54,7 @@ TEST(Area, ReadsCornersAsTheShiftDoes)
     EXPECT_FALSE(Area::read({"1.5", "2", "3", "4"}, ',')) << "the other notation's point";
     const std::optional<Area> area = Area::read({"100", "100,5", "0", "0"}, ',');
     ASSERT_TRUE(area);
-    const Bounds b = area->bounds();
+    const Bounds b = bounds_of(*area);
     EXPECT_EQ(b.min_x, 0);
     EXPECT_EQ(b.max_z, 100.5);
     const ScriptPoints points = find_points("Object.absolutePosition 100/0/100.5\r\n"
@@ -63,7 +63,8 @@ TEST(Area, ReadsCornersAsTheShiftDoes)
     EXPECT_EQ(count_inside(points.objects, *area), 2U);
 }
 
-// Positions with one to three decimals, many on the corners themselves.
+// Positions with one to three decimals, many on the corners themselves, some
+// held in variables.
 std::string random_script(unsigned seed, const std::string& corners)
 {
     std::mt19937 rng(seed);
@@ -82,12 +83,24 @@ std::string random_script(unsigned seed, const std::string& corners)
     std::getline(parts, z1, '/');
     std::getline(parts, x2, '/');
     std::getline(parts, z2, '/');
-    for (int i = 0; i < 2000; ++i)
-        script += "Object.absolutePosition " + coordinate(i % 2 ? x1 : x2) + "/0/"
-            + coordinate(i % 3 ? z1 : z2) + "\r\n";
+    // One object in five placed through a variable, declared before or after it.
+    for (int i = 0; i < 2000; ++i) {
+        const std::string place = coordinate(i % 2 ? x1 : x2) + "/0/" + coordinate(i % 3 ? z1 : z2);
+        if (i % 5 != 0) {
+            script += "Object.absolutePosition " + place + "\r\n";
+            continue;
+        }
+        const std::string name = "v_spawn_" + std::to_string(i);
+        const std::string declaration = "var " + name + " = " + place + "\r\n";
+        script = i % 10 == 0 ? declaration + script : script + declaration;
+        script
+            += "Object.create Spawner_" + std::to_string(i) + "\r\nObject.absolutePosition " + name + "\r\n";
+    }
     return script;
 }
 
+// The position lines and the declarations of positions held in variables
+// that the tool says it shifted.
 std::size_t tool_count(const std::string& script, const std::string& corners)
 {
     std::istringstream in(script);
@@ -97,9 +110,13 @@ std::size_t tool_count(const std::string& script, const std::string& corners)
     std::smatch match;
     const std::string said = err.str();
     EXPECT_TRUE(std::regex_search(said, match, std::regex("(\\d+) position lines? shifted"))) << said;
-    return std::stoul(match[1]);
+    std::size_t count = std::stoul(match[1]);
+    if (std::regex_search(said, match, std::regex("(\\d+) variable declarations? shifted")))
+        count += std::stoul(match[1]);
+    return count;
 }
 
+// What the map counts inside is what the tool moves.
 TEST(Area, CountsAsManyInsideAsTheToolShifts)
 {
     const std::string corners[] = {"-100.250/-37.125/201.5/88.001", "150.000/150.000/-150.000/-150.000",

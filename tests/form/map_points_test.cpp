@@ -66,6 +66,27 @@ const PointCase point_cases[] = {
     // The boxes break lines at CR LF only, and so do the line numbers.
     {"a lone LF is within its line", "rem a\nb\r\nObject.absolutePosition 1/2/3", {{1, 3, 1, ""}}, {}, {}},
     {"empty text", "", {}, {}, {}},
+    // Positions held in variables, where "Start" moves them: at the declaration.
+    {"position held in a variable",
+        "var v_pos = 500/0/-5\r\nObject.create Spawner\r\nObject.absolutePosition v_pos",
+        {{500, -5, 0, "Spawner"}}, {}, {}},
+    {"declared after its use, in another case",
+        "Object.create Spawner\r\nObject.absolutePosition V_POS\r\nconst v_pos = 1/2/3",
+        {{1, 3, 2, "Spawner"}}, {}, {}},
+    {"a variable two objects use is one point",
+        "Object.create A\r\nObject.absolutePosition v\r\nObject.create B\r\nObject.absolutePosition v\r\n"
+        "var v = 7/0/8",
+        {{7, 8, 4, "A"}}, {}, {}},
+    {"an undeclared variable places nothing", "Object.absolutePosition v_elsewhere", {}, {}, {}},
+    {"a variable declared by a name places nothing", "var v = v_other\r\nObject.absolutePosition v", {}, {},
+        {}},
+    {"a variable used as a position and an area point places nothing",
+        "var v = 1/2\r\nObject.absolutePosition v\r\nCombatArea.addAreaPoint v", {}, {}, {}},
+    {"an area point held in a variable, in its place in the outline",
+        "CombatArea.addAreaPoint 0/0\r\nCombatArea.addAreaPoint v_corner\r\nvar v_corner = 9/-9", {},
+        {{0, 0, 0, ""}, {9, -9, 1, ""}}, {}},
+    {"a variable only sounds use", "ObjectTemplate.position v_hum\r\nvar v_hum = 4/5/6", {}, {},
+        {{4, 6, 1, ""}}},
 };
 
 TEST(FindPoints, Table)

@@ -1,10 +1,7 @@
 #include "map_area.h"
 
-#include "number_read.h"
-
 #include <algorithm>
 #include <charconv>
-#include <tuple>
 
 namespace kelvadrin::map {
 namespace {
@@ -33,25 +30,10 @@ CornerTexts corner_texts(const Corners& corners, char separator)
         thousandths_text(corners.x2, separator), thousandths_text(corners.z2, separator)};
 }
 
-std::optional<Area> Area::read(const CornerTexts& texts, char separator)
+Bounds bounds_of(const Area& area) noexcept
 {
-    std::array<NumberRead, 4> reads;
-    for (std::size_t i = 0; i < reads.size(); ++i) {
-        reads[i] = read_number(texts[i], separator);
-        if (!reads[i].ok)
-            return std::nullopt;
-    }
-    Area area;
-    area.texts_ = texts;
-    std::tie(area.min_x_, area.max_x_) = std::minmax(reads[0].value, reads[2].value);
-    std::tie(area.min_z_, area.max_z_) = std::minmax(reads[1].value, reads[3].value);
-    return area;
-}
-
-Bounds Area::bounds() const noexcept
-{
-    return {static_cast<double>(min_x_), static_cast<double>(min_z_), static_cast<double>(max_x_),
-        static_cast<double>(max_z_)};
+    return {static_cast<double>(area.min_x()), static_cast<double>(area.min_z()),
+        static_cast<double>(area.max_x()), static_cast<double>(area.max_z())};
 }
 
 std::size_t count_inside(std::span<const MapPoint> points, const Area& area) noexcept

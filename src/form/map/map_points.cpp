@@ -1,106 +1,141 @@
 #include "map_points.h"
 
-#include "commands.h"
-#include "lines.h"
-#include "number_read.h"
+#include "script_index.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <unordered_map>
 
 namespace kelvadrin::map {
 namespace {
 
-using commands::Kind;
+// Everything the map shows, positions held in variables included.
+constexpr LineKinds map_kinds{LineKind::position, LineKind::area_point, LineKind::sound_position,
+    LineKind::declaration, LineKind::object_start};
 
-inline constexpr commands::Keyword create_word("Object.create");
-
-// The argument of an "Object.create" line, without the blanks around it;
-// nothing for another line.
-std::optional<std::string_view> created_name(std::string_view line)
+// Where a line with `count` coordinates places its point: nothing where the
+// shift would fail on them.
+std::optional<MapPoint> place(const IndexedLine& line, std::size_t count)
 {
-    const std::size_t word = commands::skip_blanks(line, 0);
-    if (!create_word.starts(line.substr(word)))
+    if (!line.read_all(count))
         return std::nullopt;
-    const std::size_t end = word + create_word.size();
-    if (end < line.size() && !commands::is_blank(line[end]))
-        return std::nullopt;
-    std::string_view name = line.substr(commands::skip_blanks(line, end));
-    while (!name.empty() && commands::is_blank(name.back()))
-        name.remove_suffix(1);
-    return name;
-}
-
-// Reads x and z from the coordinates; false when either is no number or too
-// large for a double (the shift would fail there).
-template <std::size_t Count>
-bool read_place(std::string_view coordinates, std::string_view text, MapPoint& point)
-{
-    const auto parts = commands::split_coordinates<Count>(coordinates);
-    const NumberRead x = read_coordinate(parts.front(), text);
-    const NumberRead z = read_coordinate(parts.back(), text);
     double unused = 0;
-    if (!x.ok || !z.ok || !store_double(x.value, unused) || !store_double(z.value, unused))
-        return false;
-    if constexpr (Count == 3) { // the height must read too, or the line fails
-        const NumberRead y = read_coordinate(parts[1], text);
-        if (!y.ok || !store_double(y.value, unused))
-            return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!store_double(line.values[i], unused))
+            return std::nullopt;
     }
-    point.x = x.value;
-    point.z = z.value;
-    return true;
+    return MapPoint{line.values[0], line.values[count - 1], line.line, no_name};
 }
 
-class PointWalk {
+class PointReader {
 public:
-    explicit PointWalk(std::string_view text) noexcept
-        : text_(text)
+    explicit PointReader(std::string_view text)
+        : index_(text, map_kinds)
     {
     }
 
     ScriptPoints run()
     {
         const ExtendedPrecision precision;
-        LineReader reader(text_);
-        for (std::string_view line; reader.next(line); ++index_)
-            step(line);
+        for (const IndexedLine& object : index_.objects())
+            points_.names.emplace_back(index_.name_of(object));
+        note_uses();
+        for (const IndexedLine& line : index_.lines())
+            add(line);
         return std::move(points_);
     }
 
 private:
-    void step(std::string_view line)
+    // For each variable named as a position: the object that first names
+    // it, whether only sounds do, and its first declaration with a value.
+    void note_uses()
     {
-        const std::optional<commands::Command> command = commands::command_of<true>(line);
-        if (!command) {
-            if (const std::optional<std::string_view> name = created_name(line)) {
-                points_.names.emplace_back(*name);
-                name_ = points_.names.size() - 1;
+        for (const IndexedLine& line : index_.lines()) {
+            if (line.kind == LineKind::declaration) {
+                if (!line.named && line.argument != std::string_view::npos)
+                    first_declaration_.try_emplace(index_.names().find(index_.name_of(line)), &line);
+                continue;
             }
-            return;
-        }
-        MapPoint point{0, 0, index_, no_name};
-        const std::string_view coordinates = line.substr(command->start);
-        switch (command->kind) {
-        case Kind::position:
-            point.name = name_;
-            if (read_place<3>(coordinates, text_, point))
-                points_.objects.push_back(point);
-            break;
-        case Kind::area_point:
-            if (read_place<2>(coordinates, text_, point))
-                points_.outline.push_back(point);
-            break;
-        case Kind::sound_position:
-            if (read_place<3>(coordinates, text_, point))
-                points_.sounds.push_back(point);
-            break;
+            if (!line.named)
+                continue;
+            const std::size_t name = index_.names().find(index_.name_of(line));
+            Use& use = uses_.try_emplace(name, Use{line.object, true}).first->second;
+            if (line.kind == LineKind::position)
+                use.only_sounds = false;
         }
     }
 
-    std::string_view text_;
-    std::size_t index_ = 0;
-    std::size_t name_ = no_name;
+    void add(const IndexedLine& line)
+    {
+        switch (line.kind) {
+        case LineKind::position:
+        case LineKind::sound_position:
+            if (line.named)
+                return;
+            if (const std::optional<MapPoint> point = place(line, 3)) {
+                std::vector<MapPoint>& list
+                    = line.kind == LineKind::position ? points_.objects : points_.sounds;
+                list.push_back(*point);
+                list.back().name = line.kind == LineKind::position ? name_of(line.object) : no_name;
+            }
+            return;
+        case LineKind::area_point:
+            if (const std::optional<MapPoint> point = line.named ? declared_point(line) : place(line, 2)) {
+                points_.outline.push_back(*point);
+                points_.outline.back().line = line.line;
+            }
+            return;
+        case LineKind::declaration:
+            add_declaration(line);
+            return;
+        case LineKind::rotation:
+        case LineKind::object_start:
+            return;
+        }
+    }
+
+    // A declaration of a position held in a variable, once, where the shift moves it.
+    void add_declaration(const IndexedLine& line)
+    {
+        const std::size_t name = index_.names().find(index_.name_of(line));
+        if (name == PositionNames::none || index_.names().coordinates(name) != 3 || line.named
+            || line.argument == std::string_view::npos)
+            return;
+        const std::optional<MapPoint> point = place(read_declaration(index_, line, 3), 3);
+        if (!point)
+            return;
+        const Use& use = uses_.at(name);
+        std::vector<MapPoint>& list = use.only_sounds ? points_.sounds : points_.objects;
+        list.push_back(*point);
+        list.back().name = use.only_sounds ? no_name : name_of(use.object);
+    }
+
+    // An area point held in a variable: at its first declaration, where that moves.
+    std::optional<MapPoint> declared_point(const IndexedLine& use) const
+    {
+        const std::size_t name = index_.names().find(index_.name_of(use));
+        if (name == PositionNames::none || index_.names().coordinates(name) != 2)
+            return std::nullopt;
+        const auto declaration = first_declaration_.find(name);
+        if (declaration == first_declaration_.end())
+            return std::nullopt;
+        return place(read_declaration(index_, *declaration->second, 2), 2);
+    }
+
+    [[nodiscard]] std::size_t name_of(std::uint32_t object) const noexcept
+    {
+        return object == no_object ? no_name : object;
+    }
+
+    struct Use {
+        std::uint32_t object = no_object;
+        bool only_sounds = true;
+    };
+
+    ScriptIndex index_;
+    std::unordered_map<std::size_t, Use> uses_;
+    std::unordered_map<std::size_t, const IndexedLine*> first_declaration_;
     ScriptPoints points_;
 };
 
@@ -123,7 +158,7 @@ void add_moves(
 
 ScriptPoints find_points(std::string_view text)
 {
-    return PointWalk(text).run();
+    return PointReader(text).run();
 }
 
 std::vector<Move> find_moves(const ScriptPoints& before, const ScriptPoints& after)

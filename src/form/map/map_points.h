@@ -1,5 +1,6 @@
 // The places a script's lines give on the ground plane (x and z; y, the
-// height, does not show from above), found by the line rules the shift uses.
+// height, does not show from above), read from the script's index, so that
+// the map shows what "Start" moves.
 #pragma once
 
 #include "extended.h"
@@ -18,14 +19,22 @@ struct MapPoint {
     // As the shift reads them, so that an area holds the same points for both.
     Extended x = 0;
     Extended z = 0;
-    std::size_t line = 0; // zero-based, as the boxes count lines
+    // Zero-based, as the boxes count lines: the line that moves the point
+    // (for a position held in a variable, its declaration).
+    std::size_t line = 0;
     std::size_t name = no_name; // an object's entry in ScriptPoints::names
 };
 
 struct ScriptPoints {
-    std::vector<MapPoint> objects; // "Object.absolutePosition X/Y/Z"
-    std::vector<MapPoint> outline; // "CombatArea.addAreaPoint X/Z", joined in this order
-    std::vector<MapPoint> sounds; // "ObjectTemplate.position X/Y/Z"
+    // "Object.absolutePosition X/Y/Z", and the declaration of each variable
+    // that such lines name, once.
+    std::vector<MapPoint> objects;
+    // "CombatArea.addAreaPoint X/Z" (for one that names a variable, its
+    // first declaration's value), joined in this order.
+    std::vector<MapPoint> outline;
+    // "ObjectTemplate.position X/Y/Z", and the declaration of each variable
+    // that only sounds name.
+    std::vector<MapPoint> sounds;
     // The argument of each "Object.create" line that an object follows.
     std::vector<std::string> names;
 
@@ -40,10 +49,12 @@ struct ScriptPoints {
 };
 
 // The points of a text split at CR LF, each kind in line order. A line is
-// taken when the shift with the whole map would move it: its first word in
-// any letter case after any blanks, coordinates split at "/" and read with
-// "." or ",". A line whose coordinates are not numbers, or not within a
-// double's range, places nothing; neither does a named position.
+// taken when the shift with the whole map would move it, by the rules of the
+// script index: its first word in any letter case after any blanks,
+// coordinates split at "/" and read with "." or ",", a position held in a
+// variable at its declared value. A line whose coordinates are not numbers,
+// or not within a double's range, places nothing, nor does a variable that
+// the shift leaves as it is.
 [[nodiscard]] ScriptPoints find_points(std::string_view text);
 
 // A point of the shifted text whose line held a point of the same kind at

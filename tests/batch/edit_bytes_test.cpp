@@ -1,7 +1,7 @@
-// The tool's shift of a whole script in pieces against the window's way:
-// the whole text loaded, then shifted at once.
+// A batch's edit of a script's bytes in pieces, their line breaks made CR LF
+// on the way, against the window's way: the whole text loaded, then shifted.
 #include "CaseName.h"
-#include "ScriptShift.h"
+#include "ScriptBatch.h"
 
 #include "lines.h"
 #include "shift.h"
@@ -10,7 +10,7 @@
 
 #include <string>
 
-namespace kelvadrin::cli {
+namespace kelvadrin {
 namespace {
 
 const OffsetTexts offsets{"10", "0.5", "-24.12"};
@@ -50,7 +50,7 @@ struct PieceCase {
     friend void PrintTo(const PieceCase& row, std::ostream* out) { *out << row.name; }
 };
 
-class ShiftScript : public ::testing::TestWithParam<PieceCase> { };
+class EditBytes : public ::testing::TestWithParam<PieceCase> { };
 
 // Plain, and the whole map within an area.
 const ShiftPlan plans[] = {
@@ -58,7 +58,7 @@ const ShiftPlan plans[] = {
     ShiftPlan(offsets, CornerTexts{"0", "0", "5", "7.5"}, true, '.'),
 };
 
-TEST_P(ShiftScript, PiecesGiveTheWholeText)
+TEST_P(EditBytes, PiecesGiveTheWholeText)
 {
     const std::string& bytes = GetParam().bytes;
     for (const std::size_t piece_size : {1U, 2U, 3U, 7U, 16U, 64U, 1U << 20}) {
@@ -66,7 +66,7 @@ TEST_P(ShiftScript, PiecesGiveTheWholeText)
             SCOPED_TRACE(piece_size);
             SCOPED_TRACE(plan.whole_map() ? "whole map within" : "plain");
             const ShiftResult whole = shift_positions(normalize_line_breaks(bytes), plan);
-            const ShiftedScript cut = shift_script(FileBytes(bytes), plan, piece_size);
+            const EditedScript cut = edit_bytes(FileBytes(bytes), plan, piece_size);
             ASSERT_EQ(cut.failure.has_value(), whole.failure.has_value());
             if (whole.failure) {
                 EXPECT_EQ(cut.failure->line, whole.failure->line);
@@ -80,12 +80,12 @@ TEST_P(ShiftScript, PiecesGiveTheWholeText)
             EXPECT_EQ(joined, whole.text);
             EXPECT_EQ(cut.counts, whole.counts);
             EXPECT_EQ(cut.left_positions, whole.left_positions);
-            EXPECT_EQ(cut.names_positions, !whole.variable_uses.empty());
+            EXPECT_EQ(cut.variable_uses.size(), whole.variable_uses.size());
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ScriptShift, ShiftScript,
+INSTANTIATE_TEST_SUITE_P(ScriptBatch, EditBytes,
     ::testing::Values(PieceCase{"crlf", crlf_script}, PieceCase{"crlf_at_the_end", crlf_script + "\r\n"},
         PieceCase{"empty_line_at_the_end", crlf_script + "\r\n\r\n"},
         PieceCase{"lf", with_breaks(crlf_script, "\n")},
@@ -113,4 +113,4 @@ INSTANTIATE_TEST_SUITE_P(ScriptShift, ShiftScript,
     test::CaseName());
 
 } // namespace
-} // namespace kelvadrin::cli
+} // namespace kelvadrin

@@ -1,0 +1,17 @@
+// The numbers the user gives a plan, each by its own name: a failure says
+// which of them is at fault, and a window puts the focus on its field.
+#pragma once
+
+#include <array>
+
+namespace kelvadrin {
+
+enum class PlanInput { offset_x, offset_y, offset_z, corner_x1, corner_z1, corner_x2, corner_z2 };
+
+// In the order the texts are given: x, y, z; and x1, z1, x2, z2.
+inline constexpr std::array<PlanInput, 3> offset_inputs{
+    PlanInput::offset_x, PlanInput::offset_y, PlanInput::offset_z};
+inline constexpr std::array<PlanInput, 4> corner_inputs{
+    PlanInput::corner_x1, PlanInput::corner_z1, PlanInput::corner_x2, PlanInput::corner_z2};
+
+} // namespace kelvadrin
