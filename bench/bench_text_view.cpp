@@ -7,6 +7,7 @@
 #include "TextView.h"
 #include "lines.h"
 #include "peak_memory.h"
+#include "qt_apart.h"
 #include "script_generator.h"
 #include "shift.h"
 #include "timing.h"
@@ -17,14 +18,13 @@
 #include <QTextBlock>
 
 #include <malloc.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
 #include <string>
 
 using namespace kelvadrin;
+using kelvadrin::bench::apart;
 
 namespace {
 
@@ -117,21 +117,6 @@ void typing(bool ours)
     std::printf("%s typing in %.1f MB: %.2f ms a key, painted (median of 201)\n", name(ours),
         static_cast<double>(script.size()) / 1e6, key * 1e3);
     delete box.widget;
-}
-
-// Runs `work` in a process of its own with an application of its own.
-void apart(int argc, char* argv[], const std::function<void()>& work)
-{
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        QApplication application(argc, argv);
-        work();
-        std::fflush(stdout);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // made CR LF, as opening does), then replaced whole by its shifted copy (as
 // "Start" fills the lower box), each painted once; the memory the box holds;
 // and a key typed into a 2 MB script, painted.
+#include "AnsiText.h"
 #include "TextBox.h"
 #include "TextView.h"
 #include "lines.h"
@@ -32,7 +33,7 @@ void fill(HWND box, bool ours, std::string_view bytes)
     if (ours)
         TextView::of(box)->set_bytes(bytes);
     else
-        set_box_text(box, bytes); // the window's boxes today: the text in the system's code page
+        set_window_text(box, from_ansi(bytes)); // the text in the system's code page
     RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
@@ -71,10 +72,10 @@ void typing(HWND parent, bool ours)
     SendMessageW(box, EM_SETLIMITTEXT, 0, 0);
     fill(box, ours, script);
     SetFocus(box);
-    if (ours)
-        TextView::of(box)->put_caret_on_line(27'000);
-    else
-        move_caret_to_line(box, 27'000);
+    // The view answers the edit control's messages for it too.
+    const LRESULT start = SendMessageW(box, EM_LINEINDEX, 27'000, 0);
+    SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(start), start);
+    SendMessageW(box, EM_SCROLLCARET, 0, 0);
     const double key = bench::median_seconds(101, [&] {
         SendMessageW(box, WM_CHAR, 'x', 1);
         RedrawWindow(box, nullptr, nullptr, RDW_UPDATENOW);

@@ -11,6 +11,9 @@
 
 #include <fstream>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace kelvadrin::bench {
 
@@ -32,6 +35,25 @@ std::size_t peak_memory_bytes()
 #endif
 #else
     return 0;
+#endif
+}
+
+bool reset_peak_memory()
+{
+#if defined(__linux__)
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.close();
+    return static_cast<bool>(clear);
+#else
+    return false;
+#endif
+}
+
+void release_free_memory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
 #endif
 }
 

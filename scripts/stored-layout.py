@@ -12,7 +12,7 @@ KINDS = {
     "QPushButton": ('L"BUTTON"', "button_style", False),
     "QCheckBox": ('L"BUTTON"', "check_box_style", False),
     "QLineEdit": ('L"EDIT"', "field_style", True),
-    "QPlainTextEdit": ('L"EDIT"', "box_style", True),
+    "kelvadrin::TextView": ("TextView::class_name", "box_style", True),
 }
 
 
@@ -40,7 +40,7 @@ def control(widget):
     window_class, style, sunken = KINDS[widget.get("class")]
     rect = prop(widget, "geometry")
     x, y, w, h = (int(rect.find(k).text) for k in ("x", "y", "width", "height"))
-    text = prop(widget, "plainText") if widget.get("class") == "QPlainTextEdit" else prop(widget, "text")
+    text = prop(widget, "plainText") if widget.get("class") == "kelvadrin::TextView" else prop(widget, "text")
     flags = [style]
     # A field's style leaves it hidden (the echoes are); the others show.
     visible = prop(widget, "visible")

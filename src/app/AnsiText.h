@@ -1,7 +1,7 @@
-// The boxes hold 8-bit text; Qt holds Unicode. This maps between the two with
-// the Windows-1252 table, its five unassigned bytes (0x81, 0x8D, 0x8F, 0x90,
-// 0x9D) kept as the C1 control characters of the same code, so every byte
-// comes back unchanged.
+// The fields, the title and the messages that quote a script hold 8-bit text;
+// Qt holds Unicode. This maps between the two with the boxes' Windows-1252
+// table (text::windows_1252), its five unassigned bytes kept as the C1
+// control characters of the same code, so every byte comes back unchanged.
 #pragma once
 
 #include <QString>
@@ -15,18 +15,11 @@ namespace kelvadrin {
 
 [[nodiscard]] QString from_ansi(std::string_view bytes);
 
-struct UnmappableCharacter {
-    qsizetype line = 0; // zero-based, counting CR LF and paragraph breaks
-    char32_t character = 0;
-};
-
 struct AnsiEncoding {
-    std::string bytes;
-    std::optional<UnmappableCharacter> unmappable; // the first character the table lacks
+    std::string bytes; // meaningless when a character is unmappable
+    std::optional<char32_t> unmappable; // the first character the table lacks
 };
 
-// Paragraph and line separators (U+2029, U+2028), which a text box's raw text
-// holds between its lines, become CR LF.
 [[nodiscard]] AnsiEncoding to_ansi(QStringView text);
 
 } // namespace kelvadrin

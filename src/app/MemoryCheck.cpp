@@ -1,5 +1,7 @@
 #include "MemoryCheck.h"
 
+#include "TextModel.h"
+
 #include <limits>
 #include <memory>
 #include <new>
@@ -22,18 +24,13 @@ bool can_allocate(std::uint64_t bytes) noexcept
     return block != nullptr;
 }
 
-std::uint64_t saturated(long double bytes) noexcept
-{
-    constexpr auto most = std::numeric_limits<std::uint64_t>::max();
-    return bytes >= static_cast<long double>(most) ? most : static_cast<std::uint64_t>(bytes);
-}
-
 } // namespace
 
-std::uint64_t memory_to_show(std::uint64_t bytes, std::uint64_t lines) noexcept
+std::uint64_t memory_to_open(std::uint64_t bytes) noexcept
 {
-    // A little more than measured: the box's copy grows in steps.
-    return saturated(5.5L * static_cast<long double>(bytes) + 160.0L * static_cast<long double>(lines));
+    // The lines are not known before reading: the model reserves for short ones.
+    const std::uint64_t held = text::memory_to_hold(bytes, 0);
+    return held > std::numeric_limits<std::uint64_t>::max() - bytes ? held : held + bytes;
 }
 
 bool memory_available(std::uint64_t bytes)

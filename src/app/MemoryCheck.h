@@ -1,6 +1,5 @@
-// Whether the memory for a text can be had before Qt is asked for it: Qt's
-// text boxes do not survive running out of memory while they take a text, so
-// a text that cannot fit is refused beforehand.
+// Whether the memory for a script can be had before it is read, so that a
+// script too large for the window is refused before the wait for reading it.
 #pragma once
 
 #include <cstdint>
@@ -8,11 +7,10 @@
 
 namespace kelvadrin {
 
-// The memory a box takes while it is given an 8-bit text of `bytes` bytes in
-// `lines` lines, that text included: its UTF-16 copy, the box's own as it
-// grows, and each line's place (measured with Qt 6.4: 5.2 bytes a byte and
-// 135 a line).
-[[nodiscard]] std::uint64_t memory_to_show(std::uint64_t bytes, std::uint64_t lines) noexcept;
+// The memory opening a script of `bytes` bytes takes at its peak: the file
+// as read and its copy with CR LF line breaks, which the box then keeps with
+// the index of its lines (measured: 2.0 to 2.1 bytes a byte, lines of 37 bytes).
+[[nodiscard]] std::uint64_t memory_to_open(std::uint64_t bytes) noexcept;
 
 // Whether `bytes` could be had now: taken in one block and given back at once,
 // which costs address space but no memory that is written.

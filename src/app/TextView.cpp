@@ -2,6 +2,7 @@
 #include "TextView.h"
 
 #include "TextViewAccessible.h"
+#include "lines.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -101,6 +102,13 @@ bool TextView::set_text(const QString& text)
 {
     const text::Encoded encoded = encode(text);
     return !encoded.unmappable && set_bytes(encoded.bytes);
+}
+
+void TextView::setPlainText(const QString& text)
+{
+    const text::Encoded encoded = encode(text);
+    if (!encoded.unmappable)
+        set_bytes(normalize_line_breaks(encoded.bytes));
 }
 
 text::Encoded TextView::encode(const QString& characters) const

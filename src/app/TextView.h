@@ -43,6 +43,12 @@ public:
     // The text as characters, for a box's initial text and for tests.
     bool set_text(const QString& text);
     [[nodiscard]] QString text() const;
+    // As set_text, with line breaks of any kind made CR LF as opening a
+    // script makes them: the stored layout's initial text, typed with "\n",
+    // set by the name uic gives the property's setter.
+    void setPlainText(const QString& text); // NOLINT(readability-identifier-naming)
+    // A box takes at most `bytes` bytes (tests stand in for the memory it can have).
+    void set_limit(std::size_t bytes) { model_.set_limit(bytes); }
     // The characters as bytes, or the first one Windows-1252 lacks.
     [[nodiscard]] text::Encoded encode(const QString& characters) const;
 
@@ -80,12 +86,12 @@ public:
 
 signals:
     // The text changed, by the user or by set_bytes.
-    void textChanged();
+    void textChanged(); // NOLINT(readability-identifier-naming): as Qt's text boxes name it
     // A character typed or pasted that Windows-1252 has no byte for: nothing
     // was inserted. `line` is where the caret is (zero-based).
     void unmappable(std::size_t line, char32_t character);
     // A file dropped onto the box, for its owner to open.
-    void fileDropped(const QString& file_name);
+    void fileDropped(const QString& file_name); // NOLINT(readability-identifier-naming): Qt's way
 
 protected:
     bool event(QEvent* event) override;

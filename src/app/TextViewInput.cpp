@@ -409,9 +409,13 @@ bool TextView::find(const QString& needle, text::Direction direction)
     search_->setPalette(colours);
     if (!found)
         return false;
-    // The place found a third of the way down when it was out of view.
+    // The place found a third of the way down when it was out of view, or
+    // under the search field.
     const std::size_t line = model_.line_of(found->begin);
-    if (line < first_visible_line() || line >= first_visible_line() + visible_lines())
+    const QRect at
+        = character_rect(found->begin).united(character_rect(found->end)).translated(viewport()->pos());
+    if (line < first_visible_line() || line >= first_visible_line() + visible_lines()
+        || (search_->isVisible() && search_->geometry().intersects(at)))
         verticalScrollBar()->setValue(static_cast<int>(line - std::min(line, visible_lines() / 3)));
     select(*found);
     return true;

@@ -5,7 +5,6 @@
 #include "ErrorDisplay.h"
 #include "MapWindow.h"
 #include "MemoryCheck.h"
-#include "TextBox.h"
 #include "window_title.h"
 
 #include <QCloseEvent>
@@ -15,14 +14,12 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMimeData>
+#include <QSessionManager>
 #include <QShortcut>
-#include <QTextBlock>
 #include <QTimer>
 
-#include <algorithm>
 #include <initializer_list>
 #include <iterator>
-#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -48,7 +45,7 @@ form::ControlText control_text(AnsiEncoding text)
 {
     form::ControlText control{std::move(text.bytes), std::nullopt};
     if (text.unmappable)
-        control.unmappable = {static_cast<std::size_t>(text.unmappable->line), text.unmappable->character};
+        control.unmappable = {0, *text.unmappable};
     return control;
 }
 
@@ -128,12 +125,12 @@ TForm1::TForm1(QWidget* parent)
     enable_area(CheckBox1->isChecked());
     connect(CheckBox1, &QCheckBox::toggled, this, enable_area);
     add_shortcuts(*this);
-    // Only the user's edits reach the controller as such: its own fill comes first.
-    connect(Memo2, &QPlainTextEdit::textChanged, this,
-        [this] { guarded([this] { controller_->lower_box_edited(); }); });
+    connect_boxes();
     connect_map();
     setAcceptDrops(true);
-    Memo1->viewport()->installEventFilter(this);
+    // Logging off or shutting down asks as closing does.
+    connect(
+        qGuiApp, &QGuiApplication::commitDataRequest, this, &TForm1::commit_session, Qt::DirectConnection);
 }
 
 TForm1::~TForm1() = default;
@@ -149,6 +146,20 @@ void TForm1::add_shortcuts(QWidget& window)
         &TForm1::Button3Click);
 }
 
+// What the boxes tell the form: the user's edits of the lower one (its own
+// fill comes first), a character typed that 8-bit text lacks, a file dropped.
+void TForm1::connect_boxes()
+{
+    connect(Memo2, &TextView::textChanged, this,
+        [this] { guarded([this] { controller_->lower_box_edited(); }); });
+    for (const Box which : {Box::upper, Box::lower}) {
+        connect(box(which), &TextView::unmappable, this, [this, which](std::size_t line, char32_t character) {
+            guarded([&] { controller_->typed_unmappable(which, line, character); });
+        });
+        connect(box(which), &TextView::fileDropped, this, &TForm1::open_script);
+    }
+}
+
 // The map follows the upper box, the area and its four corners.
 void TForm1::connect_map()
 {
@@ -157,7 +168,7 @@ void TForm1::connect_map()
     map_update_.setInterval(map_update_delay);
     connect(
         &map_update_, &QTimer::timeout, this, [this] { guarded([this] { controller_->map()->update(); }); });
-    connect(Memo1, &QPlainTextEdit::textChanged, this,
+    connect(Memo1, &TextView::textChanged, this,
         [this] { guarded([this] { controller_->map()->upper_box_changed(); }); });
     const auto area_changed = [this] { guarded([this] { controller_->map()->area_changed(); }); };
     connect(CheckBox1, &QCheckBox::toggled, this, area_changed);
@@ -231,28 +242,6 @@ void TForm1::dropEvent(QDropEvent* event)
     }
 }
 
-// A file dropped onto the upper box opens it rather than pasting its name.
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == Memo1->viewport()) {
-        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-            auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (dropped_file(drag->mimeData())) {
-                drag->acceptProposedAction();
-                return true;
-            }
-        } else if (event->type() == QEvent::Drop) {
-            auto* drop = static_cast<QDropEvent*>(event);
-            if (const auto file_name = dropped_file(drop->mimeData())) {
-                drop->acceptProposedAction();
-                open_script(*file_name);
-                return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void TForm1::Button1Click()
 {
     guarded([this] { controller_->open_chosen_script(); });
@@ -283,12 +272,29 @@ void TForm1::open_script(const QString& file_name)
     guarded([&] { controller_->open_script(file_choice(file_name)); });
 }
 
+bool TForm1::may_end_session()
+{
+    bool may_end = false;
+    guarded([&] { may_end = controller_->may_close(); });
+    return may_end;
+}
+
+// Without leave to ask, the session ends: the session manager decides.
+void TForm1::commit_session(QSessionManager& session)
+{
+    if (session.allowsInteraction()) {
+        if (!may_end_session())
+            session.cancel();
+        session.release();
+    }
+}
+
 QString TForm1::working_text() const
 {
     return from_ansi(controller_->working_text());
 }
 
-QPlainTextEdit* TForm1::box(Box which) const
+TextView* TForm1::box(Box which) const
 {
     return which == Box::upper ? Memo1 : Memo2;
 }
@@ -299,9 +305,9 @@ QLineEdit* TForm1::field(Field which) const
     return fields[static_cast<std::size_t>(which)];
 }
 
-form::ControlText TForm1::box_text(Box which)
+std::string_view TForm1::box_bytes(Box which)
 {
-    return control_text(kelvadrin::box_text(*box(which)));
+    return box(which)->bytes();
 }
 
 form::ControlText TForm1::field_text(Field which)
@@ -336,11 +342,14 @@ char TForm1::decimal_separator()
     return regional_decimal_separator();
 }
 
-// The box refuses nothing it has the memory for; without, it throws.
-std::optional<form::BoxRefusal> TForm1::fill_box(Box which, std::string_view bytes)
+bool TForm1::fill_box(Box which, std::string&& bytes)
 {
-    set_box_text(*box(which), bytes);
-    return std::nullopt;
+    return box(which)->take_bytes(std::move(bytes));
+}
+
+void TForm1::mark_lines(Box which, text::Mark mark, std::vector<std::size_t> lines)
+{
+    box(which)->set_marks(mark, std::move(lines));
 }
 
 void TForm1::set_field_text(Field which, std::string_view bytes)
@@ -354,17 +363,9 @@ void TForm1::set_title(std::string_view bytes)
     setWindowTitle(QString::fromStdU16String(bounded_title(from_ansi(bytes).toStdU16String())));
 }
 
-// The caret at the start of the line, scrolled into view.
 void TForm1::put_caret_on_line(std::size_t line)
 {
-    const QTextBlock block = Memo1->document()->findBlockByNumber(
-        static_cast<int>(std::min<std::size_t>(line, std::numeric_limits<int>::max())));
-    if (!block.isValid())
-        return;
-    QTextCursor cursor = Memo1->textCursor();
-    cursor.setPosition(block.position());
-    Memo1->setTextCursor(cursor);
-    Memo1->ensureCursorVisible();
+    Memo1->put_caret_on_line(line);
     Memo1->setFocus();
     if (!isActiveWindow())
         bring_form_forward();
@@ -420,5 +421,5 @@ std::optional<form::FileChoice> TForm1::ask_file_to_save(const std::filesystem::
 
 bool TForm1::could_show(std::uint64_t script_bytes)
 {
-    return memory_available(memory_to_show(script_bytes, 0));
+    return memory_available(memory_to_open(script_bytes));
 }

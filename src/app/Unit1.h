@@ -4,11 +4,11 @@
 #include "FormView.h"
 #include "MapView.h"
 #include "ScriptDialog.h"
+#include "TextView.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -16,6 +16,8 @@
 
 #include <memory>
 #include <optional>
+
+class QSessionManager;
 
 namespace kelvadrin {
 class MapWindow;
@@ -42,12 +44,12 @@ public:
     QLabel* Label2;
     QLineEdit* Edit3;
     QLabel* Label3;
-    QPlainTextEdit* Memo1;
+    kelvadrin::TextView* Memo1;
     kelvadrin::ScriptDialog* OpenDialog1;
     QLineEdit* Edit4;
     QLineEdit* Edit5;
     QLineEdit* Edit6;
-    QPlainTextEdit* Memo2;
+    kelvadrin::TextView* Memo2;
     QPushButton* Button3;
     kelvadrin::ScriptDialog* SaveDialog1;
     // Only what lies within the area from (Edit7, Edit8) to (Edit9, Edit10) moves.
@@ -84,6 +86,11 @@ public:
     // title as long as a line can be.
     QString working_text() const;
 
+    // The session is ending (logging off, shutting down): asked as closing
+    // asks; false when the user keeps the window, which the session manager
+    // is then told.
+    [[nodiscard]] bool may_end_session();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -91,7 +98,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     using Box = kelvadrin::Box;
@@ -99,14 +105,15 @@ private:
     using ControlText = kelvadrin::form::ControlText;
     using FileChoice = kelvadrin::form::FileChoice;
 
-    kelvadrin::form::ControlText box_text(Box box) override;
+    std::string_view box_bytes(Box box) override;
     ControlText field_text(Field field) override;
     std::string field_caption(Field field) override;
     std::string option_caption(kelvadrin::form::Option option) override;
     bool area_ticked() override;
     bool whole_map_ticked() override;
     char decimal_separator() override;
-    std::optional<kelvadrin::form::BoxRefusal> fill_box(Box box, std::string_view bytes) override;
+    bool fill_box(Box box, std::string&& bytes) override;
+    void mark_lines(Box box, kelvadrin::text::Mark mark, std::vector<std::size_t> lines) override;
     void set_field_text(Field field, std::string_view bytes) override;
     void set_title(std::string_view bytes) override;
     void put_caret_on_line(std::size_t line) override;
@@ -133,11 +140,13 @@ private:
     void place_map_beside();
 
     void open_script(const QString& file_name);
+    void commit_session(QSessionManager& session);
     QWidget* dialog_parent();
     void connect_map();
     void add_shortcuts(QWidget& window);
+    void connect_boxes();
     void fit_outer_size();
-    QPlainTextEdit* box(Box which) const;
+    kelvadrin::TextView* box(Box which) const;
     QLineEdit* field(Field which) const;
 
     bool placed_ = false;

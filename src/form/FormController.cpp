@@ -1,5 +1,6 @@
 #include "FormController.h"
 
+#include "ChangedLines.h"
 #include "ContentHash.h"
 #include "messages.h"
 
@@ -25,12 +26,10 @@ private:
     FormView& view_;
 };
 
-// Why a box did not take a text; `place` names one of its lines.
-template <class Place> Message refusal_message(const BoxRefusal& refusal, Place place)
+// A box that lacks the memory for a text keeps its own.
+Message refused_by_box()
 {
-    if (!refusal.changed_line)
-        return {std::string(memo_capacity_message), true};
-    return {code_page_message(place(*refusal.changed_line), refusal.code_page)};
+    return {std::string(memo_capacity_message), true};
 }
 
 Message unmappable(std::string_view where, char32_t character)
@@ -98,19 +97,12 @@ std::optional<Message> FormController::read_into_upper_box(const FileChoice& scr
     const std::uintmax_t size = std::filesystem::file_size(script.path, no_size);
     if (!no_size && !view_.could_show(size))
         return Message{too_large_message(script.shown, size)};
-    const ScriptText read = read_script_text(script.path, read_hook_);
+    ScriptText read = read_script_text(script.path, read_hook_);
     if (read.failure != FileFailure::none)
         return Message{file_failure_message(read.failure, script.shown, read.nul_line)};
-    // Opening the text the box already holds keeps its caret and undo.
-    const bool held = [&] {
-        const ControlText current = view_.box_text(Box::upper);
-        return !current.unmappable && current.bytes == read.text;
-    }();
-    if (!held) {
-        if (const auto refusal = view_.fill_box(Box::upper, read.text))
-            return refusal_message(
-                *refusal, [&script](std::size_t line) { return line_place(line, script.shown); });
-    }
+    // Opening the text the box already holds keeps its caret, undo and marks.
+    if (view_.box_bytes(Box::upper) != read.text && !view_.fill_box(Box::upper, std::move(read.text)))
+        return refused_by_box();
     opened_.opened(script.path, read.identity);
     opened_name_ = {script.path, script.shown};
     if (map_)
@@ -121,17 +113,9 @@ std::optional<Message> FormController::read_into_upper_box(const FileChoice& scr
     return std::nullopt;
 }
 
-// The bytes of a box, or nothing once the user is told which character they lack.
-std::optional<std::string> FormController::box_bytes(Box box)
+void FormController::typed_unmappable(Box box, std::size_t line, char32_t character)
 {
-    ControlText text = view_.box_text(box);
-    if (const auto& bad = text.unmappable) {
-        if (box == Box::upper)
-            view_.put_caret_on_line(bad->line);
-        view_.show_error(unmappable(box_line_place(box, bad->line), bad->character));
-        return std::nullopt;
-    }
-    return std::move(text.bytes);
+    view_.show_error(unmappable(box_line_place(box, line), character));
 }
 
 // What "Start" is asked to do; nothing when a field holds a character 8-bit
@@ -162,45 +146,59 @@ std::optional<ShiftPlan> FormController::read_plan()
 
 void FormController::shift_into_lower_box()
 {
-    auto source = box_bytes(Box::upper);
-    if (!source)
-        return;
     const auto plan = read_plan();
     if (!plan)
         return;
+    // The upper box's own bytes, not a copy: the shift only reads them.
+    const std::string_view source = view_.box_bytes(Box::upper);
     ResultOrigin origin{opened_name_, 0, StartInputs::read(view_)};
     ShiftResult result;
-    std::optional<BoxRefusal> refusal;
+    bool filled = false;
+    std::vector<std::size_t> changed;
     {
         const Busy busy(view_);
-        origin.upper_hash = content_hash(*source);
-        result = shift_positions(*source, *plan);
-        source.reset(); // one copy of the script less while the box takes the result
+        origin.upper_hash = content_hash(source);
+        result = shift_positions(source, *plan);
         // A window reports this fill as an edit of the box, before the state below is set.
-        refusal = view_.fill_box(Box::lower, result.text);
+        filled = view_.fill_box(Box::lower, std::move(result.text));
+        // Found in the boxes, so that the result is not held twice meanwhile.
+        if (filled)
+            changed = text::changed_lines(source, view_.box_bytes(Box::lower));
         show_shift(result);
     }
-    if (refusal) {
-        view_.show_error(
-            refusal_message(*refusal, [](std::size_t line) { return box_line_place(Box::lower, line); }));
+    if (!filled) {
+        view_.show_error(refused_by_box());
         return;
     }
     made_ = std::move(origin);
     lower_unsaved_ = true;
+    view_.mark_lines(Box::lower, text::Mark::changed, std::move(changed));
     if (!result.failure) {
         unfinished_.reset();
+        mark_failing_line();
         if (map_)
-            map_->shifted(result.text);
+            map_->shifted(view_.box_bytes(Box::lower));
         return;
     }
     const ShiftFailure& failure = *result.failure;
     const std::optional<Field> field = failure.given ? std::optional(field_of(*failure.given)) : std::nullopt;
     unfinished_ = Unfinished{failure.line, field};
+    mark_failing_line();
     if (field)
         view_.focus_field(*field);
     else
         view_.put_caret_on_line(failure.line);
     view_.show_error({failure.message, true});
+}
+
+// The upper box marks the line the last "Start" failed at; none once one
+// succeeded, or when a field was at fault.
+void FormController::mark_failing_line()
+{
+    std::vector<std::size_t> failing;
+    if (unfinished_ && !unfinished_->field)
+        failing.push_back(unfinished_->line);
+    view_.mark_lines(Box::upper, text::Mark::failing, std::move(failing));
 }
 
 void FormController::show_shift(const ShiftResult& result)
@@ -237,11 +235,8 @@ bool FormController::origin_confirmed()
 {
     if (!made_)
         return true;
-    std::optional<std::uint64_t> upper_hash;
-    if (const ControlText upper = view_.box_text(Box::upper); !upper.unmappable)
-        upper_hash = content_hash(upper.bytes);
-    const auto question
-        = changed_since_question(*made_, opened_name_, upper_hash, StartInputs::read(view_), view_);
+    const auto question = changed_since_question(
+        *made_, opened_name_, content_hash(view_.box_bytes(Box::upper)), StartInputs::read(view_), view_);
     return !question || view_.ask_yes_no(*question);
 }
 
@@ -259,9 +254,7 @@ bool FormController::save_confirmed()
 
 void FormController::save_lower_box()
 {
-    // No name is asked for a text that cannot be saved.
-    const auto text = box_bytes(Box::lower);
-    if (!text || !origin_confirmed() || !save_confirmed())
+    if (!origin_confirmed() || !save_confirmed())
         return;
     const auto target
         = view_.ask_file_to_save(save_in_opened_folder_ ? opened_folder_ : std::filesystem::path());
@@ -273,7 +266,7 @@ void FormController::save_lower_box()
     SaveOutcome outcome;
     {
         const Busy busy(view_);
-        outcome = opened_.save(target->path, *text);
+        outcome = opened_.save(target->path, view_.box_bytes(Box::lower));
     }
     if (outcome.failure != FileFailure::none)
         view_.show_error({save_failure_message(outcome, target->shown)});

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace kelvadrin::form {
 
@@ -40,6 +41,9 @@ public:
     void save_lower_box();
     // The lower box's text changed, by the user or by "Start".
     void lower_box_edited();
+    // The user typed or pasted into the box a character that 8-bit text
+    // lacks, at its line (zero-based); the box took nothing.
+    void typed_unmappable(Box box, std::size_t line, char32_t character);
     // The window is to close: false when the user, asked about a result or an
     // edit of the lower box not yet saved, keeps it open.
     [[nodiscard]] bool may_close();
@@ -62,9 +66,9 @@ private:
     };
 
     std::optional<Message> read_into_upper_box(const FileChoice& script);
-    std::optional<std::string> box_bytes(Box box);
     std::optional<ShiftPlan> read_plan();
     void show_shift(const ShiftResult& result);
+    void mark_failing_line();
     [[nodiscard]] bool save_confirmed();
     [[nodiscard]] bool origin_confirmed();
 

@@ -12,12 +12,6 @@ std::string too_large_message(std::string_view name, std::uint64_t size)
         + " MB) is too large for the window; kelvadrin-shift shifts it with less memory";
 }
 
-std::string code_page_message(std::string_view where, unsigned code_page)
-{
-    return std::string(where) + " holds bytes that the system's code page (" + std::to_string(code_page)
-        + ") cannot show unchanged; kelvadrin-shift.exe keeps every byte";
-}
-
 std::string box_line_place(Box box, std::size_t line)
 {
     return line_place(line, box == Box::upper ? "the upper box" : "the lower box");

@@ -17,12 +17,6 @@ inline constexpr std::string_view memo_capacity_message = "Text exceeds memo cap
 // millions of bytes.
 [[nodiscard]] std::string too_large_message(std::string_view name, std::uint64_t size);
 
-// "Line 3 of NAME holds bytes that the system's code page (932) cannot show
-// unchanged; kelvadrin-shift.exe keeps every byte": a window whose boxes hold
-// the system's code page refuses such a script rather than change it. `where`
-// and the result are in UTF-8.
-[[nodiscard]] std::string code_page_message(std::string_view where, unsigned code_page);
-
 enum class Box { upper, lower };
 
 // "Line 3 of the upper box": where in a box, for unmappable_message; `line`

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FormTexts.h"
+#include "TextModel.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvadrin::form {
 
@@ -33,7 +35,7 @@ enum class Field {
 // The two ticks "Start" reads besides the fields.
 enum class Option { area, whole_map };
 
-// A control's text as the 8-bit text of a script.
+// A field's text as the 8-bit text of a script.
 struct ControlText {
     std::string bytes; // meaningless when a character is unmappable
     struct Unmappable {
@@ -42,14 +44,6 @@ struct ControlText {
     };
     // The first character 8-bit text cannot hold.
     std::optional<Unmappable> unmappable;
-};
-
-// Why a box kept its own text rather than take one.
-struct BoxRefusal {
-    // The first line (zero-based) whose bytes the box would not give back
-    // unchanged in the system's code page; none when it lacked the memory.
-    std::optional<std::size_t> changed_line;
-    unsigned code_page = 0;
 };
 
 // A file the user chose in a dialog.
@@ -69,7 +63,10 @@ class FormView {
 public:
     virtual ~FormView() = default;
 
-    [[nodiscard]] virtual ControlText box_text(Box box) = 0;
+    // The box's text as the script has it, every byte: a box holds no
+    // character that 8-bit text lacks (it refuses one typed, see
+    // FormController::typed_unmappable). Valid until the box changes.
+    [[nodiscard]] virtual std::string_view box_bytes(Box box) = 0;
     [[nodiscard]] virtual ControlText field_text(Field field) = 0;
     // UTF-8, as the field's caption reads: "Wert 1", "X von".
     [[nodiscard]] virtual std::string field_caption(Field field) = 0;
@@ -80,8 +77,13 @@ public:
     // The user's decimal separator, asked afresh for each "Start".
     [[nodiscard]] virtual char decimal_separator() = 0;
 
-    // Gives the box the text; why not, when it keeps its own.
-    virtual std::optional<BoxRefusal> fill_box(Box box, std::string_view bytes) = 0;
+    // Gives the box the text in place of its own, the marks of the old one
+    // gone with it; false when the box lacks the memory for it and keeps its
+    // own text (and `bytes`).
+    [[nodiscard]] virtual bool fill_box(Box box, std::string&& bytes) = 0;
+    // Marks the lines (zero-based, ascending) of the box's text in place of
+    // its marks of that kind; edits move them with their lines.
+    virtual void mark_lines(Box box, text::Mark mark, std::vector<std::size_t> lines) = 0;
     virtual void set_field_text(Field field, std::string_view bytes) = 0;
     // The title bar shows the start of the working text (8-bit).
     virtual void set_title(std::string_view bytes) = 0;

@@ -89,11 +89,9 @@ void MapFeed::line_chosen(std::size_t line)
     form_.put_caret_on_line(line);
 }
 
-// A text with a character 8-bit text lacks shows nothing rather than a guess.
 void MapFeed::feed_script()
 {
-    const ControlText text = form_.box_text(Box::upper);
-    map_.set_map_script(text.unmappable ? std::string_view() : std::string_view(text.bytes));
+    map_.set_map_script(form_.box_bytes(Box::upper));
     script_stale_ = false;
     if (std::exchange(fit_due_, false))
         map_.fit_map();
@@ -101,12 +99,7 @@ void MapFeed::feed_script()
 
 void MapFeed::feed_shifted()
 {
-    if (has_moves_) {
-        const ControlText text = form_.box_text(Box::lower);
-        map_.set_map_shifted(text.unmappable ? std::string_view() : std::string_view(text.bytes));
-    } else {
-        map_.set_map_shifted({});
-    }
+    map_.set_map_shifted(has_moves_ ? form_.box_bytes(Box::lower) : std::string_view());
     shifted_stale_ = false;
 }
 

@@ -1,8 +1,9 @@
-// Where the window's UTF-16 meets 8-bit text. The boxes and fields hold the
-// bytes of a script in the system's ANSI code page, and from_ansi and to_ansi
-// are the only functions that convert them (CP_ACP, through os::widen and
-// os::narrow_exactly); messages and file names in UTF-8 pass through
-// from_utf8 and to_utf8.
+// Where the window's UTF-16 meets 8-bit text. The fields, the title and the
+// messages that quote a script hold its bytes in the system's ANSI code page,
+// and from_ansi and to_ansi are the only functions that convert them (CP_ACP,
+// through os::widen and os::narrow_exactly); messages and file names in UTF-8
+// pass through from_utf8 and to_utf8. The boxes convert nothing: they hold the
+// script's bytes (TextView).
 #pragma once
 
 #include <cstddef>
@@ -23,16 +24,6 @@ struct AnsiEncoding {
 };
 
 [[nodiscard]] std::wstring from_ansi(std::string_view bytes);
-
-struct AnsiDecoding {
-    std::wstring text; // empty when a line is changed
-    std::optional<std::size_t> changed_line; // the first one, zero-based, counting CR LF
-};
-
-// The bytes as text, where the text gives back every byte through to_ansi. A
-// code page may lack a byte or a pair of bytes (932: a lead byte before CR,
-// 0xFC 0x20), or hold two for one character (932: 0xED 0x40 and 0xFA 0x5C).
-[[nodiscard]] AnsiDecoding from_ansi_unchanged(std::string_view bytes);
 
 // No best-fit mapping: a character the code page lacks ("Ω" on a 1252 system)
 // is reported, never turned into a look-alike ("O") or "?".

@@ -2,6 +2,7 @@
 
 #include "Resources.h"
 #include "TextBox.h"
+#include "TextView.h"
 
 #include <algorithm>
 #include <string>
@@ -17,9 +18,9 @@ constexpr DWORD button_style = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 // greyed, until the area is ticked.
 constexpr DWORD field_style = WS_TABSTOP | ES_AUTOHSCROLL;
 constexpr DWORD check_box_style = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
-// No wrapping: a line of a box is a line of its text.
-constexpr DWORD box_style = WS_VISIBLE | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN
-    | ES_AUTOHSCROLL | ES_AUTOVSCROLL;
+// The boxes are text views of our own, which never wrap: a line of a box is
+// a line of its text.
+constexpr DWORD box_style = WS_VISIBLE | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL;
 
 constexpr RECT at(LONG left, LONG top, LONG width, LONG height)
 {

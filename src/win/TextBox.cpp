@@ -17,25 +17,6 @@ bool set_window_text(HWND window, std::wstring_view text)
     return SetWindowTextW(window, terminated.c_str()) != FALSE;
 }
 
-AnsiEncoding box_text(HWND box)
-{
-    return to_ansi(window_text(box));
-}
-
-BoxFill set_box_text(HWND box, std::string_view bytes)
-{
-    const AnsiDecoding text = from_ansi_unchanged(bytes);
-    if (text.changed_line)
-        return {false, text.changed_line};
-    return {set_window_text(box, text.text), std::nullopt};
-}
-
-bool box_holds(HWND box, std::string_view bytes)
-{
-    const AnsiEncoding current = box_text(box);
-    return !current.unmappable && current.bytes == bytes;
-}
-
 bool select_all_on_ctrl_a(const MSG& message)
 {
     if (message.message != WM_KEYDOWN || message.wParam != 'A' || GetKeyState(VK_CONTROL) >= 0
@@ -47,15 +28,6 @@ bool select_all_on_ctrl_a(const MSG& message)
         return false;
     SendMessageW(message.hwnd, EM_SETSEL, 0, -1);
     return true;
-}
-
-void move_caret_to_line(HWND box, std::size_t line)
-{
-    const LRESULT start = SendMessageW(box, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
-    if (start < 0)
-        return;
-    SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(start), start);
-    SendMessageW(box, EM_SCROLLCARET, 0, 0);
 }
 
 } // namespace kelvadrin::win

@@ -7,6 +7,7 @@
 #include <imm.h>
 
 #include <algorithm>
+#include <limits>
 #include <system_error>
 
 namespace kelvadrin::win {
@@ -374,10 +375,13 @@ LRESULT TextView::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
     switch (message) {
     case WM_CREATE: {
         set_font(nullptr);
+        // The text it is made with, as an edit control's: no edit to undo, nothing told.
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
-        if (create->lpszName != nullptr && *create->lpszName != L'\0')
-            insert(create->lpszName);
-        model_.set_caret(0);
+        const std::wstring_view given = create->lpszName != nullptr ? create->lpszName : L"";
+        const text::Encoded encoded
+            = characters_.encode({reinterpret_cast<const char16_t*>(given.data()), given.size()});
+        if (!encoded.unmappable)
+            model_.assign(encoded.bytes);
         update_scroll_bars();
         return 0;
     }
@@ -408,6 +412,12 @@ LRESULT TextView::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(given_font_);
+    case EM_SETLIMITTEXT: // 0: no limit of its own, as an edit control has none to speak of
+        model_.set_limit(wparam == 0 ? text::no_limit : static_cast<std::size_t>(wparam));
+        return 0;
+    case EM_GETLIMITTEXT:
+        return static_cast<LRESULT>(
+            std::min(model_.limit(), static_cast<std::size_t>(std::numeric_limits<LRESULT>::max())));
     case EM_SETSEL: {
         // As an edit control: -1 for the start selects nothing, for the end the text's end.
         const auto start = static_cast<LONG_PTR>(wparam);
@@ -422,6 +432,24 @@ LRESULT TextView::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
             select({at(start), at(end)});
         return 0;
     }
+    case EM_REPLACESEL:
+        insert(lparam != 0 ? reinterpret_cast<const wchar_t*>(lparam) : L"");
+        return 0;
+    case EM_GETLINECOUNT:
+        return static_cast<LRESULT>(model_.lines());
+    case EM_LINEFROMCHAR: // -1: the caret's line, or the selection's first
+        return static_cast<LRESULT>(
+            model_.line_of(static_cast<LONG_PTR>(wparam) < 0 ? model_.selection().begin
+                                                             : std::min<std::size_t>(wparam, model_.size())));
+    case EM_LINEINDEX: { // -1: the caret's line
+        const std::size_t line = static_cast<LONG_PTR>(wparam) < 0 ? model_.line_of(model_.caret()) : wparam;
+        return line < model_.lines() ? static_cast<LRESULT>(model_.line_start(line)) : -1;
+    }
+    case EM_GETFIRSTVISIBLELINE:
+        return static_cast<LRESULT>(first_line_);
+    case EM_SCROLLCARET:
+        ensure_caret_visible();
+        return TRUE;
     case EM_GETSEL: {
         const text::Range range = model_.selection();
         if (wparam != 0)

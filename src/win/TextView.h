@@ -8,9 +8,12 @@
 //
 // Like an edit control, a window of the class made with CreateWindowExW
 // owns its TextView, answers WM_SETTEXT, WM_GETTEXT, WM_SETFONT, EM_SETSEL,
-// EM_GETSEL, WM_COPY, WM_CUT, WM_PASTE, WM_CLEAR and WM_UNDO, and tells its
-// parent EN_CHANGE after every change of its text. It takes no dropped
-// files: they go to the parent that takes them.
+// EM_GETSEL, EM_REPLACESEL, EM_GETLINECOUNT, EM_LINEFROMCHAR, EM_LINEINDEX,
+// EM_GETFIRSTVISIBLELINE, EM_SCROLLCARET, EM_SETLIMITTEXT, EM_GETLIMITTEXT,
+// WM_COPY, WM_CUT, WM_PASTE, WM_CLEAR and WM_UNDO (offsets in characters,
+// which are its bytes), and tells its parent EN_CHANGE after every change of
+// its text since it was made. It takes no dropped files: they go to the
+// parent that takes them.
 #pragma once
 
 #include "CharacterTable.h"
@@ -104,6 +107,7 @@ private:
     void on_wheel(int delta, bool horizontal);
     void on_context_menu(POINT at);
     void on_find_message(const FINDREPLACEW& find);
+    void move_find_dialog_off_selection() const;
     void set_font(HFONT font);
     void paint(HDC dc, const RECT& area) const;
     void paint_line(HDC dc, std::size_t line, int y, const RECT& client) const;

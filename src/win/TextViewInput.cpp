@@ -352,11 +352,37 @@ void TextView::on_find_message(const FINDREPLACEW& request)
     }
     if (request.Flags & FR_FINDNEXT) {
         last_needle_ = request.lpstrFindWhat;
-        if (!find(last_needle_,
-                request.Flags & FR_DOWN ? text::Direction::forward : text::Direction::backward,
+        if (find(last_needle_, request.Flags & FR_DOWN ? text::Direction::forward : text::Direction::backward,
                 (request.Flags & FR_MATCHCASE) != 0))
+            move_find_dialog_off_selection();
+        else
             MessageBeep(MB_ICONASTERISK);
     }
+}
+
+// The Find dialog never hides what it found: over it, the dialog moves
+// below the box, or above it where the screen has no room below.
+void TextView::move_find_dialog_off_selection() const
+{
+    RECT dialog{};
+    if (open_find_dialog == nullptr || !GetWindowRect(open_find_dialog, &dialog))
+        return;
+    RECT found = character_rect(model_.selection().begin);
+    found.right = character_rect(model_.selection().end).right;
+    MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&found), 2);
+    RECT overlap{};
+    if (!IntersectRect(&overlap, &dialog, &found))
+        return;
+    RECT box{};
+    GetWindowRect(window_, &box);
+    MONITORINFO monitor{sizeof monitor, {}, {}, 0};
+    GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor);
+    const LONG height = dialog.bottom - dialog.top;
+    const LONG top = box.bottom + height <= monitor.rcWork.bottom ? box.bottom
+        : box.top - height >= monitor.rcWork.top                  ? box.top - height
+                                                                  : found.bottom;
+    SetWindowPos(
+        open_find_dialog, nullptr, dialog.left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // From after the selection forward, from its start backward, round the ends.

@@ -128,6 +128,7 @@ TForm1::TForm1()
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     register_form_class(instance);
+    TextView::register_class();
     accelerators_ = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCELERATORS));
     const int dpi = screen_dpi();
     create(form_class, from_ansi(stored_title).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
@@ -153,6 +154,9 @@ void TForm1::show(int show_command)
 
 bool TForm1::translate(MSG& message)
 {
+    // The Find dialog of a box, which is modeless, takes its own keys.
+    if (TextView::translate(message))
+        return true;
     // The map window takes the form's shortcuts before its own keys.
     if (map_ && map_->holds(message.hwnd))
         return (accelerators_ != nullptr && TranslateAcceleratorW(window_, accelerators_, &message))
@@ -225,6 +229,8 @@ LRESULT TForm1::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_CLOSE:
         guarded([&] { on_close(); });
         return 0;
+    case WM_QUERYENDSESSION:
+        return may_end_session(lparam) ? TRUE : FALSE;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
@@ -261,6 +267,18 @@ void TForm1::on_close()
         DestroyWindow(window_);
 }
 
+// Logging off or shutting down asks as closing does; the session ends
+// unless the user keeps the window. A forced end asks nothing: it cannot
+// be stopped.
+bool TForm1::may_end_session(LPARAM reason) noexcept
+{
+    if (reason & ENDSESSION_CRITICAL)
+        return true;
+    bool may_end = false;
+    guarded([&] { may_end = controller_.may_close(); });
+    return may_end;
+}
+
 void TForm1::take_controls()
 {
     for (const FormControl& control : form_controls)
@@ -271,6 +289,11 @@ void TForm1::take_controls()
     for (const HWND edit :
         {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Memo1, Memo2})
         SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+    for (const Box which : {Box::upper, Box::lower}) {
+        box(which).on_unmappable = [this, which](std::size_t line, char32_t character) {
+            guarded([&] { controller_.typed_unmappable(which, line, character); });
+        };
+    }
 }
 
 // Moved to a monitor of another resolution (or the user changed it): the
@@ -383,9 +406,14 @@ HWND TForm1::field(Field which) const
     return fields[static_cast<std::size_t>(which)];
 }
 
-form::ControlText TForm1::box_text(Box which)
+TextView& TForm1::box(Box which) const
 {
-    return control_text(win::box_text(which == Box::upper ? Memo1 : Memo2));
+    return *TextView::of(which == Box::upper ? Memo1 : Memo2);
+}
+
+std::string_view TForm1::box_bytes(Box which)
+{
+    return box(which).bytes();
 }
 
 form::ControlText TForm1::field_text(Field which)
@@ -420,17 +448,19 @@ char TForm1::decimal_separator()
     return win::decimal_separator();
 }
 
-std::optional<form::BoxRefusal> TForm1::fill_box(Box which, std::string_view bytes)
+bool TForm1::fill_box(Box which, std::string&& bytes)
 {
-    const BoxFill fill = set_box_text(which == Box::upper ? Memo1 : Memo2, bytes);
-    if (fill)
-        return std::nullopt;
-    return form::BoxRefusal{fill.changed_line, GetACP()};
+    return box(which).take_bytes(std::move(bytes));
+}
+
+void TForm1::mark_lines(Box which, text::Mark mark, std::vector<std::size_t> lines)
+{
+    box(which).set_marks(mark, std::move(lines));
 }
 
 void TForm1::set_field_text(Field which, std::string_view bytes)
 {
-    set_box_text(field(which), bytes);
+    set_window_text(field(which), from_ansi(bytes));
 }
 
 void TForm1::set_title(std::string_view bytes)
@@ -441,7 +471,7 @@ void TForm1::set_title(std::string_view bytes)
 // SetFocus activates the form, also when a key in the map window led here.
 void TForm1::put_caret_on_line(std::size_t line)
 {
-    move_caret_to_line(Memo1, line);
+    box(Box::upper).put_caret_on_line(line);
     SetFocus(Memo1);
 }
 

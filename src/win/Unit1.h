@@ -11,6 +11,7 @@
 #include "MapView.h"
 #include "MapWindow.h"
 #include "ScriptDialog.h"
+#include "TextView.h"
 
 #include <windows.h>
 // after windows.h, which it needs
@@ -108,6 +109,7 @@ private:
 
     bool on_create() noexcept;
     void on_close();
+    [[nodiscard]] bool may_end_session(LPARAM reason) noexcept;
     void on_command(int id, int notification);
     void on_activate(WPARAM state);
     void on_dpi_changed(int dpi, const RECT& suggested);
@@ -120,15 +122,17 @@ private:
     void on_area_ticked();
     void open_script(const std::filesystem::path& name);
     HWND field(Field which) const;
+    [[nodiscard]] kelvadrin::win::TextView& box(Box which) const;
 
-    ControlText box_text(Box box) override;
+    std::string_view box_bytes(Box box) override;
     ControlText field_text(Field field) override;
     std::string field_caption(Field field) override;
     std::string option_caption(kelvadrin::form::Option option) override;
     bool area_ticked() override;
     bool whole_map_ticked() override;
     char decimal_separator() override;
-    std::optional<kelvadrin::form::BoxRefusal> fill_box(Box box, std::string_view bytes) override;
+    bool fill_box(Box box, std::string&& bytes) override;
+    void mark_lines(Box box, kelvadrin::text::Mark mark, std::vector<std::size_t> lines) override;
     void set_field_text(Field field, std::string_view bytes) override;
     void set_title(std::string_view bytes) override;
     void put_caret_on_line(std::size_t line) override;

@@ -1,5 +1,4 @@
 #include "ErrorDisplay.h"
-#include "TextBox.h"
 #include "Unit1.h"
 
 #include <QLocale>
@@ -29,7 +28,7 @@ private:
     std::unique_ptr<TForm1> form_;
     QStringList errors_;
 
-    static std::string bytes_of(const QPlainTextEdit& box) { return box_text(box).bytes; }
+    static std::string bytes_of(const TextView& box) { return std::string(box.bytes()); }
 
     // Typed, so a field that is not enabled takes nothing.
     static void type_into(QLineEdit* field, const QString& text)

@@ -3,7 +3,6 @@
 #include "MemoryCheck.h"
 #include "ScriptDialog.h"
 #include "TestFiles.h"
-#include "TextBox.h"
 #include "Unit1.h"
 
 #include <QDir>
@@ -232,31 +231,41 @@ private slots:
         QVERIFY(errors_.isEmpty());
     }
 
-    // Closing asks while the lower box holds a result not yet saved; "Nein"
-    // keeps the window open, "Ja" closes it, its map too.
+    void closingAsksWhereWorkWouldBeLost_data()
+    {
+        QTest::addColumn<bool>("session");
+        QTest::newRow("the window closed") << false;
+        QTest::newRow("logging off or shutting down") << true;
+    }
+
+    // Closing the window, or ending the session, asks while the lower box
+    // holds a result not yet saved; "Nein" keeps the window open, "Ja"
+    // closes it (its map too) or lets the session end.
     void closingAsksWhereWorkWouldBeLost()
     {
+        QFETCH(bool, session);
         QStringList questions;
         bool answer = false;
         set_question_sink([&](const QString&, const QString& question) {
             questions << question;
             return answer;
         });
-        QVERIFY(form_->close());
+        const auto ends = [&] { return session ? form_->may_end_session() : form_->close(); };
+        QVERIFY(ends());
         QVERIFY(questions.isEmpty());
         form_->show();
         QTest::mouseClick(form_->Button4, Qt::LeftButton);
         QTest::mouseClick(form_->Button2, Qt::LeftButton);
-        QVERIFY(!form_->close());
+        QVERIFY(!ends());
         QVERIFY(form_->isVisible());
         answer = true;
-        QVERIFY(form_->close());
+        QVERIFY(ends());
         set_question_sink({});
         QCOMPARE(questions,
             QStringList(
                 2, QString::fromUtf8("Das Ergebnis unten ist nicht gespeichert. Trotzdem schließen?")));
-        QVERIFY(!form_->isVisible());
-        QVERIFY(!form_->map_window()->isVisible());
+        QCOMPARE(form_->isVisible(), session);
+        QCOMPARE(form_->map_window()->isVisible(), session);
     }
 
     // A failed "Start" makes "Speichern" ask first; the user's typing in the
@@ -304,7 +313,7 @@ private slots:
             names << path(name);
         QWidget* target = onto_box ? form_->Memo1->viewport() : static_cast<QWidget*>(form_.get());
         drop_onto(target, names);
-        QCOMPARE(box_text(*form_->Memo1).bytes, std::string("dropped\r\n"));
+        QCOMPARE(form_->Memo1->bytes(), std::string_view("dropped\r\n"));
         drop_onto(target, {path("gone.con"), path("other.con")});
         QCOMPARE(errors_, QStringList{"Cannot open file " + path("gone.con") + "."});
     }
@@ -313,12 +322,12 @@ private slots:
     {
         put(path("named.con"), "named\n");
         form_->open_when_shown(path("named.con"));
-        QTRY_COMPARE(box_text(*form_->Memo1).bytes, std::string("named\r\n"));
+        QTRY_COMPARE(form_->Memo1->bytes(), std::string_view("named\r\n"));
         QVERIFY(errors_.isEmpty());
         QCOMPARE(form_->SaveDialog1->file_name(), QString("*.con"));
         form_->open_when_shown(path("gone.con"));
         QTRY_COMPARE(errors_, QStringList{"Cannot open file " + path("gone.con") + "."});
-        QCOMPARE(box_text(*form_->Memo1).bytes, std::string("named\r\n"));
+        QCOMPARE(form_->Memo1->bytes(), std::string_view("named\r\n"));
     }
 
     void scriptTooLargeIsRefusedBeforeReading()
@@ -330,30 +339,28 @@ private slots:
         QCOMPARE(errors_,
             QStringList{"Out of memory: the script " + path("large.con")
                 + " (0.0 MB) is too large for the window; kelvadrin-shift shifts it with less memory."});
-        QCOMPARE(box_text(*form_->Memo1).bytes, std::string("Memo1\r\n"));
+        QCOMPARE(form_->Memo1->bytes(), std::string_view("Memo1\r\n"));
     }
 
-    // Memory known to be missing is never asked of Qt, which would not survive
-    // its lack: a box that cannot take a text keeps its own. Each line costs
-    // the box more than its bytes, so such a script passes the check before
-    // reading.
+    // A box that cannot have the memory for a text keeps its own, marks and
+    // all. Each line costs the box more than its bytes, so such a script
+    // may pass the check before reading.
     void boxesWithoutMemoryKeepTheirText()
     {
-        put(path("in.con"), QByteArray("A\n").repeated(2'000));
-        const auto too_little = [](std::uint64_t bytes) { return bytes < 100'000; };
-        set_memory_probe(too_little);
+        put(path("in.con"), QByteArray("Object.absolutePosition 1/2/3\n").repeated(2'000));
         answers_ = {path("in.con"), path("in.con")};
+        form_->Memo1->set_limit(10'000);
         QTest::mouseClick(form_->Button1, Qt::LeftButton);
-        QCOMPARE(errors_, QStringList{"Out of memory."});
-        QCOMPARE(box_text(*form_->Memo1).bytes, std::string("Memo1\r\n"));
+        QCOMPARE(errors_, QStringList{"Text exceeds memo capacity."});
+        QCOMPARE(form_->Memo1->bytes(), std::string_view("Memo1\r\n"));
 
-        set_memory_probe({});
+        form_->Memo1->set_limit(text::no_limit);
         QTest::mouseClick(form_->Button1, Qt::LeftButton);
-        set_memory_probe(too_little);
+        form_->Memo2->set_limit(10'000);
         QTest::mouseClick(form_->Button2, Qt::LeftButton);
-        QCOMPARE(errors_, (QStringList{"Out of memory.", "Out of memory."}));
-        QCOMPARE(box_text(*form_->Memo2).bytes, std::string("Memo2\r\n"));
-        QCOMPARE(form_->windowTitle(), QString("Kelvadrin"));
+        QCOMPARE(errors_, (QStringList{"Text exceeds memo capacity.", "Text exceeds memo capacity."}));
+        QCOMPARE(form_->Memo2->bytes(), std::string_view("Memo2\r\n"));
+        QVERIFY(form_->Memo2->model().marks(text::Mark::changed).empty());
     }
 
     void shortcuts()

@@ -256,6 +256,24 @@ private slots:
         QCOMPARE(view_->model().selection(), (text::Range{15, 19}));
     }
 
+    // What is found never stays under the search field: a line it covers
+    // comes a third of the way down.
+    void searchFieldLeavesTheFoundInSight()
+    {
+        std::string text;
+        for (int line = 0; line < 100; ++line)
+            text += std::string(40, '.') + (line == 30 ? "tower" : "") + "\r\n";
+        QVERIFY(view_->set_bytes(text));
+        view_->show_search();
+        view_->verticalScrollBar()->setValue(30);
+        QTest::keyClicks(view_->search_field(), "tower");
+        const text::Range found = view_->model().selection();
+        QCOMPARE(view_->model().line_of(found.begin), std::size_t{30});
+        const QRect at = view_->character_rect(found.begin).united(view_->character_rect(found.end));
+        QVERIFY(view_->viewport()->rect().contains(at));
+        QVERIFY(!view_->search_field()->geometry().intersects(at.translated(view_->viewport()->pos())));
+    }
+
     void aDroppedFileGoesToTheOwner()
     {
         QSignalSpy dropped(view_.get(), &TextView::fileDropped);

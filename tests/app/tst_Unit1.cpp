@@ -3,10 +3,11 @@
 #include "ErrorDisplay.h"
 #include "MapWindow.h"
 #include "ScriptDialog.h"
-#include "TextBox.h"
 #include "Unit1.h"
 #include "window_title.h"
 
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QScreen>
 #include <QScrollBar>
@@ -26,7 +27,7 @@ private:
     QStringList errors_;
     QString error_caption_;
 
-    static std::string bytes_of(const QPlainTextEdit& box) { return box_text(box).bytes; }
+    static std::string bytes_of(const TextView& box) { return std::string(box.bytes()); }
 
     // The form's own focus, which a window manager's late activation of the
     // window does not change.
@@ -114,9 +115,8 @@ private slots:
         } else {
             QCOMPARE(control->geometry(), geometry);
         }
-        if (auto* box = qobject_cast<QPlainTextEdit*>(control)) {
+        if (auto* box = qobject_cast<TextView*>(control)) {
             QCOMPARE(from_ansi(bytes_of(*box)), text);
-            QCOMPARE(box->lineWrapMode(), QPlainTextEdit::NoWrap);
             QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
             QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         } else {
@@ -195,7 +195,7 @@ private slots:
     // fields then take input; typed corners move the area on the map.
     void mapFollowsTheForm()
     {
-        set_box_text(*form_->Memo1, "Object.absolutePosition 0/0/0\r\nObject.absolutePosition 100/0/100\r\n");
+        form_->Memo1->set_bytes("Object.absolutePosition 0/0/0\r\nObject.absolutePosition 100/0/100\r\n");
         QCOMPARE(form_->map_window(), nullptr);
         QTest::mouseClick(form_->Button4, Qt::LeftButton);
         MapWindow* map = form_->map_window();
@@ -248,7 +248,7 @@ private slots:
         QCOMPARE(asked, (QStringList{"*.con", "*.con"}));
         QVERIFY(errors_.isEmpty());
 
-        set_box_text(*form_->Memo1, "Object.absolutePosition 1/2/3\r\n");
+        form_->Memo1->set_bytes("Object.absolutePosition 1/2/3\r\n");
         form_->Edit1->setText("1x");
         QVERIFY(QTest::qWaitForWindowActive(map, 60'000));
         QTest::keyClick(map->canvas(), Qt::Key_F5);
@@ -277,7 +277,7 @@ private slots:
     void boxKeys()
     {
         form_->Memo1->setFocus();
-        form_->Memo1->moveCursor(QTextCursor::End);
+        form_->Memo1->set_caret(form_->Memo1->bytes().size());
         QTest::keyClicks(form_->Memo1, "A");
         QTest::keyClick(form_->Memo1, Qt::Key_Return);
         QTest::keyClicks(form_->Memo1, "B");
@@ -285,6 +285,32 @@ private slots:
         QTest::keyClick(form_->Memo1, Qt::Key_Tab);
         QCOMPARE(bytes_of(*form_->Memo1), std::string("Memo1\r\nA\r\nB"));
         QCOMPARE(focus_name(), QString("Memo2")); // the hidden fields take no focus
+    }
+
+    // The boxes' own keys, which the form's shortcuts leave alone: Ctrl+A
+    // and a copy from one box pasted into the other, undone; Ctrl+F finds.
+    void boxEditingKeys()
+    {
+        form_->Memo1->set_bytes("rem Stra\xDF"
+                                "e\r\nObject.absolutePosition 1/2/3\r\n");
+        form_->Memo1->setFocus();
+        QTest::keyClick(form_->Memo1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(form_->Memo1, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(),
+            QString::fromUtf8("rem Straße\r\nObject.absolutePosition 1/2/3\r\n"));
+        form_->Memo2->setFocus();
+        QTest::keyClick(form_->Memo2, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(bytes_of(*form_->Memo2),
+            "rem Stra\xDF"
+            "e\r\nObject.absolutePosition 1/2/3\r\nMemo2\r\n");
+        QTest::keyClick(form_->Memo2, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(bytes_of(*form_->Memo2), std::string("Memo2\r\n"));
+        form_->Memo1->setFocus();
+        QTest::keyClick(form_->Memo1, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(form_->Memo1->search_field()->hasFocus());
+        QTest::keyClicks(form_->Memo1->search_field(), "absolute");
+        QCOMPARE(form_->Memo1->model().selection(), (text::Range{19, 27}));
+        QVERIFY(errors_.isEmpty());
     }
 
     void scrollBarsWhenSmaller()
@@ -332,6 +358,7 @@ private slots:
         QCOMPARE(form_->Edit4->text(), QString("23,45"));
         QCOMPARE(form_->Edit6->text(), QString("1524,12"));
         QCOMPARE(form_->windowTitle(), QString("Object.rotation 0/90/0"));
+        QCOMPARE(form_->Memo2->model().marks(text::Mark::changed), std::vector<std::size_t>{0});
     }
 
     void titleShowsTheStartOfALongLine_data()
@@ -379,15 +406,18 @@ private slots:
         lines[failing] = "Object.absolutePosition 1/2,5x/3";
         form_->Memo1->setPlainText(lines.join('\n'));
         if (cursor_at_end)
-            form_->Memo1->moveCursor(QTextCursor::End);
+            form_->Memo1->set_caret(form_->Memo1->bytes().size());
         type_offsets("0", "0", "0");
         QTest::mouseClick(form_->Button2, Qt::LeftButton);
         QCOMPARE(errors_, QStringList{"'2,5x' is not a valid floating point value."});
-        const QTextCursor cursor = form_->Memo1->textCursor();
-        QCOMPARE(cursor.blockNumber(), failing);
-        QCOMPARE(cursor.positionInBlock(), 0);
-        QVERIFY(!cursor.hasSelection());
-        QVERIFY(form_->Memo1->viewport()->rect().contains(form_->Memo1->cursorRect()));
+        const text::TextModel& upper = form_->Memo1->model();
+        QCOMPARE(upper.caret(), upper.line_start(static_cast<std::size_t>(failing)));
+        QVERIFY(upper.selection().empty());
+        QVERIFY(form_->Memo1->viewport()->rect().contains(form_->Memo1->caret_rect()));
+        QCOMPARE(focus_name(), QString("Memo1"));
+        // The line marked; the lines above it, shifted by nothing, are as they were.
+        QCOMPARE(upper.marks(text::Mark::failing), std::vector{static_cast<std::size_t>(failing)});
+        QVERIFY(form_->Memo2->model().marks(text::Mark::changed).empty());
     }
 
     void everyByteComesBackUnchanged()
@@ -398,21 +428,47 @@ private slots:
                 bytes += static_cast<char>(b);
         }
         const std::string text = bytes + "\r\nline two \xA0\x81\x8D\x8F\x90\x9D\r\n";
-        set_box_text(*form_->Memo1, text);
+        form_->Memo1->set_bytes(text);
         QCOMPARE(bytes_of(*form_->Memo1), text);
         QTest::mouseClick(form_->Button2, Qt::LeftButton);
         QCOMPARE(bytes_of(*form_->Memo2), text);
     }
 
-    void characterOutsideTheTableStopsStart()
+    void characterOutsideTheTableIsRefused_data()
     {
-        form_->Memo1->setPlainText(QString::fromUtf8("one\ntwo Ω\nthree"));
-        QTest::mouseClick(form_->Button2, Qt::LeftButton);
-        QCOMPARE(errors_,
-            QStringList{QString::fromUtf8("Line 2 of the upper box holds the character 'Ω' (U+03A9), "
-                                          "which an 8-bit script cannot hold.")});
-        QCOMPARE(bytes_of(*form_->Memo2), std::string("Memo2\r\n"));
-        QCOMPARE(form_->windowTitle(), QString("Kelvadrin"));
+        QTest::addColumn<bool>("upper");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<QString>("characters");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("typed into the upper box")
+            << true << false << QString::fromUtf8("Ω")
+            << QString::fromUtf8("Line 2 of the upper box holds the character 'Ω' (U+03A9), which an 8-bit "
+                                 "script cannot hold.");
+        QTest::newRow("pasted into the lower box")
+            << false << true << QString::fromUtf8("ok\n😀")
+            << QString::fromUtf8("Line 2 of the lower box holds the character '😀' (U+1F600), which an "
+                                 "8-bit script cannot hold.");
+    }
+
+    void characterOutsideTheTableIsRefused()
+    {
+        QFETCH(bool, upper);
+        QFETCH(bool, pasted);
+        QFETCH(QString, characters);
+        QFETCH(QString, error);
+        TextView* box = upper ? form_->Memo1 : form_->Memo2;
+        box->set_bytes("one\r\ntwo \r\nthree");
+        box->set_caret(9);
+        box->setFocus();
+        if (pasted) {
+            QApplication::clipboard()->setText(characters);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, characters);
+            QApplication::sendEvent(box, &press);
+        }
+        QCOMPARE(errors_, QStringList{error});
+        QCOMPARE(bytes_of(*box), std::string("one\r\ntwo \r\nthree"));
     }
 
     // The rule and its cases are the core's (tests/core/application_title_test);

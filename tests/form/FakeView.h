@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelvadrin::form::test {
@@ -28,10 +29,9 @@ public:
     char separator = ',';
     std::string title = "Kelvadrin";
     // A character 8-bit text cannot hold, where the user typed one.
-    std::map<Box, ControlText::Unmappable> unmappable_in_box;
     std::map<Field, char32_t> unmappable_in_field;
-    // What a box does with the next text it is given; nothing to take it.
-    std::optional<BoxRefusal> refusal;
+    // The boxes refuse the texts they are given.
+    bool boxes_lack_memory = false;
     bool memory_for_any_script = true;
     // Toolkits tell of their own filling as of an edit; so does this view.
     std::function<void()> lower_box_changed;
@@ -46,19 +46,15 @@ public:
     std::vector<std::string> questions;
     std::vector<std::filesystem::path> save_dialog_folders;
     std::optional<std::size_t> caret_line;
+    // The lines marked, by box and kind; a box's go with its text.
+    std::map<std::pair<Box, text::Mark>, std::vector<std::size_t>> marks;
     std::optional<Field> focused;
     int upper_fills = 0;
     bool busy = false;
 
     std::string& field(Field f) { return fields[static_cast<std::size_t>(f)]; }
 
-    ControlText box_text(Box box) override
-    {
-        ControlText text{box == Box::upper ? upper : lower, std::nullopt};
-        if (const auto bad = unmappable_in_box.find(box); bad != unmappable_in_box.end())
-            text.unmappable = bad->second;
-        return text;
-    }
+    std::string_view box_bytes(Box box) override { return box == Box::upper ? upper : lower; }
     ControlText field_text(Field f) override
     {
         ControlText text{field(f), std::nullopt};
@@ -80,18 +76,32 @@ public:
     bool whole_map_ticked() override { return whole_map; }
     char decimal_separator() override { return separator; }
 
-    std::optional<BoxRefusal> fill_box(Box box, std::string_view bytes) override
+    bool fill_box(Box box, std::string&& bytes) override
     {
-        if (refusal)
-            return refusal;
-        (box == Box::upper ? upper : lower) = bytes;
+        if (boxes_lack_memory)
+            return false;
+        (box == Box::upper ? upper : lower) = std::move(bytes);
+        std::erase_if(marks, [box](const auto& marked) { return marked.first.first == box; });
         upper_fills += box == Box::upper;
         if (box == Box::lower && lower_box_changed)
             lower_box_changed();
         if (box == Box::upper && upper_box_changed)
             upper_box_changed();
         caret_line.reset();
-        return std::nullopt;
+        return true;
+    }
+    void mark_lines(Box box, text::Mark mark, std::vector<std::size_t> lines) override
+    {
+        if (lines.empty())
+            marks.erase({box, mark});
+        else
+            marks[{box, mark}] = std::move(lines);
+    }
+    const std::vector<std::size_t>& marked(Box box, text::Mark mark) const
+    {
+        static const std::vector<std::size_t> none;
+        const auto found = marks.find({box, mark});
+        return found == marks.end() ? none : found->second;
     }
     void set_field_text(Field f, std::string_view bytes) override { field(f) = bytes; }
     void set_title(std::string_view bytes) override { title = bytes; }

@@ -86,20 +86,7 @@ TEST_F(Form, StartShowsItsResultAndPointsAtTheFault)
             [](Form& f) { f.view_.unmappable_in_field[Field::offset_z] = U'\u03A9'; }, untouched, {},
             Field::offset_z,
             {"Wert 3 holds the character '\u03A9' (U+03A9), which an 8-bit script cannot hold"}, "Kelvadrin"},
-        {"the upper box holds one", good_script,
-            [](Form& f) {
-                f.view_.unmappable_in_box[Box::upper] = {2, U'\u2603'};
-            },
-            untouched, 2, {},
-            {"Line 3 of the upper box holds the character '\u2603' (U+2603), which an 8-bit script cannot "
-             "hold"},
-            "Kelvadrin"},
-        {"the lower box refuses the result", good_script,
-            [](Form& f) {
-                f.view_.refusal = BoxRefusal{1, 932};
-            },
-            untouched, {}, {}, {code_page_message("Line 2 of the lower box", 932)}, "4/5/6"},
-        {"the lower box lacks the memory", good_script, [](Form& f) { f.view_.refusal = BoxRefusal{}; },
+        {"the lower box lacks the memory", good_script, [](Form& f) { f.view_.boxes_lack_memory = true; },
             untouched, {}, {}, {"Text exceeds memo capacity"}, "4/5/6"},
     };
     for (const Row& row : rows) {
@@ -120,6 +107,91 @@ TEST_F(Form, StartShowsItsResultAndPointsAtTheFault)
     }
 }
 
+// After "Start" the lower box marks the lines it changed, and the upper one
+// the line it failed at; a box's marks go with its text.
+TEST_F(Form, StartMarksWhatItChangedAndWhereItFailed)
+{
+    using Lines = std::vector<std::size_t>;
+    struct Row {
+        const char* name;
+        std::string upper;
+        std::function<void(Form&)> setup;
+        Lines changed, failing;
+    };
+    const Row rows[] = {
+        {"succeeds", good_script, {}, {1, 2}, {}},
+        {"fails in a line", bad_line_script, {}, {1}, {2}},
+        {"fails in an offset", good_script, [](Form& f) { f.set_offsets("10", "1,5x", "0"); }, {}, {}},
+        {"a line shifted by nothing but written anew",
+            "Object.absolutePosition 1.50/2/3\r\n"
+            "Object.absolutePosition 1.5/2/3\r\nObject.absolutePosition 7/8/9",
+            [](Form& f) { f.set_offsets("0", "0", "0"); }, {0}, {}},
+        {"outside the area", good_script, [](Form& f) { f.set_area("3", "0", "5", "100"); }, {2}, {}},
+        {"positions in variables", "var v = 1/2/3\r\nObject.absolutePosition v\r\nrem\r\n", {}, {0}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        view_ = FakeView();
+        set_offsets("10", "0", "0");
+        view_.upper = row.upper;
+        if (row.setup)
+            row.setup(*this);
+        form_.shift_into_lower_box();
+        EXPECT_EQ(view_.marked(Box::lower, text::Mark::changed), row.changed);
+        EXPECT_EQ(view_.marked(Box::upper, text::Mark::failing), row.failing);
+        EXPECT_TRUE(view_.marked(Box::lower, text::Mark::failing).empty());
+        EXPECT_TRUE(view_.marked(Box::upper, text::Mark::changed).empty());
+    }
+}
+
+TEST_F(Form, MarksFollowTheTextTheyBelongTo)
+{
+    using Lines = std::vector<std::size_t>;
+    put_file(folder_ / "a.con", bad_line_script);
+    put_file(folder_ / "b.con", good_script);
+    const auto marks = [this] {
+        return std::pair{
+            view_.marked(Box::lower, text::Mark::changed), view_.marked(Box::upper, text::Mark::failing)};
+    };
+    form_.open_script(file("a.con"));
+    form_.shift_into_lower_box();
+    EXPECT_EQ(marks(), std::pair(Lines{1}, Lines{2}));
+    // A refused fill leaves the boxes as they were, marks and all.
+    view_.boxes_lack_memory = true;
+    form_.shift_into_lower_box();
+    EXPECT_EQ(marks(), std::pair(Lines{1}, Lines{2}));
+    view_.boxes_lack_memory = false;
+    form_.open_script(file("a.con")); // the text the box holds: its marks stay
+    EXPECT_EQ(marks(), std::pair(Lines{1}, Lines{2}));
+    // The user mends the line (a view's edit keeps the marks on their lines); a good Start.
+    view_.upper = good_script;
+    form_.shift_into_lower_box();
+    EXPECT_EQ(marks(), std::pair(Lines{1, 2}, Lines{}));
+    form_.open_script(file("a.con"));
+    form_.shift_into_lower_box();
+    form_.open_script(file("b.con"));
+    EXPECT_EQ(marks(), std::pair(Lines{1}, Lines{}));
+    form_.open_script(file("a.con"));
+    form_.shift_into_lower_box();
+    set_offsets("x", "0", "0"); // fails at a field now: no line failed
+    form_.shift_into_lower_box();
+    EXPECT_EQ(marks(), std::pair(Lines{}, Lines{}));
+}
+
+// Nothing is typed; the message names the character and where it was typed.
+TEST_F(Form, ACharacterTypedThat8BitTextLacksIsNamed)
+{
+    form_.typed_unmappable(Box::upper, 2, U'\u03A9');
+    form_.typed_unmappable(Box::lower, 0, U'\U0001F600');
+    EXPECT_EQ(view_.errors,
+        (std::vector<std::string>{"Line 3 of the upper box holds the character '\u03A9' (U+03A9), which an "
+                                  "8-bit script cannot hold",
+            "Line 1 of the lower box holds the character '\U0001F600' (U+1F600), which an 8-bit script "
+            "cannot "
+            "hold"}));
+    EXPECT_EQ(view_.upper, "Memo1\r\n");
+}
+
 TEST_F(Form, StartEchoesTheLastCoordinatesRead)
 {
     view_.upper = "Object.absolutePosition 1.5/2/3\r\nrem\r\nCombatArea.addAreaPoint 9/9\r\n";
@@ -138,7 +210,7 @@ TEST_F(Form, SavingAnUnfinishedResultIsAskedFirst)
     struct Row {
         const char* name;
         std::string steps; // F: Start fails in line 3, f: in "Wert 2", G: Start succeeds, E: the user edits
-                           // the lower box, S: save
+                           // the lower box, S: save, U: Start stops at a field 8-bit text cannot hold
         std::deque<bool> answers;
         std::vector<std::string> questions;
         int saves; // how many saves wrote the file
@@ -169,7 +241,7 @@ TEST_F(Form, SavingAnUnfinishedResultIsAskedFirst)
         const auto out = folder_ / "out.con";
         std::filesystem::remove(out);
         for (const char step : row.steps) {
-            view.unmappable_in_box.clear();
+            view.unmappable_in_field.clear();
             if (step == 'E') {
                 view.lower += "rem typed\r\n";
                 form.lower_box_edited();
@@ -187,7 +259,7 @@ TEST_F(Form, SavingAnUnfinishedResultIsAskedFirst)
                 view.field(Field::offset_z) = "0";
                 view.upper = step == 'F' ? bad_line_script : good_script;
                 if (step == 'U')
-                    view.unmappable_in_box[Box::upper] = {0, U'\u2603'};
+                    view.unmappable_in_field[Field::offset_x] = U'\u2603';
                 form.shift_into_lower_box();
             }
         }
@@ -220,11 +292,8 @@ TEST_F(Form, OpeningShowsTheScriptOrWhyNot)
             0},
         {"too large for the window", "A\n", [](FakeView& v) { v.memory_for_any_script = false; }, before,
             [](const std::string& shown) { return too_large_message(shown, 2); }, 0},
-        {"a line the box cannot show unchanged", "A\nB\n",
-            [](FakeView& v) {
-                v.refusal = BoxRefusal{1, 932};
-            },
-            before, [](const std::string& shown) { return code_page_message("Line 2 of " + shown, 932); }, 0},
+        {"the box lacks the memory", "A\nB\n", [](FakeView& v) { v.boxes_lack_memory = true; }, before,
+            [](const std::string&) { return "Text exceeds memo capacity"; }, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -269,18 +338,6 @@ TEST_F(Form, CancellingChangesNothing)
     EXPECT_EQ(view_.upper, good_script);
     EXPECT_EQ(view_.save_dialog_folders.size(), 1U);
     EXPECT_TRUE(view_.errors.empty());
-    EXPECT_TRUE(folder_.entries().empty());
-}
-
-TEST_F(Form, TextThatCannotBeSavedAsksNoName)
-{
-    view_.unmappable_in_box[Box::lower] = {1, U'\u2603'};
-    view_.files_chosen.push_back(file("out.con"));
-    form_.save_lower_box();
-    EXPECT_EQ(view_.errors,
-        std::vector<std::string>{"Line 2 of the lower box holds the character '\u2603' (U+2603), which an "
-                                 "8-bit script cannot hold"});
-    EXPECT_TRUE(view_.save_dialog_folders.empty());
     EXPECT_TRUE(folder_.entries().empty());
 }
 
@@ -484,13 +541,13 @@ TEST_F(Form, ClosingAsksWhereWorkWouldBeLost)
         view.field(Field::offset_y) = "0";
         view.field(Field::offset_z) = "0";
         for (const char step : row.steps) {
-            view.unmappable_in_box.clear();
+            view.unmappable_in_field.clear();
             switch (step) {
             case 'O':
                 form.open_script(file("a.con"));
                 break;
             case 'F':
-                view.unmappable_in_box[Box::upper] = {0, U'\u2603'};
+                view.unmappable_in_field[Field::offset_x] = U'\u2603';
                 [[fallthrough]];
             case 'G':
                 form.shift_into_lower_box();

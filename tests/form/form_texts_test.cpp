@@ -24,12 +24,5 @@ TEST(FormTexts, TooLargeNamesTheScriptAndItsSize)
         EXPECT_NE(too_large_message("a", row.size).find(row.shown), std::string::npos) << row.size;
 }
 
-TEST(FormTexts, CodePageNamesThePlaceAndTheCodePage)
-{
-    EXPECT_EQ(code_page_message("Line 3 of C:\\maps\\\u00F6l.con", 932),
-        "Line 3 of C:\\maps\\\u00F6l.con holds bytes that the system's code page (932) cannot show "
-        "unchanged; kelvadrin-shift.exe keeps every byte");
-}
-
 } // namespace
 } // namespace kelvadrin

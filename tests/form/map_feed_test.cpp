@@ -164,12 +164,6 @@ TEST(Map, IsFedTheBoxesWhileShownAndWhatItMissedWhenShown)
                 m.form_.shift_into_lower_box();
             },
             {"shifted " + moved, "shifted "}},
-        {"a character 8-bit text lacks: no points rather than a guess",
-            [](Rig& m) {
-                m.view_.unmappable_in_box[Box::upper] = {0, U'\u2603'};
-                m.form_.map()->show();
-            },
-            {"script ", "shifted ", "separator ,", "no area", "show"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

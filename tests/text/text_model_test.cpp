@@ -366,7 +366,7 @@ TEST(TextModel, RefusedBeyondItsLimit)
 
 TEST(TextModel, MemoryToHoldGrowsWithTheText)
 {
-    EXPECT_GE(memory_to_hold(37'000'000, 1'000'000), 37'000'000U + 8'000'000U);
+    EXPECT_GE(memory_to_hold(37'000'000, 1'000'000), 37'000'000U + 4'000'000U); // a start 4 bytes
     EXPECT_LT(memory_to_hold(37'000'000, 1'000'000), 3 * 37'000'000U);
     EXPECT_EQ(memory_to_hold(~0ULL, ~0ULL), ~0ULL);
 }

@@ -3,11 +3,13 @@
 // it with messages as the message loop would.
 #pragma once
 
+#include "AnsiText.h"
 #include "ErrorDisplay.h"
 #include "RegionalSettings.h"
 #include "ScriptDialog.h"
 #include "TempFolder.h"
 #include "TextBox.h"
+#include "TextView.h"
 #include "Unit1.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +109,9 @@ protected:
         pump();
     }
 
-    static std::string bytes_of(HWND box) { return box_text(box).bytes; }
+    static TextView& view(HWND box) { return *TextView::of(box); }
+    static std::string bytes_of(HWND box) { return std::string(view(box).bytes()); }
+    static bool set_bytes(HWND box, std::string_view bytes) { return view(box).set_bytes(bytes); }
     static std::wstring text_of(HWND control) { return window_text(control); }
     static bool ticked(HWND check_box) { return SendMessageW(check_box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 

@@ -244,6 +244,52 @@ TEST_F(Files, ClosingAsksWhereWorkWouldBeLost)
         std::vector<std::wstring>(2, L"Das Ergebnis unten ist nicht gespeichert. Trotzdem schlie\u00DFen?"));
 }
 
+// Logging off or shutting down asks as closing does: "Nein" keeps the
+// session from ending, "Ja" lets it end; an end that cannot be stopped asks
+// nothing.
+TEST_F(Files, SessionEndAsksWhereWorkWouldBeLost)
+{
+    bool answer = false;
+    set_question_sink([&](const std::wstring&, const std::wstring& question) {
+        questions_.push_back(question);
+        return answer;
+    });
+    const auto ending
+        = [this](LPARAM reason) { return SendMessageW(form_->handle(), WM_QUERYENDSESSION, 0, reason); };
+    EXPECT_EQ(ending(0), TRUE);
+    EXPECT_TRUE(questions_.empty());
+    click(form_->Button2);
+    EXPECT_EQ(ending(ENDSESSION_LOGOFF), FALSE);
+    answer = true;
+    EXPECT_EQ(ending(0), TRUE);
+    answer = false;
+    EXPECT_EQ(ending(ENDSESSION_CRITICAL), TRUE);
+    EXPECT_EQ(questions_,
+        std::vector<std::wstring>(2, L"Das Ergebnis unten ist nicht gespeichert. Trotzdem schlie\u00DFen?"));
+    EXPECT_TRUE(IsWindowVisible(form_->handle()));
+}
+
+// A box that cannot have the memory for a text keeps its own; the limit
+// stands in for the memory here.
+TEST_F(Files, BoxesWithoutMemoryKeepTheirText)
+{
+    std::string script;
+    for (int i = 0; i < 2'000; ++i)
+        script += "Object.absolutePosition 1/2/3\n";
+    put_file(folder_ / "in.con", script);
+    answers_ = {path(L"in.con"), path(L"in.con")};
+    SendMessageW(form_->Memo1, EM_SETLIMITTEXT, 10'000, 0);
+    click(form_->Button1);
+    EXPECT_EQ(errors_, std::vector<std::wstring>{L"Text exceeds memo capacity."});
+    EXPECT_EQ(bytes_of(form_->Memo1), "Memo1\r\n");
+    SendMessageW(form_->Memo1, EM_SETLIMITTEXT, 0, 0);
+    click(form_->Button1);
+    SendMessageW(form_->Memo2, EM_SETLIMITTEXT, 10'000, 0);
+    click(form_->Button2);
+    EXPECT_EQ(errors_, std::vector<std::wstring>(2, L"Text exceeds memo capacity."));
+    EXPECT_EQ(bytes_of(form_->Memo2), "Memo2\r\n");
+}
+
 TEST_F(Files, DialogSettings)
 {
     const DWORD flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
@@ -267,7 +313,7 @@ TEST_F(Files, DialogSettings)
 // lower box ends that.
 TEST_F(Files, SaveAfterAFailedStartAsksFirst)
 {
-    set_box_text(form_->Memo1, "Object.absolutePosition 1/2/3\r\nObject.absolutePosition x/2/3\r\n");
+    set_bytes(form_->Memo1, "Object.absolutePosition 1/2/3\r\nObject.absolutePosition x/2/3\r\n");
     click(form_->Button2);
     answers_ = {path(L"out.con")};
     click(form_->Button3);
@@ -307,7 +353,7 @@ TEST_F(Files, DroppingFilesOpensTheFirst)
     put_file(folder_ / "b.con", "other\n");
     for (const auto& names : {std::vector{path(L"a.con")}, std::vector{path(L"a.con"), path(L"b.con")}}) {
         SCOPED_TRACE(names.size());
-        set_box_text(form_->Memo1, "held\r\n");
+        set_bytes(form_->Memo1, "held\r\n");
         SendMessageW(form_->handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(dropped(names)), 0);
         EXPECT_EQ(bytes_of(form_->Memo1), "dropped\r\n");
     }

@@ -126,19 +126,20 @@ TEST_F(Form, FontAsStored)
     EXPECT_EQ(SendMessageW(form_->Button1, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(handle));
 }
 
+// The boxes are text views of our own, with both scroll bars, which never wrap.
 TEST_F(Form, BoxesScrollWithoutWrappingOrLimit)
 {
     for (const HWND box : {form_->Memo1, form_->Memo2}) {
+        ASSERT_NE(TextView::of(box), nullptr);
         const auto style = static_cast<DWORD>(GetWindowLongPtrW(box, GWL_STYLE));
-        for (const DWORD part :
-            std::array<DWORD, 5>{WS_HSCROLL, WS_VSCROLL, ES_MULTILINE, ES_AUTOHSCROLL, ES_WANTRETURN})
+        for (const DWORD part : std::array<DWORD, 2>{WS_HSCROLL, WS_VSCROLL})
             EXPECT_EQ(style & part, part) << std::hex << part;
         EXPECT_GT(static_cast<DWORD>(SendMessageW(box, EM_GETLIMITTEXT, 0, 0)), 0x7FFFFFF0u);
     }
     const std::string line(100000, 'x');
-    ASSERT_TRUE(set_box_text(form_->Memo1, line + "\r\n"));
+    ASSERT_TRUE(set_bytes(form_->Memo1, line + "\r\n"));
     EXPECT_EQ(bytes_of(form_->Memo1), line + "\r\n");
-    EXPECT_EQ(SendMessageW(form_->Memo1, EM_GETLINECOUNT, 0, 0), 2);
+    EXPECT_EQ(view(form_->Memo1).model().lines(), 2U);
 }
 
 TEST_F(Form, FocusStartsOnButton1AndTabSkipsHiddenFields)

@@ -29,7 +29,7 @@ double number_in(HWND field)
 
 TEST_F(FormMap, ButtonShowsTheMapAndADrawnAreaReachesTheFields)
 {
-    ASSERT_TRUE(set_box_text(form_->Memo1, script));
+    ASSERT_TRUE(set_bytes(form_->Memo1, script));
     EXPECT_EQ(form_->map_window(), nullptr);
     click(form_->Button4);
     MapWindow* map = form_->map_window();
@@ -95,7 +95,7 @@ TEST_F(FormMap, TakesTheFormsShortcuts)
     EXPECT_TRUE(IsWindowEnabled(form_->handle()));
     EXPECT_TRUE(errors_.empty());
 
-    ASSERT_TRUE(set_box_text(form_->Memo1, script));
+    ASSERT_TRUE(set_bytes(form_->Memo1, script));
     set_window_text(form_->Edit1, L"1x");
     press(map->canvas(), VK_F5);
     EXPECT_EQ(errors_, std::vector<std::wstring>{L"'1x' is not a valid floating point value."});

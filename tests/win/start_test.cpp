@@ -18,7 +18,7 @@ TEST_F(Start, RightAfterStartUpCopiesMemo1)
 // selected for typing over.
 TEST_F(Start, InitialOffsetsFocusTheField)
 {
-    set_box_text(form_->Memo1, "Object.absolutePosition 1/2/3");
+    set_bytes(form_->Memo1, "Object.absolutePosition 1/2/3");
     click(form_->Button2);
     EXPECT_EQ(errors_, std::vector<std::wstring>{L"'Edit1' is not a valid floating point value."});
     EXPECT_EQ(GetFocus(), form_->Edit1);
@@ -37,12 +37,13 @@ TEST_F(Start, InitialOffsetsFocusTheField)
 TEST_F(Start, CommaSeparator)
 {
     separator_ = L",";
-    set_box_text(form_->Memo1, "Object.absolutePosition 1083.89/23.45/1524.12\r\nObject.rotation 0/90/0");
+    set_bytes(form_->Memo1, "Object.absolutePosition 1083.89/23.45/1524.12\r\nObject.rotation 0/90/0");
     set_offsets(L"10", L"0,5", L"-24,12");
     click(form_->Button2);
     EXPECT_TRUE(errors_.empty());
     EXPECT_EQ(
         bytes_of(form_->Memo2), "Object.absolutePosition 1093.89/23.95/1500\r\nObject.rotation 0/90/0\r\n");
+    EXPECT_EQ(view(form_->Memo2).model().marks(text::Mark::changed), std::vector<std::size_t>{0});
     EXPECT_EQ(text_of(form_->Edit5), L"1083,89");
     EXPECT_EQ(text_of(form_->Edit4), L"23,45");
     EXPECT_EQ(text_of(form_->Edit6), L"1524,12");
@@ -83,7 +84,7 @@ TEST_F(Start, AreaAndWholeMap)
     separator_ = L",";
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        set_box_text(form_->Memo1, source);
+        set_bytes(form_->Memo1, source);
         set_offsets(L"10", L"0,5", L"-24,12");
         if (row.area != ticked(form_->CheckBox1))
             click(form_->CheckBox1);
@@ -115,7 +116,7 @@ TEST_F(Start, SeparatorAskedForEachRun)
         {L"\u066B", L"0.5", "Object.absolutePosition 1.5/2/3", L""}, // not 8-bit: "."
         {L"", L"0.5", "Object.absolutePosition 1.5/2/3", L""},
     };
-    set_box_text(form_->Memo1, "Object.absolutePosition 1/2/3");
+    set_bytes(form_->Memo1, "Object.absolutePosition 1/2/3");
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::PrintToString(row.separator));
         separator_ = row.separator;
@@ -136,48 +137,67 @@ TEST_F(Start, EveryByteComesBackUnchanged)
             bytes += static_cast<char>(b);
     }
     const std::string text = bytes + "\r\nline two \xA0\x81\x8D\x8F\x90\x9D\r\n";
-    ASSERT_TRUE(set_box_text(form_->Memo1, text));
+    ASSERT_TRUE(set_bytes(form_->Memo1, text));
     EXPECT_EQ(bytes_of(form_->Memo1), text);
     click(form_->Button2);
     EXPECT_EQ(bytes_of(form_->Memo2), text);
     EXPECT_TRUE(errors_.empty());
 }
 
+// A field: "Start" stops at it. No best fit: "Ā" is not "A".
 TEST_F(Start, CharacterTheCodePageLacksStopsIt)
 {
+    set_bytes(form_->Memo1, "Object.absolutePosition 1/2/3");
+    set_offsets(L"0", L"\u0100", L"0");
+    click(form_->Button2);
+    EXPECT_EQ(errors_,
+        std::vector<std::wstring>{
+            L"Wert 2 holds the character '\u0100' (U+0100), which an 8-bit script cannot hold."});
+    EXPECT_EQ(bytes_of(form_->Memo2), "Memo2\r\n");
+    EXPECT_EQ(text_of(form_->handle()), L"Kelvadrin");
+}
+
+// A box takes no such character, typed or pasted: the message names it and
+// its line, and nothing is inserted.
+TEST_F(Start, ABoxRefusesACharacterTheCodePageLacks)
+{
     struct Row {
-        HWND TForm1::*control;
-        std::wstring text, error;
+        HWND TForm1::*box;
+        std::wstring typed;
+        bool pasted;
+        std::wstring error;
     };
     const Row rows[] = {
-        {&TForm1::Memo1, L"one\r\ntwo \u03A9\r\nthree",
+        {&TForm1::Memo1, L"\u03A9", false,
             L"Line 2 of the upper box holds the character '\u03A9' (U+03A9), which an 8-bit script cannot "
             L"hold."},
-        {&TForm1::Memo1, L"\U0001F600",
-            L"Line 1 of the upper box holds the character '\U0001F600' (U+1F600), which an 8-bit script "
-            L"cannot "
-            L"hold."},
-        // No best fit: "Ā" is not "A".
-        {&TForm1::Edit2, L"\u0100",
-            L"Wert 2 holds the character '\u0100' (U+0100), which an 8-bit script cannot hold."},
+        {&TForm1::Memo2, L"ok\r\n\U0001F600", true,
+            L"Line 2 of the lower box holds the character '\U0001F600' (U+1F600), which an 8-bit script "
+            L"cannot hold."},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::PrintToString(row.text));
-        set_box_text(form_->Memo1, "Object.absolutePosition 1/2/3");
-        set_offsets(L"0", L"0", L"0");
-        set_window_text(form_.get()->*row.control, row.text);
+        SCOPED_TRACE(testing::PrintToString(row.typed));
         errors_.clear();
-        click(form_->Button2);
+        const HWND box = form_.get()->*row.box;
+        set_bytes(box, "one\r\ntwo \r\nthree");
+        SendMessageW(box, EM_SETSEL, 9, 9);
+        SetFocus(box);
+        if (row.pasted) {
+            view(box).insert(row.typed);
+        } else {
+            for (const wchar_t unit : row.typed)
+                SendMessageW(box, WM_CHAR, unit, 1);
+        }
+        pump();
         EXPECT_EQ(errors_, std::vector{row.error});
-        EXPECT_EQ(bytes_of(form_->Memo2), "Memo2\r\n");
-        EXPECT_EQ(text_of(form_->handle()), L"Kelvadrin");
+        EXPECT_EQ(bytes_of(box), "one\r\ntwo \r\nthree");
     }
 }
 
 TEST_F(Start, TitleBoundedWorkingTextWhole)
 {
     const std::string line(1000, 'x');
-    set_box_text(form_->Memo1, line + "\r\n");
+    set_bytes(form_->Memo1, line + "\r\n");
     click(form_->Button2);
     EXPECT_EQ(text_of(form_->handle()), std::wstring(title_length_limit, L'x') + L'\u2026');
     EXPECT_EQ(form_->working_text(), line);
@@ -188,18 +208,19 @@ TEST_F(Start, FailureMovesTheCaretToItsLine)
     std::string source;
     for (int i = 0; i < 300; ++i)
         source += i == 250 ? "Object.absolutePosition 1/2/3x\r\n" : "Object.rotation 0/0/0\r\n";
-    set_box_text(form_->Memo1, source);
+    set_bytes(form_->Memo1, source);
     set_offsets(L"0", L"0", L"0");
     click(form_->Button2);
     ASSERT_EQ(errors_, std::vector<std::wstring>{L"'3x' is not a valid floating point value."});
-    DWORD start = 0;
-    DWORD end = 0;
-    SendMessageW(form_->Memo1, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    EXPECT_EQ(start, static_cast<DWORD>(SendMessageW(form_->Memo1, EM_LINEINDEX, 250, 0)));
-    const auto first_visible = SendMessageW(form_->Memo1, EM_GETFIRSTVISIBLELINE, 0, 0);
-    EXPECT_GT(first_visible, 200);
-    EXPECT_LE(first_visible, 250);
+    const TextView& upper = view(form_->Memo1);
+    EXPECT_EQ(upper.model().caret(), upper.model().line_start(250));
+    EXPECT_TRUE(upper.model().selection().empty());
+    EXPECT_GT(upper.first_visible_line(), 200U);
+    EXPECT_LE(upper.first_visible_line(), 250U);
     EXPECT_EQ(GetFocus(), form_->Memo1);
+    // The line marked; none of the lines before it changed.
+    EXPECT_EQ(upper.model().marks(text::Mark::failing), std::vector<std::size_t>{250});
+    EXPECT_TRUE(view(form_->Memo2).model().marks(text::Mark::changed).empty());
 }
 
 TEST_F(Start, ErrorBoxEndsWithTheFullStopRule)

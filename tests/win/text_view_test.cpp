@@ -339,10 +339,20 @@ TEST_F(TextViewTest, Searches)
     press('F', true);
     const HWND dialog = FindWindowW(L"#32770", nullptr);
     ASSERT_NE(dialog, nullptr);
+    // Standing over what it finds, it moves off it.
+    RECT box{};
+    GetWindowRect(window_, &box);
+    SetWindowPos(dialog, nullptr, box.left, box.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetDlgItemTextW(dialog, 0x480 /* edt1, the text to find */, L"tower");
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     pump();
     EXPECT_EQ(view_->model().selected(), "tower");
+    RECT found = view_->character_rect(view_->model().selection().begin);
+    MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&found), 2);
+    RECT shown{};
+    GetWindowRect(dialog, &shown);
+    RECT overlap{};
+    EXPECT_FALSE(IntersectRect(&overlap, &shown, &found));
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     pump();
 }

@@ -9,16 +9,17 @@ namespace kelvadrin::text {
 namespace {
 
 // The starts of the lines after the first one in `text`, offset by `base`.
-void append_starts(std::string_view text, std::size_t base, std::vector<std::size_t>& starts)
+void append_starts(std::string_view text, std::size_t base, std::vector<std::uint32_t>& starts)
 {
     LineReader reader(text);
     std::string_view line;
     if (!reader.next(line))
         return;
     while (reader.next(line))
-        starts.push_back(base + static_cast<std::size_t>(line.data() - text.data()));
+        starts.push_back(
+            static_cast<std::uint32_t>(base + static_cast<std::size_t>(line.data() - text.data())));
     if (text.ends_with(crlf))
-        starts.push_back(base + text.size());
+        starts.push_back(static_cast<std::uint32_t>(base + text.size()));
 }
 
 } // namespace
@@ -30,7 +31,7 @@ LineIndex::LineIndex()
 
 void LineIndex::rebuild(std::string_view text)
 {
-    std::vector<std::size_t> starts{0};
+    std::vector<std::uint32_t> starts{0};
     // A line of a script holds some 37 bytes; one guess saves the regrowths.
     starts.reserve(text.size() / 32 + 1);
     append_starts(text, 0, starts);
@@ -74,7 +75,7 @@ void LineIndex::apply(Patch&& patch) noexcept
     const auto first = starts_.begin() + static_cast<std::ptrdiff_t>(patch.first_) + 1;
     const auto old_end = first + static_cast<std::ptrdiff_t>(patch.old_lines_);
     for (auto moved = old_end; moved != starts_.end(); ++moved)
-        *moved = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(*moved) + patch.delta_);
+        *moved = static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(*moved) + patch.delta_);
     // The capacity was reserved by patch(): neither call allocates.
     const std::size_t common = std::min(patch.old_lines_, patch.starts_.size());
     std::copy_n(patch.starts_.begin(), common, first);

@@ -3,13 +3,20 @@
 // CR LF has one more, empty line after it, where the caret can go. So every
 // text, the empty one too, has at least one line here; count_lines() of the
 // core gives the lines the form counts (the empty last one left out).
+//
+// A start takes 32 bits, half a script's index: the texts are shorter than
+// most_indexed bytes.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 #include <vector>
 
 namespace kelvadrin::text {
+
+inline constexpr std::size_t most_indexed = std::numeric_limits<std::uint32_t>::max();
 
 class LineIndex {
 public:
@@ -32,7 +39,7 @@ public:
         friend class LineIndex;
         std::size_t first_ = 0; // the first line touched, whose start stays
         std::size_t old_lines_ = 0; // lines after it that the edit replaces
-        std::vector<std::size_t> starts_; // their new starts
+        std::vector<std::uint32_t> starts_; // their new starts
         std::ptrdiff_t delta_ = 0; // how the lines after them move
     };
     // For replacing `removed` bytes at `at` of `text` (the text now) by
@@ -48,7 +55,7 @@ public:
     [[nodiscard]] std::size_t line_of(std::size_t offset) const noexcept;
 
 private:
-    std::vector<std::size_t> starts_;
+    std::vector<std::uint32_t> starts_;
 };
 
 } // namespace kelvadrin::text

@@ -37,13 +37,13 @@ std::uint64_t memory_to_hold(std::uint64_t bytes, std::uint64_t lines) noexcept
 {
     // The text, the index of its lines (reserved for short lines at first)
     // and a little for the allocator.
-    const long double index = 8.0L * static_cast<long double>(std::max(lines, bytes / 32 + 1));
+    const long double index = 4.0L * static_cast<long double>(std::max(lines, bytes / 32 + 1));
     return saturated(1.05L * static_cast<long double>(bytes) + index + 65536.0L);
 }
 
 TextModel::TextModel(std::size_t limit)
-    : limit_(limit)
 {
+    set_limit(limit);
 }
 
 bool TextModel::assign(std::string_view bytes)

@@ -10,6 +10,7 @@
 
 #include "LineIndex.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -56,9 +57,13 @@ inline constexpr std::size_t no_limit = std::numeric_limits<std::size_t>::max();
 
 class TextModel {
 public:
-    // A model holds at most `limit` bytes; edits and texts beyond it, like
-    // those it lacks the memory for, are refused and change nothing.
+    // A model holds at most `limit` bytes, and never most_indexed or more;
+    // edits and texts beyond it, like those it lacks the memory for, are
+    // refused and change nothing.
     explicit TextModel(std::size_t limit = no_limit);
+    // A new limit; a text already beyond it stays as it is.
+    void set_limit(std::size_t limit) noexcept { limit_ = std::min(limit, most_indexed - 1); }
+    [[nodiscard]] std::size_t limit() const noexcept { return limit_; }
 
     [[nodiscard]] std::string_view bytes() const noexcept { return text_; }
     [[nodiscard]] std::size_t size() const noexcept { return text_.size(); }
@@ -143,7 +148,7 @@ private:
     [[nodiscard]] std::size_t word_left(std::size_t offset) const noexcept;
     [[nodiscard]] std::size_t vertical(std::size_t lines_down, bool up) noexcept;
 
-    std::size_t limit_;
+    std::size_t limit_ = 0;
     std::string text_;
     LineIndex index_;
     std::size_t caret_ = 0, anchor_ = 0;
