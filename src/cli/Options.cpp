@@ -32,6 +32,8 @@ public:
 
     [[nodiscard]] const std::optional<std::string>& by() const noexcept { return by_; }
     [[nodiscard]] const std::optional<std::string>& within() const noexcept { return within_; }
+    [[nodiscard]] const std::optional<std::string>& turn() const noexcept { return turn_; }
+    [[nodiscard]] const std::optional<std::string>& about() const noexcept { return about_; }
 
 private:
     // False once the request is settled.
@@ -57,10 +59,12 @@ private:
             options_.whole_map = true;
         else if (name == "--by")
             by_ = value(name, attached);
-        else if (name == "--within" && within_)
-            error_ = "--within may be given only once";
         else if (name == "--within")
-            within_ = value(name, attached);
+            once(name, within_, attached);
+        else if (name == "--turn")
+            once(name, turn_, attached);
+        else if (name == "--about")
+            once(name, about_, attached);
         else if (name == "--output" || name == "-o")
             options_.output = value(name, attached);
         else
@@ -68,6 +72,16 @@ private:
         if (attached && (name == "--in-place" || name == "--verbose" || name == "--whole-map"))
             error_ = name + " takes no value";
         return true;
+    }
+
+    // The value of an option that may be given only once.
+    void once(const std::string& name, std::optional<std::string>& given,
+        const std::optional<std::string>& attached)
+    {
+        if (given)
+            error_ = name + " may be given only once";
+        else
+            given = value(name, attached);
     }
 
     bool settle(Request request)
@@ -94,6 +108,8 @@ private:
     bool options_ended_ = false;
     std::optional<std::string> by_;
     std::optional<std::string> within_;
+    std::optional<std::string> turn_;
+    std::optional<std::string> about_;
     Options options_;
     std::string error_;
 };
@@ -116,16 +132,28 @@ std::string split_numbers(std::string_view option, std::string_view wanted, std:
     return {};
 }
 
-// The values of --by and --within, read into `options`.
+// The values of --by, --within, --turn and --about, read into `options`.
 std::string split_values(const OptionReader& reader, Options& options)
 {
-    if (!reader.by())
-        return "missing --by DX/DY/DZ";
-    std::string error = split_numbers(
-        "--by", "three offsets joined by '/', like 10/0.5/-24.12", *reader.by(), options.offsets);
+    if (!reader.by() && !reader.turn())
+        return "missing --by DX/DY/DZ or --turn DEGREES";
+    std::string error;
+    if (reader.by()) {
+        error = split_numbers("--by", "three offsets joined by '/', like 10/0.5/-24.12", *reader.by(),
+            options.offsets.emplace());
+    }
     if (error.empty() && reader.within()) {
         error = split_numbers("--within", "four numbers X1/Z1/X2/Z2 joined by '/', like -100/-50/400/250.5",
             *reader.within(), options.area.emplace());
+    }
+    if (error.empty() && reader.turn()) {
+        options.turn = *reader.turn();
+        if (!read_number(*options.turn, '.').ok)
+            error = "--turn: " + invalid_number_message(*options.turn);
+    }
+    if (error.empty() && reader.about()) {
+        error = split_numbers("--about", "two numbers X/Z joined by '/', like 512/-210.5", *reader.about(),
+            options.about.emplace());
     }
     return error;
 }
@@ -143,6 +171,13 @@ std::string check_combination(const Options& options)
         return "--output takes a single input";
     if (!options.in_place && options.inputs.size() > 1)
         return "several input files need --in-place";
+    if (options.whole_map && options.area)
+        return "--whole-map moves the whole map, its playable area with it, and --within only what stands "
+               "in the area: give one of them";
+    if (options.about && !options.turn)
+        return "--about needs --turn DEGREES";
+    if (options.turn && !options.about && !options.area)
+        return "--turn needs --about X/Z, the point to turn about, or --within, whose centre it then is";
     return {};
 }
 

@@ -18,17 +18,19 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view program_name = "kelvadrin-shift";
 constexpr std::string_view usage_line
-    = "usage: kelvadrin-shift --by DX/DY/DZ [--within X1/Z1/X2/Z2] [--whole-map] "
-      "[--output FILE | --in-place] [FILE...]";
+    = "usage: kelvadrin-shift [--by DX/DY/DZ] [--turn DEGREES [--about X/Z]] "
+      "[--within X1/Z1/X2/Z2 | --whole-map] [--output FILE | --in-place] [FILE...]";
 // Follows the usage line.
 constexpr std::string_view help_text = R"(
 Moves every object an object script places: each "Object.absolutePosition X/Y/Z"
 line gets DX, DY and DZ added, exactly as the Kelvadrin window does it, and so
 does the declaration "var NAME = X/Y/Z" of a position named by a variable
-("Object.absolutePosition NAME"). With no
-FILE, or FILE "-", reads standard input. The result goes to standard output
-unless --output or --in-place says otherwise. If any input fails, nothing is
-written. A file is replaced by a new one written whole beside it, never
+("Object.absolutePosition NAME"). With --turn, the objects are first turned
+about a point with their headings: the first number of "Object.rotation H/P/R"
+is the heading, and a larger one turns an object clockwise seen from above
+(x to the right, z upward). With no FILE, or FILE "-", reads standard input.
+The result goes to standard output unless --output or --in-place says
+otherwise. If any input fails, nothing is written. A file is replaced by a new one written whole beside it, never
 rewritten in place: where its folder takes no new file, or another program
 changed it since it was read, nothing is written.
 
@@ -36,20 +38,30 @@ changed it since it was read, nothing is written.
   --within X1/Z1/X2/Z2
                      move only what stands within this area of the ground
                      plane: x from X1 to X2 and z from Z1 to Z2, bounds
-                     included, the corners in either order ("." as above)
-  --whole-map        move the combat area's points ("CombatArea.addAreaPoint
-                     X/Z") and the ambient sounds ("ObjectTemplate.position
-                     X/Y/Z") with the objects
+                     included, the corners in either order ("." as above);
+                     the objects and the ambient sounds
+                     ("ObjectTemplate.position X/Y/Z"), not the combat area
+  --whole-map        move the whole map: the combat area's points
+                     ("CombatArea.addAreaPoint X/Z") and every ambient sound
+                     with the objects; not with --within
+  --turn DEGREES     turn the objects clockwise seen from above, about the
+                     point of --about, before the offsets are added: x and z
+                     and the heading (the first number of "Object.rotation"),
+                     nothing else
+  --about X/Z        the point to turn about; by default the centre of the
+                     area of --within
   -o, --output FILE  write the result to FILE (one input only)
   -i, --in-place     replace each FILE by its result
-  -v, --verbose      tell how many lines of each input were shifted, and
-                     which positions held in variables were left as they are
+  -v, --verbose      tell how many lines of each input were shifted (and
+                     objects and headings turned), and which positions held
+                     in variables, and headings, were left as they are
   --help, --version  show this text, or the version
 
 Examples:
   kelvadrin-shift --by 10/0.5/-24.12 -o moved.con outpost.con
   kelvadrin-shift --by 0/0/250 --within 400/-300/700/-100 -i north.con
   kelvadrin-shift --by 512/0/512 --whole-map -i maps/north.con maps/south.con
+  kelvadrin-shift --turn 90 --by 200/0/0 --within 300/250/620/520 -i ridge.con
 
 Exit status: 0 done, 1 a line or a file failed, 2 a usage error.
 )";
@@ -93,8 +105,54 @@ std::string left_message(const LeftPosition& left)
     case LeftPosition::Reason::used_otherwise:
         return name + " is used both as a position and by line " + std::to_string(left.other_line + 1)
             + ", which does not move; left as it is";
+    case LeftPosition::Reason::used_by_rotation:
+        return name + " is used both as a position and as a heading by line "
+            + std::to_string(left.other_line + 1) + "; left as it is";
     }
     return {};
+}
+
+// Why a turn left a heading as it was.
+std::string left_message(const LeftHeading& left)
+{
+    const std::string name = left.name.empty() ? "this object" : console_text_of_script(left.name);
+    const std::string other = std::to_string(left.other_line + 1);
+    switch (left.reason) {
+    case LeftHeading::Reason::no_rotation:
+        return name + " has no Object.rotation line: its position turned, and no heading was added";
+    case LeftHeading::Reason::no_position:
+        return name + " has a rotation but no position; its heading is left as it is";
+    case LeftHeading::Reason::split:
+        return name + " has positions inside and outside the area; its heading is left as it is";
+    case LeftHeading::Reason::undeclared:
+        return name + " is not declared in this script; the heading is left as it is";
+    case LeftHeading::Reason::not_numbers:
+        return name + " is not declared with numbers; the heading is left as it is";
+    case LeftHeading::Reason::some_stay:
+        return name + " is the heading of objects that turn and of one that does not (line " + other
+            + "); left as it is";
+    case LeftHeading::Reason::used_otherwise:
+        return name + " is used both as a heading and by line " + other
+            + ", which does not move; left as it is";
+    }
+    return {};
+}
+
+// Each position held in a variable, and each heading, left as it was, in line order.
+void report_left(std::ostream& err, const std::string& name, const EditedScript& script)
+{
+    auto position = script.left_positions.begin();
+    auto heading = script.left_headings.begin();
+    while (position != script.left_positions.end() || heading != script.left_headings.end()) {
+        if (heading == script.left_headings.end()
+            || (position != script.left_positions.end() && position->line <= heading->line)) {
+            report(err, name + ':' + std::to_string(position->line + 1), left_message(*position));
+            ++position;
+        } else {
+            report(err, name + ':' + std::to_string(heading->line + 1), left_message(*heading));
+            ++heading;
+        }
+    }
 }
 
 // What was shifted, and with an area what was left outside it; then each
@@ -103,25 +161,33 @@ void report_shifted(std::ostream& err, const BatchScript& shifted, const Options
 {
     const std::string& name = shifted.name;
     const EditedScript& script = shifted.edited;
+    const ShiftCounts& counts = script.counts;
+    const std::string_view moved = !options.turn ? "shifted"
+        : options.offsets                        ? "turned and shifted"
+                                                 : "turned";
     err << program_name << ": " << console_text(name) << ": "
-        << counted(script.counts.shifted_lines, "position line", "position lines") << " shifted";
+        << counted(counts.shifted_lines, "position line", "position lines") << ' ' << moved;
     if (options.area)
-        err << ", " << script.counts.position_lines_outside << " left outside the area";
+        err << ", " << counts.position_lines_outside << " left outside the area";
+    if (options.turn) {
+        err << "; " << counted(counts.turned_objects, "object", "objects") << " and "
+            << counted(counts.turned_headings, "heading", "headings") << " turned";
+    }
     if (options.whole_map) {
-        err << "; " << counted(script.counts.shifted_area_points, "area point", "area points") << " and "
-            << counted(script.counts.shifted_sound_positions, "sound position", "sound positions")
-            << " shifted";
+        err << "; " << counted(counts.shifted_area_points, "area point", "area points") << " and "
+            << counted(counts.shifted_sound_positions, "sound position", "sound positions") << ' ' << moved;
+    } else if (counts.shifted_sound_positions > 0) {
+        err << "; " << counted(counts.shifted_sound_positions, "sound position", "sound positions") << ' '
+            << moved;
     }
     if (!script.variable_uses.empty()) {
-        err << "; "
-            << counted(script.counts.shifted_declarations, "variable declaration", "variable declarations")
-            << " shifted";
+        err << "; " << counted(counts.shifted_declarations, "variable declaration", "variable declarations")
+            << ' ' << moved;
         if (options.area)
-            err << ", " << script.counts.declarations_outside << " left outside the area";
+            err << ", " << counts.declarations_outside << " left outside the area";
     }
     err << line_end;
-    for (const LeftPosition& left : script.left_positions)
-        report(err, name + ':' + std::to_string(left.line + 1), left_message(left));
+    report_left(err, name, script);
 }
 
 std::optional<FileBytes> read_standard_input(std::istream& in)
@@ -238,7 +304,10 @@ int write_results(
 int shift_scripts(const Options& options, std::istream& in, std::ostream& out, std::ostream& err)
 {
     // Read once for the run; every piece of every input shares it.
-    const ShiftPlan plan(options.offsets, options.area, options.whole_map, '.');
+    std::optional<TurnTexts> turn;
+    if (options.turn)
+        turn = TurnTexts{*options.turn, options.about};
+    const ShiftPlan plan(options.offsets, options.area, turn, options.whole_map, '.');
     std::vector<BatchScript> done;
     bool failed = false;
     for (const std::string& name : options.inputs) {

@@ -248,6 +248,9 @@ EditedScript edit_script(std::string_view text, const ShiftPlan& plan, LineBreak
 {
     if (text.empty())
         return {};
+    // An object's heading turns by its position, which another piece may hold.
+    if (plan.moves(LineKind::rotation))
+        return edit_whole(text, plan, breaks, done);
     const PieceEdit edit(plan, breaks, done);
     std::vector<Piece> pieces;
     for (const std::string_view source : cut_after_line_breaks(text, piece_size, breaks))

@@ -4,6 +4,7 @@
 // and the tool do.
 #pragma once
 
+#include "headings.h"
 #include "lines.h"
 #include "plan.h"
 #include "shift_counts.h"
@@ -31,6 +32,8 @@ struct EditedScript {
     // The positions held in variables that were left as they are, in line
     // order; those not declared only once the whole text has been edited.
     std::vector<LeftPosition> left_positions;
+    // As AppliedPlan's.
+    std::vector<LeftHeading> left_headings;
     std::optional<ShiftFailure> failure;
     // As AppliedPlan's, over the whole text.
     std::array<std::optional<double>, 3> echoes;
@@ -45,8 +48,16 @@ using PieceDone = std::function<void(std::string_view piece)>;
 // pieces of about `piece_size` bytes after a line break. A piece is read
 // again only when it declares a variable that a line of any piece uses as a
 // position. With `done`, which may give the pieces' memory back, a failure
-// leaves no pieces: the text after it is not read again.
+// leaves no pieces: the text after it is not read again. A plan that turns
+// rotations is applied as edit_whole does.
 [[nodiscard]] EditedScript edit_script(std::string_view text, const ShiftPlan& plan, LineBreaks breaks,
     std::size_t piece_size = std::size_t{1} << 20, const PieceDone& done = {});
+
+// The plan applied to one index of the whole text (read in pieces on every
+// processor), and written as one piece: for a plan that decides a line by
+// lines anywhere else, as a turn decides an object's heading by its
+// position. `done` is called with the text once it is written.
+[[nodiscard]] EditedScript edit_whole(
+    std::string_view text, const ShiftPlan& plan, LineBreaks breaks, const PieceDone& done = {});
 
 } // namespace kelvadrin

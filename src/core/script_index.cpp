@@ -42,6 +42,7 @@ void ScriptIndex::read_piece(std::string_view text)
     objects_.clear();
     uses_.clear();
     staying_uses_.clear();
+    rotation_uses_.clear();
     line_count_ = 0;
     last_line_ = {};
     lone_breaks_ = false;
@@ -125,7 +126,10 @@ std::uint32_t ScriptIndex::note_rare(std::size_t index, std::uint32_t object)
         lines_.pop_back();
         return static_cast<std::uint32_t>(objects_.size() - 1);
     }
-    if (record.kind != LineKind::declaration)
+    // A rotation's variable is no position, though it holds three numbers.
+    if (record.kind == LineKind::rotation)
+        rotation_uses_.push_back({std::string(name_of(record)), index, 3});
+    else if (record.kind != LineKind::declaration)
         uses_.push_back({std::string(name_of(record)), index, coordinates_of(record.kind)});
     return object;
 }
@@ -167,6 +171,10 @@ void ScriptIndex::append(ScriptIndex&& piece, std::size_t first_line)
         use.line += first_line;
         staying_uses_.push_back(std::move(use));
     }
+    for (VariableUse& use : piece.rotation_uses_) {
+        use.line += first_line;
+        rotation_uses_.push_back(std::move(use));
+    }
     line_count_ += piece.line_count_;
     last_line_ = piece.last_line_;
     lone_breaks_ = lone_breaks_ || piece.lone_breaks_;
@@ -179,6 +187,7 @@ void ScriptIndex::resolve_variables()
     if (uses_.empty())
         return;
     names_.note_uses_that_stay(staying_uses_);
+    names_.note_rotation_uses(rotation_uses_);
     for (const IndexedLine& line : lines_) {
         if (line.kind != LineKind::declaration)
             continue;
