@@ -53,11 +53,12 @@ using PieceDone = std::function<void(std::string_view piece)>;
 [[nodiscard]] EditedScript edit_script(std::string_view text, const ShiftPlan& plan, LineBreaks breaks,
     std::size_t piece_size = std::size_t{1} << 20, const PieceDone& done = {});
 
-// The plan applied to one index of the whole text (read in pieces on every
-// processor), and written as one piece: for a plan that decides a line by
-// lines anywhere else, as a turn decides an object's heading by its
-// position. `done` is called with the text once it is written.
-[[nodiscard]] EditedScript edit_whole(
-    std::string_view text, const ShiftPlan& plan, LineBreaks breaks, const PieceDone& done = {});
+// The plan applied to one index of the whole text, read and written in
+// pieces of about `piece_size` bytes on every processor: for a plan that
+// decides a line by lines anywhere else, as a turn decides an object's
+// heading by its position. `done` is called with the text once it is
+// written.
+[[nodiscard]] EditedScript edit_whole(std::string_view text, const ShiftPlan& plan, LineBreaks breaks,
+    std::size_t piece_size, const PieceDone& done = {});
 
 } // namespace kelvadrin

@@ -1,33 +1,66 @@
+#include "Parallel.h"
 #include "apply.h"
 #include "script_edit.h"
 #include "script_index.h"
 #include "script_writer.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kelvadrin {
+namespace {
 
-EditedScript edit_whole(
-    std::string_view text, const ShiftPlan& plan, LineBreaks breaks, const PieceDone& done)
+// The text written in pieces of about `piece_size` bytes on every processor,
+// each with the edits that lie within it.
+std::vector<std::string> write_pieces(std::string_view text, const std::vector<Edit>& edits,
+    LineBreaks breaks, LineBreaks write_breaks, std::size_t piece_size)
+{
+    const std::vector<std::string_view> cut = cut_after_line_breaks(text, piece_size, breaks);
+    std::vector<std::string> pieces(cut.size());
+    run_shared_throwing(cut.size(), [&](std::size_t i) {
+        const auto begin = static_cast<std::size_t>(cut[i].data() - text.data());
+        const auto first = std::lower_bound(edits.begin(), edits.end(), begin,
+            [](const Edit& edit, std::size_t at) { return edit.begin < at; });
+        const auto last = std::lower_bound(first, edits.end(), begin + cut[i].size(),
+            [](const Edit& edit, std::size_t at) { return edit.begin < at; });
+        std::vector<Edit> within(first, last);
+        for (Edit& edit : within) {
+            edit.begin -= begin;
+            edit.end -= begin;
+        }
+        // Room for the turned numbers, which are mostly longer.
+        pieces[i].reserve(cut[i].size() + cut[i].size() / 4 + 64);
+        write_edits(pieces[i], cut[i], within, write_breaks);
+    });
+    return pieces;
+}
+
+} // namespace
+
+EditedScript edit_whole(std::string_view text, const ShiftPlan& plan, LineBreaks breaks,
+    std::size_t piece_size, const PieceDone& done)
 {
     EditedScript edited;
     if (text.empty())
         return edited;
-    const ScriptIndex index(text, plan.kinds(), breaks);
-    AppliedPlan applied = apply(index, plan);
-    if (!applied.failure || !done) {
-        std::string& out = edited.pieces.emplace_back();
-        out.reserve(text.size() + text.size() / 16 + 64);
-        write_edits(out, text, applied.edits, index.lone_breaks() ? breaks : LineBreaks::crlf_only);
+    AppliedPlan applied;
+    LineBreaks write_breaks = LineBreaks::crlf_only;
+    {
+        // Given back before the text is written, which needs only the edits.
+        const ScriptIndex index(text, plan.kinds(), breaks);
+        applied = apply(index, plan);
+        edited.variable_uses = index.variable_uses();
+        if (!applied.failure)
+            edited.left_positions = index.names().undeclared(index.variable_uses(), index.declared());
+        if (index.lone_breaks())
+            write_breaks = breaks;
     }
+    if (!applied.failure || !done)
+        edited.pieces = write_pieces(text, applied.edits, breaks, write_breaks, piece_size);
     if (done)
         done(text);
     edited.counts = applied.counts;
-    edited.variable_uses = index.variable_uses();
-    edited.left_positions = std::move(applied.left_positions);
-    if (!applied.failure)
-        add_left_positions(
-            edited.left_positions, index.names().undeclared(index.variable_uses(), index.declared()));
+    add_left_positions(edited.left_positions, std::move(applied.left_positions));
     edited.left_headings = std::move(applied.left_headings);
     edited.failure = std::move(applied.failure);
     edited.echoes = applied.echoes;

@@ -4,7 +4,6 @@
 #include "number_read.h"
 
 #include <array>
-#include <exception>
 #include <utility>
 
 namespace kelvadrin {
@@ -58,21 +57,19 @@ ScriptIndex::ScriptIndex(std::string_view text, LineKinds kinds, LineBreaks brea
     text_ = text;
     const std::vector<std::string_view> cut = cut_after_line_breaks(text, piece_size, breaks);
     std::vector<ScriptIndex> pieces(cut.size(), ScriptIndex(kinds, breaks));
-    std::vector<std::exception_ptr> errors(cut.size());
-    run_shared(cut.size(), [&](std::size_t i) {
-        try {
-            pieces[i].read_piece(cut[i]);
-        } catch (...) {
-            errors[i] = std::current_exception();
-        }
-    });
-    for (const std::exception_ptr& error : errors) {
-        if (error)
-            std::rethrow_exception(error);
-    }
+    run_shared_throwing(cut.size(), [&](std::size_t i) { pieces[i].read_piece(cut[i]); });
     if (pieces.size() == 1) {
         *this = std::move(pieces.front());
     } else {
+        // Once for all: reserving for each piece would copy the lines so far each time.
+        std::size_t lines = 0;
+        std::size_t objects = 0;
+        for (const ScriptIndex& each : pieces) {
+            lines += each.lines_.size();
+            objects += each.objects_.size();
+        }
+        lines_.reserve(lines);
+        objects_.reserve(objects);
         for (ScriptIndex& each : pieces)
             append(std::move(each), line_count_);
     }
@@ -158,7 +155,6 @@ void ScriptIndex::append(ScriptIndex&& piece, std::size_t first_line)
         moved(line);
         objects_.push_back(line);
     }
-    lines_.reserve(lines_.size() + piece.lines_.size());
     for (IndexedLine& line : piece.lines_) {
         moved(line);
         lines_.push_back(line);
@@ -178,6 +174,9 @@ void ScriptIndex::append(ScriptIndex&& piece, std::size_t first_line)
     line_count_ += piece.line_count_;
     last_line_ = piece.last_line_;
     lone_breaks_ = lone_breaks_ || piece.lone_breaks_;
+    // Given back at once, so that the pieces and the whole are not all held together.
+    piece.lines_ = {};
+    piece.objects_ = {};
 }
 
 void ScriptIndex::resolve_variables()
