@@ -103,6 +103,12 @@ BatchSaved save_batch(
         const std::vector<std::string>& pieces = scripts[i].edited.pieces;
         saves.push_back({targets[i].path, {pieces.begin(), pieces.end()}, read_as});
     }
+    return save_texts(saves, targets, hook);
+}
+
+BatchSaved save_texts(
+    std::span<const ScriptSave> saves, std::span<const BatchTarget> targets, const SaveHook& hook)
+{
     const SaveOutcome outcome = write_script_files(saves, hook);
     BatchSaved saved{outcome.failure, outcome.failed, outcome.replaced, {}, {}};
     if (outcome.failure == FileFailure::none)

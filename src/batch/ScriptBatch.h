@@ -95,4 +95,9 @@ struct BatchSaved {
 [[nodiscard]] BatchSaved save_batch(
     std::span<const BatchScript> scripts, std::span<const BatchTarget> targets, const SaveHook& hook = {});
 
+// The same for texts held elsewhere, each save saying what its file must
+// still hold (saves[i] goes to targets[i].path, named targets[i].name).
+[[nodiscard]] BatchSaved save_texts(
+    std::span<const ScriptSave> saves, std::span<const BatchTarget> targets, const SaveHook& hook = {});
+
 } // namespace kelvadrin
