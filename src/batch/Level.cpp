@@ -119,7 +119,8 @@ std::optional<LevelFailure> Level::start(const ShiftPlan& plan)
         script.moved = edit_script(script.bytes, plan, LineBreaks::any, edit_piece_size(script.bytes.size()),
             {}, BreaksWritten::kept);
         if (script.moved->failure) {
-            LevelFailure failure{i, std::move(*script.moved->failure)};
+            LevelFailure failure{i, std::move(*script.moved->failure), script.moved->echoes,
+                std::move(script.moved->working_text)};
             drop_results();
             return failure;
         }

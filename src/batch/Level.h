@@ -13,6 +13,7 @@
 #include "plan.h"
 #include "script_edit.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -61,10 +62,13 @@ struct LevelScript {
     [[nodiscard]] bool changed() const noexcept;
 };
 
-// Why "Start" stopped: the script, by its place in the list, and its line.
+// Why "Start" stopped: the script, by its place in the list, and its line;
+// and as EditedScript's, what it had read up to there.
 struct LevelFailure {
     std::size_t script = 0;
     ShiftFailure failure;
+    std::array<std::optional<double>, 3> echoes;
+    std::optional<std::string> working_text;
 };
 
 struct LevelSaved {
