@@ -80,9 +80,9 @@ private:
         fs::directory_iterator entry(folder, error);
         for (const fs::directory_iterator end; !error && entry != end; entry.increment(error)) {
             std::error_code no_status;
-            const std::string name = utf8_name(entry->path().filename());
-            entries.push_back(
-                {entry->path(), prefix.empty() ? name : prefix + '/' + name, entry->status(no_status)});
+            std::string name = prefix.empty() ? std::string() : prefix + '/';
+            name += utf8_name(entry->path().filename());
+            entries.push_back({entry->path(), std::move(name), entry->status(no_status)});
         }
         if (error) {
             problem(prefix.empty() ? "." : prefix, cannot_open_folder_message(prefix.empty() ? "." : prefix));

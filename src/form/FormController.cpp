@@ -1,5 +1,6 @@
 #include "FormController.h"
 
+#include "Busy.h"
 #include "ChangedLines.h"
 #include "ContentHash.h"
 #include "StartPlan.h"
@@ -10,22 +11,6 @@
 
 namespace kelvadrin::form {
 namespace {
-
-// The busy cursor while the form works; errors are shown after it.
-class Busy {
-public:
-    explicit Busy(FormView& view)
-        : view_(view)
-    {
-        view_.show_busy(true);
-    }
-    ~Busy() { view_.show_busy(false); }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-
-private:
-    FormView& view_;
-};
 
 // A box that lacks the memory for a text keeps its own.
 Message refused_by_box()

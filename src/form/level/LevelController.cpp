@@ -1,5 +1,6 @@
 #include "LevelController.h"
 
+#include "Busy.h"
 #include "ChangedLines.h"
 #include "ContentHash.h"
 #include "FormTexts.h"
@@ -13,22 +14,6 @@
 
 namespace kelvadrin::form {
 namespace {
-
-// The busy cursor while the rules work; errors are shown after it.
-class Busy {
-public:
-    explicit Busy(FormView& view)
-        : view_(view)
-    {
-        view_.show_busy(true);
-    }
-    ~Busy() { view_.show_busy(false); }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-
-private:
-    FormView& view_;
-};
 
 constexpr Field echo_fields[] = {Field::echo_x, Field::echo_y, Field::echo_z};
 

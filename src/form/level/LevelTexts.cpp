@@ -1,31 +1,16 @@
 #include "LevelTexts.h"
 
+#include "FormTexts.h"
+
 #include <vector>
 
 namespace kelvadrin::form {
 namespace {
 
-std::string in_quotes(std::string_view text)
-{
-    return "„" + std::string(text) + "“";
-}
-
 // "1 Objekt", "2 Objekte".
 std::string counted(std::size_t count, std::string_view one, std::string_view many)
 {
     return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
-}
-
-// "A", "A und B", "A, B und C".
-std::string listed(const std::vector<std::string>& items)
-{
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == items.size() ? " und " : ", ";
-        text += items[i];
-    }
-    return text;
 }
 
 std::string variables_left(std::size_t count)
