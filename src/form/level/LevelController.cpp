@@ -100,7 +100,6 @@ std::optional<Message> LevelController::read_level(const FileChoice& folder)
         return Message{text};
     }
     level_ = std::move(read);
-    folder_name_ = folder.shown;
     shown_ = true;
     started_with_.reset();
     failed_.reset();
@@ -228,10 +227,11 @@ void LevelController::start()
             show_working(failure->echoes, failure->working_text, plan->separator());
         } else {
             // The last line worked on is the last script's.
-            for (const LevelScript& script : level_->scripts()) {
-                if (script.moved)
-                    show_working(script.moved->echoes, script.moved->working_text, plan->separator());
-            }
+            const auto scripts = level_->scripts();
+            const auto last = std::find_if(scripts.rbegin(), scripts.rend(),
+                [](const LevelScript& script) { return script.moved.has_value(); });
+            if (last != scripts.rend())
+                show_working(last->moved->echoes, last->moved->working_text, plan->separator());
         }
     }
     if (!shown)

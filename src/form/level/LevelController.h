@@ -79,7 +79,6 @@ private:
     FormView& form_;
     LevelView& view_;
     std::optional<Level> level_;
-    std::string folder_name_;
     bool shown_ = false;
     std::optional<std::size_t> chosen_;
     // Of the text the upper box was given: "Start" asks when the user changed it.
