@@ -57,6 +57,8 @@ private:
             options_.verbose = true;
         else if (name == "--whole-map")
             options_.whole_map = true;
+        else if (name == "--keep-line-breaks")
+            options_.keep_line_breaks = true;
         else if (name == "--by")
             by_ = value(name, attached);
         else if (name == "--within")
@@ -69,7 +71,9 @@ private:
             options_.output = value(name, attached);
         else
             error_ = "unknown option '" + argument + "'";
-        if (attached && (name == "--in-place" || name == "--verbose" || name == "--whole-map"))
+        if (attached
+            && (name == "--in-place" || name == "--verbose" || name == "--whole-map"
+                || name == "--keep-line-breaks"))
             error_ = name + " takes no value";
         return true;
     }

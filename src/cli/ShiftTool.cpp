@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view program_name = "kelvadrin-shift";
 constexpr std::string_view usage_line
     = "usage: kelvadrin-shift [--by DX/DY/DZ] [--turn DEGREES [--about X/Z]] "
-      "[--within X1/Z1/X2/Z2 | --whole-map] [--output FILE | --in-place] [FILE...]";
+      "[--within X1/Z1/X2/Z2 | --whole-map] [--keep-line-breaks] [--output FILE | --in-place] [FILE...]";
 // Follows the usage line.
 constexpr std::string_view help_text = R"(
 Moves every object an object script places: each "Object.absolutePosition X/Y/Z"
@@ -50,6 +50,10 @@ changed it since it was read, nothing is written.
                      nothing else
   --about X/Z        the point to turn about; by default the centre of the
                      area of --within
+  --keep-line-breaks each line keeps its own line break (LF, CR LF or CR) and
+                     a last line without one stays so, so that a diff shows
+                     only the moved lines; without it every line ends in
+                     CR LF, as the window saves a script
   -o, --output FILE  write the result to FILE (one input only)
   -i, --in-place     replace each FILE by its result
   -v, --verbose      tell how many lines of each input were shifted (and
@@ -61,6 +65,8 @@ Examples:
   kelvadrin-shift --by 10/0.5/-24.12 -o moved.con outpost.con
   kelvadrin-shift --by 0/0/250 --within 400/-300/700/-100 -i north.con
   kelvadrin-shift --by 512/0/512 --whole-map -i maps/north.con maps/south.con
+  kelvadrin-shift --by 0/0/250 --within 400/-300/700/-100 -i --keep-line-breaks \
+      level/*.con level/GameModes/*/*/*.con
   kelvadrin-shift --turn 90 --by 200/0/0 --within 300/250/620/520 -i ridge.con
 
 Exit status: 0 done, 1 a line or a file failed, 2 a usage error.
@@ -242,7 +248,8 @@ std::optional<BatchScript> shift_input(const std::string& name, const ShiftPlan&
     if (!input)
         return std::nullopt;
     BatchScript shifted{name, name == "-" ? fs::path() : path_of(name), input->read_as, {}};
-    shifted.edited = edit_bytes(std::move(input->bytes), plan);
+    shifted.edited = edit_bytes(std::move(input->bytes), plan,
+        options.keep_line_breaks ? BreaksWritten::kept : BreaksWritten::made_crlf);
     if (shifted.edited.failure) {
         report(err, name + ':' + std::to_string(shifted.edited.failure->line + 1),
             console_text_of_script(shifted.edited.failure->message));

@@ -7,6 +7,7 @@
 #include "headings.h"
 #include "lines.h"
 #include "plan.h"
+#include "script_writer.h"
 #include "shift_counts.h"
 #include "variables.h"
 
@@ -21,8 +22,9 @@
 namespace kelvadrin {
 
 struct EditedScript {
-    // Joined, the new text: every line followed by CR LF, the lines before a
-    // failure edited, the failing line and all after it as they were.
+    // Joined, the new text: every line followed by CR LF (or by its own
+    // break, as the edit was asked), the lines before a failure edited, the
+    // failing line and all after it as they were.
     std::vector<std::string> pieces;
     // Up to the failure, as the other figures below.
     ShiftCounts counts;
@@ -48,10 +50,12 @@ using PieceDone = std::function<void(std::string_view piece)>;
 // pieces of about `piece_size` bytes after a line break. A piece is read
 // again only when it declares a variable that a line of any piece uses as a
 // position. With `done`, which may give the pieces' memory back, a failure
-// leaves no pieces: the text after it is not read again. A plan that turns
+// leaves no pieces: the text after it is not read again. `written` says
+// what becomes of the line breaks (BreaksWritten). A plan that turns
 // rotations is applied as edit_whole does.
 [[nodiscard]] EditedScript edit_script(std::string_view text, const ShiftPlan& plan, LineBreaks breaks,
-    std::size_t piece_size = std::size_t{1} << 20, const PieceDone& done = {});
+    std::size_t piece_size = std::size_t{1} << 20, const PieceDone& done = {},
+    BreaksWritten written = BreaksWritten::made_crlf);
 
 // The plan applied to one index of the whole text, read and written in
 // pieces of about `piece_size` bytes on every processor: for a plan that
@@ -59,6 +63,6 @@ using PieceDone = std::function<void(std::string_view piece)>;
 // heading by its position. `done` is called with the text once it is
 // written.
 [[nodiscard]] EditedScript edit_whole(std::string_view text, const ShiftPlan& plan, LineBreaks breaks,
-    std::size_t piece_size, const PieceDone& done = {});
+    std::size_t piece_size, const PieceDone& done = {}, BreaksWritten written = BreaksWritten::made_crlf);
 
 } // namespace kelvadrin

@@ -13,7 +13,7 @@ namespace {
 // The text written in pieces of about `piece_size` bytes on every processor,
 // each with the edits that lie within it.
 std::vector<std::string> write_pieces(std::string_view text, const std::vector<Edit>& edits,
-    LineBreaks breaks, LineBreaks write_breaks, std::size_t piece_size)
+    LineBreaks breaks, LineBreaks write_breaks, std::size_t piece_size, BreaksWritten written)
 {
     const std::vector<std::string_view> cut = cut_after_line_breaks(text, piece_size, breaks);
     std::vector<std::string> pieces(cut.size());
@@ -30,7 +30,7 @@ std::vector<std::string> write_pieces(std::string_view text, const std::vector<E
         }
         // Room for the turned numbers, which are mostly longer.
         pieces[i].reserve(cut[i].size() + cut[i].size() / 4 + 64);
-        write_edits(pieces[i], cut[i], within, write_breaks);
+        write_edits(pieces[i], cut[i], within, write_breaks, written);
     });
     return pieces;
 }
@@ -38,7 +38,7 @@ std::vector<std::string> write_pieces(std::string_view text, const std::vector<E
 } // namespace
 
 EditedScript edit_whole(std::string_view text, const ShiftPlan& plan, LineBreaks breaks,
-    std::size_t piece_size, const PieceDone& done)
+    std::size_t piece_size, const PieceDone& done, BreaksWritten written)
 {
     EditedScript edited;
     if (text.empty())
@@ -56,7 +56,7 @@ EditedScript edit_whole(std::string_view text, const ShiftPlan& plan, LineBreaks
             write_breaks = breaks;
     }
     if (!applied.failure || !done)
-        edited.pieces = write_pieces(text, applied.edits, breaks, write_breaks, piece_size);
+        edited.pieces = write_pieces(text, applied.edits, breaks, write_breaks, piece_size, written);
     if (done)
         done(text);
     edited.counts = applied.counts;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvadrin {
 
@@ -18,6 +19,11 @@ inline constexpr std::string_view memo_capacity_message = "Text exceeds memo cap
 [[nodiscard]] std::string too_large_message(std::string_view name, std::uint64_t size);
 
 enum class Box { upper, lower };
+
+// „TEXT“: a name or a caption as the German texts quote it.
+[[nodiscard]] std::string in_quotes(std::string_view text);
+// "A", "A und B", "A, B und C".
+[[nodiscard]] std::string listed(const std::vector<std::string>& items);
 
 // "Line 3 of the upper box": where in a box, for unmappable_message; `line`
 // counts from zero.

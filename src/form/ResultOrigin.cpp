@@ -1,16 +1,13 @@
 #include "ResultOrigin.h"
 
+#include "FormTexts.h"
+
 #include <cstddef>
 #include <system_error>
 #include <vector>
 
 namespace kelvadrin::form {
 namespace {
-
-std::string in_quotes(std::string_view text)
-{
-    return "„" + std::string(text) + "“";
-}
 
 // The file's name alone, in UTF-8.
 std::string file_name_of(const std::filesystem::path& path)
@@ -31,18 +28,6 @@ std::string other_script_question(const ScriptName& made, const ScriptName& open
     const bool alike = made_name == opened_name;
     return "Das Ergebnis unten stammt aus " + in_quotes(alike ? made.shown : made_name)
         + "; geöffnet ist jetzt " + in_quotes(alike ? opened.shown : opened_name) + ". Trotzdem speichern?";
-}
-
-// "A", "A und B", "A, B und C".
-std::string listed(const std::vector<std::string>& items)
-{
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == items.size() ? " und " : ", ";
-        text += items[i];
-    }
-    return text;
 }
 
 std::vector<std::string> changed_inputs(const StartInputs& before, const StartInputs& now, FormView& view)
