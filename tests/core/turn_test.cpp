@@ -304,7 +304,8 @@ TEST(Turn, Variables)
 }
 
 // Only x, z and the heading change: the height and the pitch and roll keep
-// their text, and so does every other byte, in pieces of any size.
+// their text, and so does every other byte, in pieces of any size, the line
+// breaks made CR LF or kept.
 TEST(Turn, KeepsEveryOtherByte)
 {
     const std::string source = "rem \xC4lter Turm\n"
@@ -314,24 +315,34 @@ TEST(Turn, KeepsEveryOtherByte)
                                "Object.layer 1\n"
                                "Object.create Tower_B\n"
                                "Object.absolutePosition 500/1.0/500\n"
-                               "Object.rotation 045/10.000/-0\n";
-    const std::string turned = "rem \xC4lter Turm\r\n"
-                               "  object.CREATE\tTower_A \r\n"
-                               "\tObject.Rotation  135/10.000/ -0\r\n"
-                               "  object.ABSOLUTEPOSITION\t0/5.50/-10\r\n"
-                               "Object.layer 1\r\n"
-                               "Object.create Tower_B\r\n"
-                               "Object.absolutePosition 500/1.0/500\r\n"
-                               "Object.rotation 045/10.000/-0\r\n";
-    for (const std::size_t piece_size : {std::size_t{1}, std::size_t{40}, source.size()}) {
-        SCOPED_TRACE(piece_size);
-        const EditedScript edited
-            = edit_script(source, turn("90", origin, square), LineBreaks::any, piece_size);
-        ASSERT_FALSE(edited.failure) << edited.failure->message;
-        std::string text;
-        for (const std::string& piece : edited.pieces)
-            text += piece;
-        EXPECT_EQ(text, turned);
+                               "Object.rotation 045/10.000/-0";
+    const std::string kept = "rem \xC4lter Turm\n"
+                             "  object.CREATE\tTower_A \r\n"
+                             "\tObject.Rotation  135/10.000/ -0\n"
+                             "  object.ABSOLUTEPOSITION\t0/5.50/-10\r"
+                             "Object.layer 1\n"
+                             "Object.create Tower_B\n"
+                             "Object.absolutePosition 500/1.0/500\n"
+                             "Object.rotation 045/10.000/-0";
+    const std::string made_crlf = "rem \xC4lter Turm\r\n"
+                                  "  object.CREATE\tTower_A \r\n"
+                                  "\tObject.Rotation  135/10.000/ -0\r\n"
+                                  "  object.ABSOLUTEPOSITION\t0/5.50/-10\r\n"
+                                  "Object.layer 1\r\n"
+                                  "Object.create Tower_B\r\n"
+                                  "Object.absolutePosition 500/1.0/500\r\n"
+                                  "Object.rotation 045/10.000/-0\r\n";
+    for (const BreaksWritten written : {BreaksWritten::made_crlf, BreaksWritten::kept}) {
+        for (const std::size_t piece_size : {std::size_t{1}, std::size_t{40}, source.size()}) {
+            SCOPED_TRACE(piece_size);
+            const EditedScript edited
+                = edit_script(source, turn("90", origin, square), LineBreaks::any, piece_size, {}, written);
+            ASSERT_FALSE(edited.failure) << edited.failure->message;
+            std::string text;
+            for (const std::string& piece : edited.pieces)
+                text += piece;
+            EXPECT_EQ(text, written == BreaksWritten::kept ? kept : made_crlf);
+        }
     }
 }
 
