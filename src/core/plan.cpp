@@ -7,19 +7,19 @@ namespace kelvadrin {
 
 namespace {
 
-std::vector<std::shared_ptr<const Transform>> make_transforms(const std::optional<OffsetTexts>& offsets,
-    const std::optional<Area>& area, const std::optional<TurnTexts>& turn, char separator)
+std::vector<std::shared_ptr<const Transform>> make_transforms(std::optional<OffsetTexts> offsets,
+    const std::optional<Area>& area, std::optional<TurnTexts> turn, char separator)
 {
     std::vector<std::shared_ptr<const Transform>> transforms;
     if (turn) {
         if (turn->pivot || !area)
-            transforms.push_back(
-                std::make_shared<const Turn>(turn->angle, turn->pivot.value_or(PivotTexts{}), separator));
+            transforms.push_back(std::make_shared<const Turn>(
+                std::move(turn->angle), std::move(turn->pivot).value_or(PivotTexts{}), separator));
         else
-            transforms.push_back(std::make_shared<const Turn>(turn->angle, *area, separator));
+            transforms.push_back(std::make_shared<const Turn>(std::move(turn->angle), *area, separator));
     }
     if (offsets)
-        transforms.push_back(std::make_shared<const Offsets>(*offsets, separator));
+        transforms.push_back(std::make_shared<const Offsets>(std::move(*offsets), separator));
     return transforms;
 }
 
@@ -61,8 +61,9 @@ ShiftPlan::ShiftPlan(std::optional<OffsetTexts> offsets, std::optional<CornerTex
     std::optional<TurnTexts> turn, bool whole_map, char separator)
     : ShiftPlan({}, area_of(std::move(corners), separator), whole_map, separator)
 {
-    transforms_ = make_transforms(offsets, area_, turn, separator);
-    if (turn)
+    const bool turns = turn.has_value();
+    transforms_ = make_transforms(std::move(offsets), area_, std::move(turn), separator);
+    if (turns)
         turn_ = static_cast<const Turn*>(transforms_.front().get());
     sort_by_kind();
 }
