@@ -166,7 +166,7 @@ char* normalize_line_breaks(std::string_view bytes, char* out) noexcept
     return out;
 }
 
-void append_with_crlf(std::string& out, std::string_view text, std::size_t begin, std::size_t end)
+char* copy_with_crlf(char* out, std::string_view text, std::size_t begin, std::size_t end) noexcept
 {
     // The bytes up to each lone break in one piece: a script's lines are
     // short. The blocks are the text's, so that a short run costs no copy
@@ -178,12 +178,16 @@ void append_with_crlf(std::string& out, std::string_view text, std::size_t begin
             breaks &= (std::uint64_t{1} << (end - block)) - 1;
         for (; breaks != 0; breaks &= breaks - 1) {
             const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(breaks));
-            out.append(text.data() + copied, at - copied);
-            out += crlf;
+            std::memcpy(out, text.data() + copied, at - copied);
+            out += at - copied;
+            *out++ = '\r';
+            *out++ = '\n';
             copied = at + 1;
         }
     }
-    out.append(text.data() + copied, end - copied);
+    if (end > copied)
+        std::memcpy(out, text.data() + copied, end - copied);
+    return out + (end - copied);
 }
 
 std::string normalize_line_breaks(std::string_view bytes)

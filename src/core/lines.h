@@ -122,9 +122,11 @@ private:
 inline constexpr std::size_t normalize_scratch = 64;
 char* normalize_line_breaks(std::string_view bytes, char* out) noexcept;
 
-// Appends the bytes of `text` from `begin` to `end` to `out` with every line
-// break made CR LF, as normalize_line_breaks does for the whole text; they
-// never end between the CR and the LF of a pair.
-void append_with_crlf(std::string& out, std::string_view text, std::size_t begin, std::size_t end);
+// Copies the bytes of `text` from `begin` to `end` to `out` with every line
+// break made CR LF, as normalize_line_breaks does for the whole text, and
+// returns the end of the copy; `out` has room for twice as many bytes. A
+// break is told by the text around it, so the bytes may begin and end
+// anywhere, between the CR and the LF of a pair too.
+char* copy_with_crlf(char* out, std::string_view text, std::size_t begin, std::size_t end) noexcept;
 
 } // namespace kelvadrin
