@@ -146,10 +146,8 @@ private:
             piece.uses.push_back(use);
             piece.uses.back().line += first;
         }
-        for (const IndexedLine& line : index.lines()) {
-            if (line.kind == LineKind::declaration)
-                piece.declared.emplace_back(index.name_of(line));
-        }
+        for (const std::size_t declaration : index.declarations())
+            piece.declared.emplace_back(index.name_of(index.lines()[declaration]));
     }
 
     const ShiftPlan& plan_;

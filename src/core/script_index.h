@@ -107,6 +107,9 @@ public:
 
     // The lines that name a variable as their position, in line order.
     [[nodiscard]] const std::vector<VariableUse>& variable_uses() const noexcept { return uses_; }
+    // Where the declarations stand in lines(), in line order: a script has
+    // few or none, and is not searched for them.
+    [[nodiscard]] const std::vector<std::size_t>& declarations() const noexcept { return declarations_; }
     // Resolved over the whole text (not for a piece): the names used and
     // which of them a line declares.
     [[nodiscard]] const PositionNames& names() const noexcept { return names_; }
@@ -129,6 +132,7 @@ private:
     std::string_view last_line_;
     bool lone_breaks_ = false;
     std::vector<VariableUse> uses_;
+    std::vector<std::size_t> declarations_;
     PositionNames names_;
     std::vector<bool> declared_;
 };
