@@ -4,6 +4,7 @@
 #include "messages.h"
 
 #include <algorithm>
+#include <span>
 
 namespace kelvadrin {
 namespace {
@@ -43,12 +44,15 @@ public:
         : index_(index)
         , plan_(plan)
         , names_(names)
+        , area_(plan.area() ? &*plan.area() : nullptr)
     {
         applied_.edits = std::move(edits);
         applied_.edits.clear();
         // Asked once, not for every line.
-        for (std::size_t kind = 0; kind < line_kind_count; ++kind)
+        for (std::size_t kind = 0; kind < line_kind_count; ++kind) {
             moves_[kind] = plan.moves(static_cast<LineKind>(kind));
+            transforms_[kind] = plan.transforms_of(static_cast<LineKind>(kind));
+        }
         if (moves_[static_cast<std::size_t>(LineKind::rotation)])
             headings_.emplace(index, plan, names);
     }
@@ -58,10 +62,9 @@ public:
     [[gnu::flatten]] AppliedPlan run()
     {
         const ExtendedPrecision precision;
-        applied_.edits.reserve(index_.lines().size());
-        const std::vector<IndexedLine>& lines = index_.lines();
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const IndexedLine& line = lines[i];
+        const std::span<const IndexedLine> lines = index_.lines();
+        applied_.edits.reserve(lines.size());
+        for (const IndexedLine& line : lines) {
             const bool going = line.kind == LineKind::declaration            ? declaration(line)
                 : line.named || !moves_[static_cast<std::size_t>(line.kind)] ? true
                 : line.kind == LineKind::rotation                            ? heading(line)
@@ -70,7 +73,7 @@ public:
             if (!going) {
                 applied_.lines = line.line + 1;
                 count(line.line);
-                find_echoes(i);
+                find_echoes(static_cast<std::size_t>(&line - lines.data()));
                 return std::move(applied_);
             }
         }
@@ -167,13 +170,17 @@ private:
         if constexpr (Decided) {
             if (!inside)
                 return Outcome::outside;
-        } else if (const std::optional<Area>& area = plan_.area()) {
-            if (const std::optional<PlanInput> bad = area->bad_corner())
-                return fail_for_corner(*area, *bad);
-            if (!area->contains(line.values[0], line.values[Count - 1]))
+        } else if (area_ != nullptr) {
+            if (const std::optional<PlanInput> bad = area_->bad_corner())
+                return fail_for_corner(*area_, *bad);
+            if (!area_->contains(line.values[0], line.values[Count - 1]))
                 return Outcome::outside;
         }
-        return transform(plan_, kind, coordinates, failure_) ? Outcome::moved : Outcome::failed;
+        for (const Transform* transform : transforms_[static_cast<std::size_t>(kind)]) {
+            if (!transform->move(kind, coordinates, failure_))
+                return Outcome::failed;
+        }
+        return Outcome::moved;
     }
 
     [[gnu::noinline]] Outcome fail_to_read(const IndexedLine& line, std::size_t count, std::size_t i)
@@ -282,7 +289,9 @@ private:
     const ScriptIndex& index_;
     const ShiftPlan& plan_;
     const PositionNames& names_;
+    const Area* area_;
     std::array<bool, line_kind_count> moves_{};
+    std::array<std::span<const Transform* const>, line_kind_count> transforms_{};
     // By the kind of line they count as.
     std::array<std::size_t, line_kind_count> moved_{};
     std::array<std::size_t, line_kind_count> outside_{};

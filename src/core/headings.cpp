@@ -97,9 +97,8 @@ void ObjectTurns::decide_position_names(
 {
     std::vector<bool> declared(names.size(), false);
     std::vector<bool> stays(names.size(), false);
-    for (const IndexedLine& line : index.lines()) {
-        if (line.kind != LineKind::declaration)
-            continue;
+    for (const std::size_t at : index.declarations()) {
+        const IndexedLine& line = index.lines()[at];
         const std::size_t name = names.find(index.name_of(line));
         if (name == PositionNames::none)
             continue;

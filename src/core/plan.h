@@ -85,9 +85,9 @@ private:
 };
 
 // Applies the plan's transforms of the kind in order, as an edit applies them
-// to a line that moves (the map's preview too); false, with the failure set,
-// when one cannot. Within an ExtendedPrecision. Inline: the edit calls it for
-// every line that moves.
+// to a line that moves: for what is not a line, such as the map's preview of
+// a turn. False, with the failure set, when one cannot. Within an
+// ExtendedPrecision.
 [[nodiscard]] inline bool transform(
     const ShiftPlan& plan, LineKind kind, Coordinates& coordinates, ShiftFailure& failure)
 {

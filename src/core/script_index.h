@@ -117,6 +117,9 @@ public:
     // order. They are no uses of a position: a variable they share with the
     // uses stays as it is too.
     [[nodiscard]] const std::vector<VariableUse>& rotation_uses() const noexcept { return rotation_uses_; }
+    // Where the declarations stand in lines(), in line order: a script has
+    // few or none, and is not searched for them.
+    [[nodiscard]] const std::vector<std::size_t>& declarations() const noexcept { return declarations_; }
     // Resolved over the whole text (not for a piece): the names used and
     // which of them a line declares.
     [[nodiscard]] const PositionNames& names() const noexcept { return names_; }
@@ -147,6 +150,7 @@ private:
     std::vector<VariableUse> uses_;
     std::vector<VariableUse> staying_uses_;
     std::vector<VariableUse> rotation_uses_;
+    std::vector<std::size_t> declarations_;
     PositionNames names_;
     std::vector<bool> declared_;
 };
