@@ -65,11 +65,13 @@ public:
         const std::span<const IndexedLine> lines = index_.lines();
         applied_.edits.reserve(lines.size());
         for (const IndexedLine& line : lines) {
+            // A position is asked for first: most lines that move are positions.
             const bool going = line.kind == LineKind::declaration            ? declaration(line)
                 : line.named || !moves_[static_cast<std::size_t>(line.kind)] ? true
-                : line.kind == LineKind::rotation                            ? heading(line)
+                : line.kind == LineKind::position || line.kind == LineKind::sound_position
+                ? move<3>(line, line.kind, line.kind)
                 : line.kind == LineKind::area_point ? move<2>(line, line.kind, line.kind)
-                                                    : move<3>(line, line.kind, line.kind);
+                                                    : heading(line);
             if (!going) {
                 applied_.lines = line.line + 1;
                 count(line.line);
