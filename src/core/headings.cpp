@@ -33,20 +33,33 @@ struct ObjectTurns::Object {
     std::size_t first_rotation = none;
 };
 
+// The objects' lines counted, and the rotations that name a variable.
+struct ObjectTurns::Tally {
+    std::vector<Object> objects; // by object, the lines before the first start last
+    std::vector<VariableUse> rotation_uses;
+    std::vector<std::size_t> rotation_objects; // each use's object
+};
+
 ObjectTurns::ObjectTurns(const ScriptIndex& index, const ShiftPlan& plan, const PositionNames& names)
 {
     const ExtendedPrecision precision;
     decide_position_names(index, plan, names);
-    const std::vector<IndexedLine>& starts = index.objects();
-    std::vector<Object> objects(starts.size() + 1);
-    const auto slot = [&](const IndexedLine& line) {
-        return line.object == no_object ? starts.size() : static_cast<std::size_t>(line.object);
-    };
-    std::vector<VariableUse> rotation_uses;
-    std::vector<std::size_t> rotation_objects;
-    std::vector<IndexedLine> declarations; // of names no position uses
+    const Tally tally = tally_objects(index, plan, names);
+    decide_objects(index, tally.objects);
+    decide_rotation_names(index, names, tally.rotation_uses, tally.rotation_objects);
+    std::stable_sort(left_.begin(), left_.end(),
+        [](const LeftHeading& a, const LeftHeading& b) { return a.line < b.line; });
+}
+
+ObjectTurns::Tally ObjectTurns::tally_objects(
+    const ScriptIndex& index, const ShiftPlan& plan, const PositionNames& names) const
+{
+    const std::size_t starts = index.objects().size();
+    Tally tally;
+    tally.objects.resize(starts + 1);
     for (const IndexedLine& line : index.lines()) {
-        Object& object = objects[slot(line)];
+        const std::size_t slot = line.object == no_object ? starts : line.object;
+        Object& object = tally.objects[slot];
         if (line.kind == LineKind::position) {
             ++object.positions;
             object.first_position = std::min(object.first_position, line.line);
@@ -56,14 +69,20 @@ ObjectTurns::ObjectTurns(const ScriptIndex& index, const ShiftPlan& plan, const 
             ++object.rotations;
             object.first_rotation = std::min(object.first_rotation, line.line);
             if (line.named) {
-                rotation_uses.push_back({std::string(index.name_of(line)), line.line, 3});
-                rotation_objects.push_back(slot(line));
+                tally.rotation_uses.push_back({std::string(index.name_of(line)), line.line, 3});
+                tally.rotation_objects.push_back(slot);
             }
-        } else if (line.kind == LineKind::declaration
-            && names.find(index.name_of(line)) == PositionNames::none) {
-            declarations.push_back(line);
         }
     }
+    return tally;
+}
+
+// An object turns when all its positions do, and is named when it turns
+// without a rotation, when only some of its positions turn, or when it has
+// a rotation but no position.
+void ObjectTurns::decide_objects(const ScriptIndex& index, const std::vector<Object>& objects)
+{
+    const std::vector<IndexedLine>& starts = index.objects();
     states_.reserve(objects.size());
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const Object& object = objects[i];
@@ -85,9 +104,6 @@ ObjectTurns::ObjectTurns(const ScriptIndex& index, const ShiftPlan& plan, const 
             left_.push_back({object.first_rotation, name, LeftHeading::Reason::no_position});
         }
     }
-    decide_rotation_names(index, names, rotation_uses, rotation_objects, declarations);
-    std::stable_sort(left_.begin(), left_.end(),
-        [](const LeftHeading& a, const LeftHeading& b) { return a.line < b.line; });
 }
 
 // A position held in a variable turns its object when every declaration of
@@ -128,8 +144,7 @@ bool ObjectTurns::position_turns(const IndexedLine& line, const ScriptIndex& ind
 // A rotation held in a variable turns once, at its declarations, when every
 // object that uses it turns; it stays, and is named, when only some do.
 void ObjectTurns::decide_rotation_names(const ScriptIndex& index, const PositionNames& names,
-    const std::vector<VariableUse>& uses, const std::vector<std::size_t>& objects,
-    const std::vector<IndexedLine>& declarations)
+    const std::vector<VariableUse>& uses, const std::vector<std::size_t>& objects)
 {
     if (uses.empty())
         return;
@@ -145,9 +160,11 @@ void ObjectTurns::decide_rotation_names(const ScriptIndex& index, const Position
             first_staying[name] = std::min(first_staying[name], uses[i].line);
     }
     std::vector<bool> declared(rotations.size(), false);
-    for (const IndexedLine& line : declarations) {
+    for (const std::size_t at : index.declarations()) {
+        const IndexedLine& line = index.lines()[at];
         const std::size_t name = rotations.find(index.name_of(line));
-        if (name == PositionNames::none)
+        // A variable that a position uses too is the position's to name.
+        if (name == PositionNames::none || names.find(index.name_of(line)) != PositionNames::none)
             continue;
         declared[name] = true;
         if (!some_turn[name])

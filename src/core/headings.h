@@ -77,14 +77,17 @@ public:
 private:
     enum class State : std::uint8_t { no_position, turns, stays, split };
     struct Object;
+    struct Tally;
 
     void decide_position_names(const ScriptIndex& index, const ShiftPlan& plan, const PositionNames& names);
     [[nodiscard]] bool position_turns(const IndexedLine& line, const ScriptIndex& index,
         const ShiftPlan& plan, const PositionNames& names) const;
+    [[nodiscard]] Tally tally_objects(
+        const ScriptIndex& index, const ShiftPlan& plan, const PositionNames& names) const;
+    void decide_objects(const ScriptIndex& index, const std::vector<Object>& objects);
     // The rotation lines that name a variable, each with its object's slot in states_.
     void decide_rotation_names(const ScriptIndex& index, const PositionNames& names,
-        const std::vector<VariableUse>& uses, const std::vector<std::size_t>& objects,
-        const std::vector<IndexedLine>& declarations);
+        const std::vector<VariableUse>& uses, const std::vector<std::size_t>& objects);
 
     std::vector<State> states_; // by object, the lines before the first start last
     // By position name: whether every declaration of it moves.
