@@ -102,8 +102,8 @@ TForm1::TForm1(QWidget* parent)
     Ui::TForm1 layout;
     layout.setupUi(this);
     take_controls(*this, layout);
-    controller_.emplace(
-        static_cast<form::FormView&>(*this), to_ansi(windowTitle()).bytes, static_cast<form::MapView*>(this));
+    controller_.emplace(static_cast<form::FormView&>(*this), to_ansi(windowTitle()).bytes,
+        static_cast<form::MapWindowView*>(this));
     // Captions grow to fit the font at hand, which may be wider than the stored one.
     for (QWidget* caption : std::initializer_list<QWidget*>{
              Label1, Label2, Label3, Label4, Label5, Label6, Label7, CheckBox1, CheckBox2})

@@ -2,7 +2,7 @@
 
 #include "FormController.h"
 #include "FormView.h"
-#include "MapView.h"
+#include "MapWindowView.h"
 #include "ScriptDialog.h"
 #include "TextView.h"
 
@@ -27,7 +27,7 @@ class MapWindow;
 // field each, which the form owns; the three handlers are the only ways into
 // the program's work, which the form's rules (FormController) decide. The
 // window only reads and writes its controls for them.
-class TForm1 : public QWidget, private kelvadrin::form::FormView, private kelvadrin::form::MapView {
+class TForm1 : public QWidget, private kelvadrin::form::FormView, private kelvadrin::form::MapWindowView {
     Q_OBJECT
 
 public:
@@ -131,7 +131,7 @@ private:
     void set_map_shifted(std::string_view bytes) override;
     void fit_map() override;
     void set_map_separator(char separator) override;
-    void set_map_corners(const kelvadrin::form::Corners& corners) override;
+    void set_map_corners(const kelvadrin::CornerTexts& corners) override;
     void clear_map_area() override;
     void schedule_map_update() override;
     void tick_area() override;

@@ -125,7 +125,7 @@ std::string split_values(const OptionReader& reader, Options& options)
         "--by", "three offsets joined by '/', like 10/0.5/-24.12", *reader.by(), options.offsets);
     if (error.empty() && reader.within()) {
         error = split_numbers("--within", "four numbers X1/Z1/X2/Z2 joined by '/', like -100/-50/400/250.5",
-            *reader.within(), options.area.emplace());
+            *reader.within(), options.corners.emplace());
     }
     return error;
 }

@@ -105,7 +105,7 @@ void report_shifted(std::ostream& err, const BatchScript& shifted, const Options
     const EditedScript& script = shifted.edited;
     err << program_name << ": " << console_text(name) << ": "
         << counted(script.counts.shifted_lines, "position line", "position lines") << " shifted";
-    if (options.area)
+    if (options.corners)
         err << ", " << script.counts.position_lines_outside << " left outside the area";
     if (options.whole_map) {
         err << "; " << counted(script.counts.shifted_area_points, "area point", "area points") << " and "
@@ -116,7 +116,7 @@ void report_shifted(std::ostream& err, const BatchScript& shifted, const Options
         err << "; "
             << counted(script.counts.shifted_declarations, "variable declaration", "variable declarations")
             << " shifted";
-        if (options.area)
+        if (options.corners)
             err << ", " << script.counts.declarations_outside << " left outside the area";
     }
     err << line_end;
@@ -238,7 +238,7 @@ int write_results(
 int shift_scripts(const Options& options, std::istream& in, std::ostream& out, std::ostream& err)
 {
     // Read once for the run; every piece of every input shares it.
-    const ShiftPlan plan(options.offsets, options.area, options.whole_map, '.');
+    const ShiftPlan plan(options.offsets, options.corners, options.whole_map, '.');
     std::vector<BatchScript> done;
     bool failed = false;
     for (const std::string& name : options.inputs) {

@@ -65,7 +65,7 @@ constexpr Field field_of(PlanInput input) noexcept
 
 } // namespace
 
-FormController::FormController(FormView& view, std::string title, MapView* map)
+FormController::FormController(FormView& view, std::string title, MapWindowView* map)
     : view_(view)
     , working_text_(std::move(title))
 {

@@ -3,6 +3,7 @@
 // rules (FormController) decide, the window only shows.
 #pragma once
 
+#include "ControlText.h"
 #include "FormTexts.h"
 #include "TextModel.h"
 
@@ -34,17 +35,6 @@ enum class Field {
 
 // The two ticks "Start" reads besides the fields.
 enum class Option { area, whole_map };
-
-// A field's text as the 8-bit text of a script.
-struct ControlText {
-    std::string bytes; // meaningless when a character is unmappable
-    struct Unmappable {
-        std::size_t line = 0; // zero-based, counting CR LF
-        char32_t character = 0;
-    };
-    // The first character 8-bit text cannot hold.
-    std::optional<Unmappable> unmappable;
-};
 
 // A file the user chose in a dialog.
 struct FileChoice {

@@ -9,7 +9,7 @@ constexpr Field corner_fields[] = {Field::corner_x1, Field::corner_z1, Field::co
 
 } // namespace
 
-MapFeed::MapFeed(FormView& form, MapView& map)
+MapFeed::MapFeed(FormView& form, MapWindowView& map)
     : form_(form)
     , map_(map)
 {
@@ -73,7 +73,7 @@ void MapFeed::area_changed()
         feed_area();
 }
 
-void MapFeed::area_drawn(const Corners& corners)
+void MapFeed::area_drawn(const CornerTexts& corners)
 {
     filling_fields_ = true;
     for (std::size_t i = 0; i < corners.size(); ++i)
@@ -111,7 +111,7 @@ void MapFeed::feed_area()
         map_.clear_map_area();
         return;
     }
-    Corners corners;
+    CornerTexts corners;
     for (std::size_t i = 0; i < corners.size(); ++i) {
         ControlText text = form_.field_text(corner_fields[i]);
         if (text.unmappable) {

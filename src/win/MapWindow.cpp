@@ -111,7 +111,7 @@ void MapWindow::set_decimal_separator(char separator)
     model_.set_separator(separator);
 }
 
-void MapWindow::set_corners(const map::CornerTexts& corners)
+void MapWindow::set_corners(const CornerTexts& corners)
 {
     model_.set_corners(corners);
     changed();
@@ -295,7 +295,7 @@ void MapWindow::on_press(map::MouseButton button, LPARAM at)
 
 void MapWindow::on_release(map::MouseButton button, LPARAM at)
 {
-    const std::optional<map::CornerTexts> corners = model_.release(button, point_of(at));
+    const std::optional<CornerTexts> corners = model_.release(button, point_of(at));
     if (!model_.dragging() && !model_.panning() && GetCapture() == canvas_)
         ReleaseCapture();
     changed();

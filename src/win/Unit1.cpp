@@ -87,14 +87,6 @@ bool ticked(HWND check_box)
     return SendMessageW(check_box, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-form::ControlText control_text(AnsiEncoding text)
-{
-    form::ControlText control{std::move(text.bytes), std::nullopt};
-    if (text.unmappable)
-        control.unmappable = {text.unmappable->line, text.unmappable->character};
-    return control;
-}
-
 form::FileChoice file_choice(const std::wstring& name)
 {
     return {name, to_utf8(name)};
@@ -124,7 +116,7 @@ private:
 } // namespace
 
 TForm1::TForm1()
-    : controller_(static_cast<form::FormView&>(*this), stored_title, static_cast<form::MapView*>(this))
+    : controller_(static_cast<form::FormView&>(*this), stored_title, static_cast<form::MapWindowView*>(this))
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     register_form_class(instance);
@@ -418,7 +410,7 @@ std::string_view TForm1::box_bytes(Box which)
 
 form::ControlText TForm1::field_text(Field which)
 {
-    return control_text(to_ansi(window_text(field(which))));
+    return to_ansi(window_text(field(which)));
 }
 
 std::string TForm1::field_caption(Field which)

@@ -8,8 +8,8 @@
 #include "FormController.h"
 #include "FormScroller.h"
 #include "FormView.h"
-#include "MapView.h"
 #include "MapWindow.h"
+#include "MapWindowView.h"
 #include "ScriptDialog.h"
 #include "TextView.h"
 
@@ -26,7 +26,7 @@
 
 class TForm1 : public kelvadrin::win::BaseWindow<TForm1>,
                private kelvadrin::form::FormView,
-               private kelvadrin::form::MapView {
+               private kelvadrin::form::MapWindowView {
 public:
     // Creates the window and its controls, hidden.
     TForm1();
@@ -149,7 +149,7 @@ private:
     void set_map_shifted(std::string_view bytes) override;
     void fit_map() override;
     void set_map_separator(char separator) override;
-    void set_map_corners(const kelvadrin::form::Corners& corners) override;
+    void set_map_corners(const kelvadrin::CornerTexts& corners) override;
     void clear_map_area() override;
     void schedule_map_update() override;
     void tick_area() override;

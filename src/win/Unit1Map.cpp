@@ -29,7 +29,7 @@ MapWindow& TForm1::map()
 {
     if (!map_) {
         map_ = std::make_unique<MapWindow>(window_);
-        map_->on_area_drawn = [this](const map::CornerTexts& corners) {
+        map_->on_area_drawn = [this](const CornerTexts& corners) {
             guarded_call([&] { controller_.map()->area_drawn(corners); });
         };
         map_->on_line_chosen
@@ -85,7 +85,7 @@ void TForm1::set_map_separator(char separator)
     map().set_decimal_separator(separator);
 }
 
-void TForm1::set_map_corners(const form::Corners& corners)
+void TForm1::set_map_corners(const CornerTexts& corners)
 {
     map().set_corners(corners);
 }
