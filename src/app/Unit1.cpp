@@ -5,7 +5,7 @@
 #include "ErrorDisplay.h"
 #include "MapWindow.h"
 #include "MemoryCheck.h"
-#include "window_title.h"
+#include "WindowText.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>

@@ -1,5 +1,5 @@
-// The texts the windows show about their boxes. They are the system's own
-// wording and stay exactly as they are.
+// The texts of the form's messages and questions, for both windows. They are
+// the system's own wording and stay exactly as they are.
 #pragma once
 
 #include <cstddef>
@@ -19,8 +19,15 @@ inline constexpr std::string_view memo_capacity_message = "Text exceeds memo cap
 
 enum class Box { upper, lower };
 
+// "Line 3 of WHERE": a place in a text; `line` counts from zero.
+[[nodiscard]] std::string line_place(std::size_t line, std::string_view where);
+
 // "Line 3 of the upper box": where in a box, for unmappable_message; `line`
 // counts from zero.
 [[nodiscard]] std::string box_line_place(Box box, std::size_t line);
+
+// "WHERE holds the character 'Ω' (U+03A9), which an 8-bit script cannot
+// hold", in UTF-8, with `where` (a field's caption, a line_place) in UTF-8 too.
+[[nodiscard]] std::string unmappable_message(std::string_view where, char32_t character);
 
 } // namespace kelvadrin

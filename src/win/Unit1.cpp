@@ -11,8 +11,8 @@
 #include "RegionalSettings.h"
 #include "Resources.h"
 #include "TextBox.h"
+#include "WindowText.h"
 #include "messages.h"
-#include "window_title.h"
 
 #include <iterator>
 #include <string>

@@ -4,7 +4,7 @@
 #include "MapWindow.h"
 #include "ScriptDialog.h"
 #include "Unit1.h"
-#include "window_title.h"
+#include "WindowText.h"
 
 #include <QClipboard>
 #include <QKeyEvent>
