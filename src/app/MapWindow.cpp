@@ -2,6 +2,7 @@
 
 #include "AnsiText.h"
 #include "map_frame.h"
+#include "map_texts.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -187,9 +188,9 @@ MapWindow::MapWindow(QWidget* parent)
     , canvas_(new MapCanvas(*this))
     , status_(new QLabel(this))
     , inside_(new QLabel(this))
-    , show_all_(new QPushButton(QStringLiteral("Alles zeigen"), this))
+    , show_all_(new QPushButton(from_utf8(map::show_all_caption), this))
 {
-    setWindowTitle(QStringLiteral("Karte"));
+    setWindowTitle(from_utf8(map::map_window_title));
     auto* below = new QHBoxLayout;
     below->addWidget(status_, 1);
     below->addWidget(inside_);

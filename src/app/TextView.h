@@ -6,6 +6,7 @@
 // Qt's own text boxes; a file dropped onto it goes to its owner.
 #pragma once
 
+#include "BoxMenu.h"
 #include "CharacterTable.h"
 #include "TextModel.h"
 #include "TextSearch.h"
@@ -131,6 +132,7 @@ private:
     void draw_cells(QPainter& painter, qreal x, int baseline, const QString& shown) const;
     void restart_blink();
     QMenu* make_context_menu();
+    void run(text::BoxCommand command);
 
     text::TextModel model_;
     text::CharacterTable characters_;

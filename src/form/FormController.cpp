@@ -225,8 +225,7 @@ void FormController::lower_box_edited()
 
 bool FormController::may_close()
 {
-    return !lower_unsaved_
-        || view_.ask_yes_no("Das Ergebnis unten ist nicht gespeichert. Trotzdem schließen?");
+    return !lower_unsaved_ || view_.ask_yes_no(unsaved_close_question);
 }
 
 // Whether the lower box is to be saved: asked first when the form no longer
@@ -245,11 +244,9 @@ bool FormController::save_confirmed()
 {
     if (!unfinished_)
         return true;
-    const std::string where = unfinished_->field
-        ? "am Feld „" + view_.field_caption(*unfinished_->field) + "“"
-        : "in Zeile " + std::to_string(unfinished_->line + 1);
-    return view_.ask_yes_no(
-        "„Start“ ist " + where + " gescheitert; das Ergebnis unten ist unvollständig. Trotzdem speichern?");
+    const std::optional<std::string> caption
+        = unfinished_->field ? std::optional(view_.field_caption(*unfinished_->field)) : std::nullopt;
+    return view_.ask_yes_no(unfinished_save_question(caption, unfinished_->line));
 }
 
 void FormController::save_lower_box()

@@ -23,6 +23,61 @@ std::string box_line_place(Box box, std::size_t line)
     return line_place(line, box == Box::upper ? "the upper box" : "the lower box");
 }
 
+namespace {
+
+std::string in_quotes(std::string_view text)
+{
+    return "„" + std::string(text) + "“";
+}
+
+// "A", "A und B", "A, B und C".
+std::string listed(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == items.size() ? " und " : ", ";
+        text += items[i];
+    }
+    return text;
+}
+
+} // namespace
+
+std::string unfinished_save_question(const std::optional<std::string>& field_caption, std::size_t line)
+{
+    const std::string where
+        = field_caption ? "am Feld " + in_quotes(*field_caption) : "in Zeile " + std::to_string(line + 1);
+    return "„Start“ ist " + where + " gescheitert; das Ergebnis unten ist unvollständig. Trotzdem speichern?";
+}
+
+std::string other_script_question(std::string_view made, std::string_view opened)
+{
+    return "Das Ergebnis unten stammt aus " + in_quotes(made) + "; geöffnet ist jetzt " + in_quotes(opened)
+        + ". Trotzdem speichern?";
+}
+
+std::string not_from_opened_question(std::string_view opened)
+{
+    return "Das Ergebnis unten stammt nicht aus " + in_quotes(opened)
+        + ", das seitdem geöffnet wurde. Trotzdem speichern?";
+}
+
+std::string changed_inputs_question(bool upper_changed, const std::vector<std::string>& captions)
+{
+    std::vector<std::string> changed;
+    if (upper_changed)
+        changed.emplace_back("Der Text oben");
+    for (const std::string& caption : captions)
+        changed.push_back(in_quotes(caption));
+    const bool one = changed.size() == 1;
+    const char* made_from = "den alten Angaben";
+    if (one)
+        made_from = upper_changed ? "dem alten Text" : "der alten Angabe";
+    return listed(changed) + (one ? " wurde" : " wurden")
+        + " nach „Start“ geändert; das Ergebnis unten stammt aus " + made_from + ". Trotzdem speichern?";
+}
+
 std::string unmappable_message(std::string_view where, char32_t character)
 {
     constexpr char hex_digits[] = "0123456789ABCDEF";

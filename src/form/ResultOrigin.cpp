@@ -7,11 +7,6 @@
 namespace kelvadrin::form {
 namespace {
 
-std::string in_quotes(std::string_view text)
-{
-    return "„" + std::string(text) + "“";
-}
-
 // The file's name alone, in UTF-8.
 std::string file_name_of(const std::filesystem::path& path)
 {
@@ -19,30 +14,16 @@ std::string file_name_of(const std::filesystem::path& path)
     return {name.begin(), name.end()};
 }
 
-// "„A.con“; geöffnet ist jetzt „B.con“": by their file names, or by their
-// whole names where those are the same (the same script of two levels).
-std::string other_script_question(const ScriptName& made, const ScriptName& opened)
+// The scripts named by their file names, or by their whole names where
+// those are the same (the same script of two levels).
+std::string scripts_question(const ScriptName& made, const ScriptName& opened)
 {
     const std::string opened_name = file_name_of(opened.path);
     if (made.path.empty())
-        return "Das Ergebnis unten stammt nicht aus " + in_quotes(opened_name)
-            + ", das seitdem geöffnet wurde. Trotzdem speichern?";
+        return not_from_opened_question(opened_name);
     const std::string made_name = file_name_of(made.path);
     const bool alike = made_name == opened_name;
-    return "Das Ergebnis unten stammt aus " + in_quotes(alike ? made.shown : made_name)
-        + "; geöffnet ist jetzt " + in_quotes(alike ? opened.shown : opened_name) + ". Trotzdem speichern?";
-}
-
-// "A", "A und B", "A, B und C".
-std::string listed(const std::vector<std::string>& items)
-{
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == items.size() ? " und " : ", ";
-        text += items[i];
-    }
-    return text;
+    return other_script_question(alike ? made.shown : made_name, alike ? opened.shown : opened_name);
 }
 
 std::vector<std::string> changed_inputs(const StartInputs& before, const StartInputs& now, FormView& view)
@@ -54,12 +35,12 @@ std::vector<std::string> changed_inputs(const StartInputs& before, const StartIn
         const Field field = start_fields[i];
         const bool corner = field >= Field::corner_x1;
         if ((!corner || corners_count) && before.texts[i] != now.texts[i])
-            changed.push_back(in_quotes(view.field_caption(field)));
+            changed.push_back(view.field_caption(field));
     }
     if (before.area != now.area)
-        changed.push_back(in_quotes(view.option_caption(Option::area)));
+        changed.push_back(view.option_caption(Option::area));
     if (before.whole_map != now.whole_map)
-        changed.push_back(in_quotes(view.option_caption(Option::whole_map)));
+        changed.push_back(view.option_caption(Option::whole_map));
     return changed;
 }
 
@@ -82,19 +63,12 @@ std::optional<std::string> changed_since_question(const ResultOrigin& made, cons
     std::optional<std::uint64_t> upper_hash, const StartInputs& now, FormView& view)
 {
     if (!same_place(made.script.path, opened.path))
-        return other_script_question(made.script, opened);
+        return scripts_question(made.script, opened);
     const bool upper_changed = upper_hash != made.upper_hash;
-    std::vector<std::string> changed = changed_inputs(made.inputs, now, view);
-    if (upper_changed)
-        changed.insert(changed.begin(), "Der Text oben");
-    if (changed.empty())
+    const std::vector<std::string> changed = changed_inputs(made.inputs, now, view);
+    if (!upper_changed && changed.empty())
         return std::nullopt;
-    const bool one = changed.size() == 1;
-    const char* made_from = "den alten Angaben";
-    if (one)
-        made_from = upper_changed ? "dem alten Text" : "der alten Angabe";
-    return listed(changed) + (one ? " wurde" : " wurden")
-        + " nach „Start“ geändert; das Ergebnis unten stammt aus " + made_from + ". Trotzdem speichern?";
+    return changed_inputs_question(upper_changed, changed);
 }
 
 bool same_place(const std::filesystem::path& a, const std::filesystem::path& b)

@@ -16,6 +16,7 @@
 // parent that takes them.
 #pragma once
 
+#include "BoxMenu.h"
 #include "CharacterTable.h"
 #include "TextModel.h"
 #include "TextSearch.h"
@@ -106,6 +107,7 @@ private:
     void on_scroll(int bar, int request);
     void on_wheel(int delta, bool horizontal);
     void on_context_menu(POINT at);
+    void run(text::BoxCommand command);
     void on_find_message(const FINDREPLACEW& find);
     void move_find_dialog_off_selection() const;
     void set_font(HFONT font);

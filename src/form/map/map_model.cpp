@@ -1,5 +1,7 @@
 #include "map_model.h"
 
+#include "map_texts.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -201,14 +203,11 @@ std::string MapModel::status_text() const
         return {};
     const WorldPoint world = viewport_.to_world(*pointer_);
     const CornerTexts place = corner_texts({world.x, world.z, 0, 0}, separator_);
-    std::string text = "x " + place[0] + "  z " + place[1];
+    std::string text = pointer_text(place[0], place[1]);
     if (const std::optional<std::size_t> found
         = nearest(points_.objects, viewport_, *pointer_, pick_radius)) {
         const MapPoint& object = points_.objects[*found];
-        text += "  ";
-        if (!points_.name_of(object).empty())
-            text.append(points_.name_of(object)).append(", ");
-        text += "Zeile " + std::to_string(object.line + 1);
+        text += "  " + object_text(points_.name_of(object), object.line);
     }
     return text;
 }
@@ -217,8 +216,7 @@ std::string MapModel::inside_text() const
 {
     if (!area())
         return {};
-    const std::size_t count = inside_count();
-    return std::to_string(count) + (count == 1 ? " Objekt im Bereich" : " Objekte im Bereich");
+    return map::inside_text(inside_count());
 }
 
 ScaleBar MapModel::scale_bar(double max_pixels) const noexcept
