@@ -37,32 +37,6 @@ Message unmappable(std::string_view where, char32_t character)
     return {unmappable_message(where, character)};
 }
 
-constexpr Field echo_fields[] = {Field::echo_x, Field::echo_y, Field::echo_z};
-constexpr Field offset_fields[] = {Field::offset_x, Field::offset_y, Field::offset_z};
-constexpr Field corner_fields[] = {Field::corner_x1, Field::corner_z1, Field::corner_x2, Field::corner_z2};
-
-// The field that holds a number the plan was given.
-constexpr Field field_of(PlanInput input) noexcept
-{
-    switch (input) {
-    case PlanInput::offset_x:
-        return Field::offset_x;
-    case PlanInput::offset_y:
-        return Field::offset_y;
-    case PlanInput::offset_z:
-        return Field::offset_z;
-    case PlanInput::corner_x1:
-        return Field::corner_x1;
-    case PlanInput::corner_z1:
-        return Field::corner_z1;
-    case PlanInput::corner_x2:
-        return Field::corner_x2;
-    case PlanInput::corner_z2:
-        break;
-    }
-    return Field::corner_z2;
-}
-
 } // namespace
 
 FormController::FormController(FormView& view, std::string title, MapWindowView* map)
@@ -129,7 +103,7 @@ std::optional<ShiftPlan> FormController::read_plan()
             ControlText text = view_.field_text(field);
             if (const auto& bad = text.unmappable) {
                 view_.focus_field(field);
-                view_.show_error(unmappable(view_.field_caption(field), bad->character));
+                view_.show_error(unmappable(row_of(field).caption, bad->character));
                 return false;
             }
             texts[i] = std::move(text.bytes);
@@ -235,7 +209,7 @@ bool FormController::origin_confirmed()
     if (!made_)
         return true;
     const auto question = changed_since_question(
-        *made_, opened_name_, content_hash(view_.box_bytes(Box::upper)), StartInputs::read(view_), view_);
+        *made_, opened_name_, content_hash(view_.box_bytes(Box::upper)), StartInputs::read(view_));
     return !question || view_.ask_yes_no(*question);
 }
 
@@ -244,9 +218,9 @@ bool FormController::save_confirmed()
 {
     if (!unfinished_)
         return true;
-    const std::optional<std::string> caption
-        = unfinished_->field ? std::optional(view_.field_caption(*unfinished_->field)) : std::nullopt;
-    return view_.ask_yes_no(unfinished_save_question(caption, unfinished_->line));
+    const auto& field = unfinished_->field;
+    return view_.ask_yes_no(unfinished_save_question(
+        field ? std::optional(row_of(*field).caption) : std::nullopt, unfinished_->line));
 }
 
 void FormController::save_lower_box()

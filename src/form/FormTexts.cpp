@@ -44,7 +44,7 @@ std::string listed(const std::vector<std::string>& items)
 
 } // namespace
 
-std::string unfinished_save_question(const std::optional<std::string>& field_caption, std::size_t line)
+std::string unfinished_save_question(std::optional<std::string_view> field_caption, std::size_t line)
 {
     const std::string where
         = field_caption ? "am Feld " + in_quotes(*field_caption) : "in Zeile " + std::to_string(line + 1);

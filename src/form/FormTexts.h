@@ -47,7 +47,7 @@ inline constexpr std::string_view unsaved_close_question
 // unvollständig. Trotzdem speichern?": the field by its caption where one
 // was at fault, else "in Zeile 4" (`line` counts from zero).
 [[nodiscard]] std::string unfinished_save_question(
-    const std::optional<std::string>& field_caption, std::size_t line);
+    std::optional<std::string_view> field_caption, std::size_t line);
 
 // "Das Ergebnis unten stammt aus „A.con“; geöffnet ist jetzt „B.con“.
 // Trotzdem speichern?": the result was made from another script than the

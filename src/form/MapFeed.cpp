@@ -3,11 +3,6 @@
 #include <utility>
 
 namespace kelvadrin::form {
-namespace {
-
-constexpr Field corner_fields[] = {Field::corner_x1, Field::corner_z1, Field::corner_x2, Field::corner_z2};
-
-} // namespace
 
 MapFeed::MapFeed(FormView& form, MapWindowView& map)
     : form_(form)

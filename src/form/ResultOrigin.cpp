@@ -26,21 +26,20 @@ std::string scripts_question(const ScriptName& made, const ScriptName& opened)
     return other_script_question(alike ? made.shown : made_name, alike ? opened.shown : opened_name);
 }
 
-std::vector<std::string> changed_inputs(const StartInputs& before, const StartInputs& now, FormView& view)
+std::vector<std::string> changed_inputs(const StartInputs& before, const StartInputs& now)
 {
     std::vector<std::string> changed;
-    // The corners count only while the area is ticked.
-    const bool corners_count = before.area && now.area;
-    for (std::size_t i = 0; i < start_fields.size(); ++i) {
-        const Field field = start_fields[i];
-        const bool corner = field >= Field::corner_x1;
-        if ((!corner || corners_count) && before.texts[i] != now.texts[i])
-            changed.push_back(view.field_caption(field));
+    // The fields that take input only with the area count only while it is ticked.
+    const bool area_counts = before.area && now.area;
+    for (std::size_t i = 0; i < input_fields.size(); ++i) {
+        const FieldRow& row = row_of(input_fields[i]);
+        if ((row.enabled != Enabled::with_area || area_counts) && before.texts[i] != now.texts[i])
+            changed.emplace_back(row.caption);
     }
     if (before.area != now.area)
-        changed.push_back(view.option_caption(Option::area));
+        changed.emplace_back(row_of(Option::area).caption);
     if (before.whole_map != now.whole_map)
-        changed.push_back(view.option_caption(Option::whole_map));
+        changed.emplace_back(row_of(Option::whole_map).caption);
     return changed;
 }
 
@@ -49,8 +48,8 @@ std::vector<std::string> changed_inputs(const StartInputs& before, const StartIn
 StartInputs StartInputs::read(FormView& view)
 {
     StartInputs inputs;
-    for (std::size_t i = 0; i < start_fields.size(); ++i) {
-        ControlText text = view.field_text(start_fields[i]);
+    for (std::size_t i = 0; i < input_fields.size(); ++i) {
+        ControlText text = view.field_text(input_fields[i]);
         if (!text.unmappable)
             inputs.texts[i] = std::move(text.bytes);
     }
@@ -60,12 +59,12 @@ StartInputs StartInputs::read(FormView& view)
 }
 
 std::optional<std::string> changed_since_question(const ResultOrigin& made, const ScriptName& opened,
-    std::optional<std::uint64_t> upper_hash, const StartInputs& now, FormView& view)
+    std::optional<std::uint64_t> upper_hash, const StartInputs& now)
 {
     if (!same_place(made.script.path, opened.path))
         return scripts_question(made.script, opened);
     const bool upper_changed = upper_hash != made.upper_hash;
-    const std::vector<std::string> changed = changed_inputs(made.inputs, now, view);
+    const std::vector<std::string> changed = changed_inputs(made.inputs, now);
     if (!upper_changed && changed.empty())
         return std::nullopt;
     return changed_inputs_question(upper_changed, changed);
