@@ -131,7 +131,7 @@ private:
     void set_map_script(std::string_view bytes) override;
     void set_map_shifted(std::string_view bytes) override;
     void fit_map() override;
-    void set_map_separator(char separator) override;
+    void set_map_decimal_separator(char separator) override;
     void set_map_corners(const kelvadrin::CornerTexts& corners) override;
     void clear_map_area() override;
     void schedule_map_update() override;

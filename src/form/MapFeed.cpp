@@ -101,7 +101,7 @@ void MapFeed::feed_shifted()
 // The area counts only while ticked, and only as far as the fields are 8-bit text.
 void MapFeed::feed_area()
 {
-    map_.set_map_separator(form_.decimal_separator());
+    map_.set_map_decimal_separator(form_.decimal_separator());
     if (!form_.area_ticked()) {
         map_.clear_map_area();
         return;

@@ -23,7 +23,7 @@ public:
     virtual void set_map_shifted(std::string_view bytes) = 0;
     // The view shows everything, as "Alles zeigen" does.
     virtual void fit_map() = 0;
-    virtual void set_map_separator(char separator) = 0;
+    virtual void set_map_decimal_separator(char separator) = 0;
     // "X von", "Z von", "X bis", "Z bis", as the fields hold them (8-bit).
     virtual void set_map_corners(const CornerTexts& corners) = 0;
     virtual void clear_map_area() = 0;

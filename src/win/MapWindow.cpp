@@ -109,7 +109,7 @@ void MapWindow::set_shifted(std::string_view text)
 
 void MapWindow::set_decimal_separator(char separator)
 {
-    model_.set_separator(separator);
+    model_.set_decimal_separator(separator);
 }
 
 void MapWindow::set_corners(const CornerTexts& corners)

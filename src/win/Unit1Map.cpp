@@ -82,7 +82,7 @@ void TForm1::fit_map()
     map().show_all();
 }
 
-void TForm1::set_map_separator(char separator)
+void TForm1::set_map_decimal_separator(char separator)
 {
     map().set_decimal_separator(separator);
 }

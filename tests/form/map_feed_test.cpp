@@ -31,7 +31,10 @@ public:
     void set_map_script(std::string_view bytes) override { log.push_back("script " + std::string(bytes)); }
     void set_map_shifted(std::string_view bytes) override { log.push_back("shifted " + std::string(bytes)); }
     void fit_map() override { log.emplace_back("fit"); }
-    void set_map_separator(char separator) override { log.push_back(std::string("separator ") + separator); }
+    void set_map_decimal_separator(char separator) override
+    {
+        log.push_back(std::string("separator ") + separator);
+    }
     void set_map_corners(const CornerTexts& c) override
     {
         log.push_back("corners " + c[0] + " " + c[1] + " " + c[2] + " " + c[3]);

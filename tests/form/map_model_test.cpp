@@ -21,7 +21,7 @@ const std::string square = "Object.create Props/Crate_small\r\n"
 MapModel model_of(const std::string& script, char separator = ',')
 {
     MapModel model;
-    model.set_separator(separator);
+    model.set_decimal_separator(separator);
     model.resize(240, 240);
     model.set_script(script);
     return model;

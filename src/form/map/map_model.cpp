@@ -50,7 +50,7 @@ bool same_places(const std::vector<MapPoint>& a, const std::vector<MapPoint>& b)
 
 } // namespace
 
-void MapModel::set_separator(char separator)
+void MapModel::set_decimal_separator(char separator)
 {
     separator_ = separator;
 }

@@ -26,8 +26,8 @@ public:
     static constexpr double click_slack = 3; // pixels a press may move and still be a click
 
     // The decimal point of the corner texts, given and taken.
-    void set_separator(char separator);
-    [[nodiscard]] char separator() const noexcept { return separator_; }
+    void set_decimal_separator(char separator);
+    [[nodiscard]] char decimal_separator() const noexcept { return separator_; }
 
     // The upper box's text and the lower box's (after "Start": the same lines
     // shifted), lines split at CR LF. While the user has not moved the view
