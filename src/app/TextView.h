@@ -132,7 +132,6 @@ private:
     void draw_cells(QPainter& painter, qreal x, int baseline, const QString& shown) const;
     void restart_blink();
     QMenu* make_context_menu();
-    void run(text::BoxCommand command);
 
     text::TextModel model_;
     text::CharacterTable characters_;

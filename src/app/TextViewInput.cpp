@@ -474,33 +474,11 @@ QMenu* TextView::make_context_menu()
         if (item.separated)
             menu->addSeparator();
         QAction* action = menu->addAction(
-            from_utf8(item.caption), this, [this, command = item.command] { run(command); });
+            from_utf8(item.caption), this, [this, command = item.command] { text::run(command, *this); });
         action->setShortcut(standard_keys(item.command));
         action->setEnabled(text::available(item.command, model_, clipboard_holds_text));
     }
     return menu;
-}
-
-void TextView::run(text::BoxCommand command)
-{
-    switch (command) {
-    case text::BoxCommand::undo:
-        return undo();
-    case text::BoxCommand::redo:
-        return redo();
-    case text::BoxCommand::cut:
-        return cut();
-    case text::BoxCommand::copy:
-        return copy();
-    case text::BoxCommand::paste:
-        return paste();
-    case text::BoxCommand::erase:
-        return erase_selection();
-    case text::BoxCommand::select_all:
-        return select_all();
-    case text::BoxCommand::find:
-        return show_search();
-    }
 }
 
 void TextView::contextMenuEvent(QContextMenuEvent* event)

@@ -154,6 +154,7 @@ int write_results(
         return exit_failed;
     }
     std::vector<BatchTarget> targets;
+    targets.reserve(done.size());
     for (const BatchScript& shifted : done)
         targets.push_back({shifted.path, shifted.name});
     return write_files(targets, done, err, options);

@@ -84,7 +84,8 @@ public:
     // Characters inserted in place of the selection as pasting does; false
     // when refused (a character the table lacks, or no memory).
     bool insert(std::wstring_view characters);
-    void show_find_dialog();
+    // Ctrl+F: the system's Find dialog, over the box.
+    void show_search();
     bool find(const std::wstring& needle, text::Direction direction, bool match_case = false);
 
     // A character typed or pasted that the table has no byte for: nothing
@@ -107,7 +108,6 @@ private:
     void on_scroll(int bar, int request);
     void on_wheel(int delta, bool horizontal);
     void on_context_menu(POINT at);
-    void run(text::BoxCommand command);
     void on_find_message(const FINDREPLACEW& find);
     void move_find_dialog_off_selection() const;
     void set_font(HFONT font);

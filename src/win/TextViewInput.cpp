@@ -126,7 +126,7 @@ void TextView::on_key(WPARAM key)
     case 'A':
         return select_all();
     case 'F':
-        return show_find_dialog();
+        return show_search();
     default:
         break;
     }
@@ -323,7 +323,7 @@ void TextView::select_all()
     moved();
 }
 
-void TextView::show_find_dialog()
+void TextView::show_search()
 {
     if (open_find_dialog != nullptr) {
         SetFocus(open_find_dialog);
@@ -431,29 +431,7 @@ void TextView::on_context_menu(POINT at)
         TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
     DestroyMenu(menu);
     if (chosen > 0 && chosen <= std::size(text::box_menu))
-        run(text::box_menu[chosen - 1].command);
-}
-
-void TextView::run(text::BoxCommand command)
-{
-    switch (command) {
-    case text::BoxCommand::undo:
-        return undo();
-    case text::BoxCommand::redo:
-        return redo();
-    case text::BoxCommand::cut:
-        return cut();
-    case text::BoxCommand::copy:
-        return copy();
-    case text::BoxCommand::paste:
-        return paste();
-    case text::BoxCommand::erase:
-        return erase_selection();
-    case text::BoxCommand::select_all:
-        return select_all();
-    case text::BoxCommand::find:
-        return show_find_dialog();
-    }
+        text::run(text::box_menu[chosen - 1].command, *this);
 }
 
 } // namespace kelvadrin::win

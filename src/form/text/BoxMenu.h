@@ -33,4 +33,27 @@ inline constexpr BoxMenuItem box_menu[] = {
 // clipboard holding text or not.
 [[nodiscard]] bool available(BoxCommand command, const TextModel& model, bool clipboard_holds_text) noexcept;
 
+// Does the command on a window's box, whose view has a function for each.
+template <class View> void run(BoxCommand command, View& view)
+{
+    switch (command) {
+    case BoxCommand::undo:
+        return view.undo();
+    case BoxCommand::redo:
+        return view.redo();
+    case BoxCommand::cut:
+        return view.cut();
+    case BoxCommand::copy:
+        return view.copy();
+    case BoxCommand::paste:
+        return view.paste();
+    case BoxCommand::erase:
+        return view.erase_selection();
+    case BoxCommand::select_all:
+        return view.select_all();
+    case BoxCommand::find:
+        return view.show_search();
+    }
+}
+
 } // namespace kelvadrin::text
