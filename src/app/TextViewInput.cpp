@@ -474,7 +474,7 @@ QMenu* TextView::make_context_menu()
         if (item.separated)
             menu->addSeparator();
         QAction* action = menu->addAction(
-            from_utf8(item.caption), this, [this, command = item.command] { text::run(command, *this); });
+            from_utf8(item.caption), this, [this, command = item.command] { text::perform(command, *this); });
         action->setShortcut(standard_keys(item.command));
         action->setEnabled(text::available(item.command, model_, clipboard_holds_text));
     }

@@ -431,7 +431,7 @@ void TextView::on_context_menu(POINT at)
         TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
     DestroyMenu(menu);
     if (chosen > 0 && chosen <= std::size(text::box_menu))
-        text::run(text::box_menu[chosen - 1].command, *this);
+        text::perform(text::box_menu[chosen - 1].command, *this);
 }
 
 } // namespace kelvadrin::win

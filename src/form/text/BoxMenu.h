@@ -34,7 +34,7 @@ inline constexpr BoxMenuItem box_menu[] = {
 [[nodiscard]] bool available(BoxCommand command, const TextModel& model, bool clipboard_holds_text) noexcept;
 
 // Does the command on a window's box, whose view has a function for each.
-template <class View> void run(BoxCommand command, View& view)
+template <class View> void perform(BoxCommand command, View& view)
 {
     switch (command) {
     case BoxCommand::undo:
