@@ -37,20 +37,23 @@ BatchInput batch_input(FileBytes bytes)
     return {std::move(bytes), FileFailure::none, 0, std::nullopt};
 }
 
-EditedScript edit_bytes(FileBytes bytes, const ShiftPlan& plan, std::optional<std::size_t> piece_size)
+std::size_t edit_piece_size(std::size_t size)
 {
-    if (!piece_size) {
-        // Two pieces a processor at least, so that none waits for another;
-        // three quarters of a megabyte at most, so that the pieces all
-        // threads hold at once are little memory; not much smaller, as each
-        // piece given back costs the system a word with every processor.
-        const std::size_t processors = std::max(1U, std::thread::hardware_concurrency());
-        piece_size = std::clamp<std::size_t>(
-            bytes.size() / (2 * processors), std::size_t{1} << 17, 3 * (std::size_t{1} << 18));
-    }
+    // Two pieces a processor at least, so that none waits for another;
+    // three quarters of a megabyte at most, so that the pieces all threads
+    // hold at once are little memory; not much smaller, as each piece given
+    // back costs the system a word with every processor.
+    const std::size_t processors = std::max(1U, std::thread::hardware_concurrency());
+    return std::clamp<std::size_t>(size / (2 * processors), std::size_t{1} << 17, 3 * (std::size_t{1} << 18));
+}
+
+EditedScript edit_bytes(
+    FileBytes bytes, const ShiftPlan& plan, BreaksWritten written, std::optional<std::size_t> piece_size)
+{
     // So that the script and its new text are not both whole in memory.
-    return edit_script(bytes, plan, LineBreaks::any, *piece_size,
-        [](std::string_view piece) { release_memory(piece.data(), piece.data() + piece.size()); });
+    return edit_script(
+        bytes, plan, LineBreaks::any, piece_size.value_or(edit_piece_size(bytes.size())),
+        [](std::string_view piece) { release_memory(piece.data(), piece.data() + piece.size()); }, written);
 }
 
 std::optional<SameFile> same_file_twice(std::span<const BatchScript> scripts)
@@ -100,6 +103,12 @@ BatchSaved save_batch(
         const std::vector<std::string>& pieces = scripts[i].edited.pieces;
         saves.push_back({targets[i].path, {pieces.begin(), pieces.end()}, read_as});
     }
+    return save_texts(saves, targets, hook);
+}
+
+BatchSaved save_texts(
+    std::span<const ScriptSave> saves, std::span<const BatchTarget> targets, const SaveHook& hook)
+{
     const SaveOutcome outcome = write_script_files(saves, hook);
     BatchSaved saved{outcome.failure, outcome.failed, outcome.replaced, {}, {}};
     if (outcome.failure == FileFailure::none)

@@ -43,13 +43,16 @@ struct BatchInput {
 
 // The plan applied to the bytes as a window applies it after opening them:
 // every line break made CR LF on the way (edit_script with LineBreaks::any),
-// in pieces of about `piece_size` bytes on every processor, the memory of
-// each piece given back once it is read, which is why the bytes are taken
-// whole. A failure leaves no text. Without a size, pieces of three quarters
-// of a megabyte, or smaller for a smaller script, so that every processor
-// has some.
-[[nodiscard]] EditedScript edit_bytes(
-    FileBytes bytes, const ShiftPlan& plan, std::optional<std::size_t> piece_size = std::nullopt);
+// or with BreaksWritten::kept each line's own break kept; in pieces of about
+// `piece_size` bytes on every processor, the memory of each piece given back
+// once it is read, which is why the bytes are taken whole. A failure leaves
+// no text. Without a size, pieces of three quarters of a megabyte, or
+// smaller for a smaller script, so that every processor has some.
+[[nodiscard]] EditedScript edit_bytes(FileBytes bytes, const ShiftPlan& plan,
+    BreaksWritten written = BreaksWritten::made_crlf, std::optional<std::size_t> piece_size = std::nullopt);
+
+// The piece size edit_bytes takes without one, for a script of `size` bytes.
+[[nodiscard]] std::size_t edit_piece_size(std::size_t size);
 
 // One script of a batch, edited.
 struct BatchScript {
@@ -91,5 +94,10 @@ struct BatchSaved {
 // read from must still hold what was read, else nothing is written.
 [[nodiscard]] BatchSaved save_batch(
     std::span<const BatchScript> scripts, std::span<const BatchTarget> targets, const SaveHook& hook = {});
+
+// The same for texts held elsewhere, each save saying what its file must
+// still hold (saves[i] goes to targets[i].path, named targets[i].name).
+[[nodiscard]] BatchSaved save_texts(
+    std::span<const ScriptSave> saves, std::span<const BatchTarget> targets, const SaveHook& hook = {});
 
 } // namespace kelvadrin

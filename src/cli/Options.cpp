@@ -55,6 +55,8 @@ private:
             options_.verbose = true;
         else if (name == "--whole-map")
             options_.whole_map = true;
+        else if (name == "--keep-line-breaks")
+            options_.keep_line_breaks = true;
         else if (name == "--by")
             by_ = value(name, attached);
         else if (name == "--within" && within_)
@@ -65,7 +67,9 @@ private:
             options_.output = value(name, attached);
         else
             error_ = unknown_option(argument);
-        if (attached && (name == "--in-place" || name == "--verbose" || name == "--whole-map"))
+        if (attached
+            && (name == "--in-place" || name == "--verbose" || name == "--whole-map"
+                || name == "--keep-line-breaks"))
             error_ = takes_no_value(name);
         return true;
     }

@@ -26,6 +26,8 @@ struct Options {
     std::string output;
     bool in_place = false;
     bool verbose = false;
+    // Each line keeps its own line break, rather than every line ending in CR LF.
+    bool keep_line_breaks = false;
 };
 
 struct ParsedOptions {

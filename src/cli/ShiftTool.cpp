@@ -101,7 +101,8 @@ std::optional<BatchScript> shift_input(const std::string& name, const ShiftPlan&
     if (!input)
         return std::nullopt;
     BatchScript shifted{name, name == "-" ? fs::path() : path_of(name), input->read_as, {}};
-    shifted.edited = edit_bytes(std::move(input->bytes), plan);
+    shifted.edited = edit_bytes(std::move(input->bytes), plan,
+        options.keep_line_breaks ? BreaksWritten::kept : BreaksWritten::made_crlf);
     if (shifted.edited.failure) {
         report(err, name + ':' + std::to_string(shifted.edited.failure->line + 1),
             console_text_of_script(shifted.edited.failure->message));

@@ -14,7 +14,7 @@ namespace kelvadrin::cli {
 inline constexpr std::string_view program_name = "kelvadrin-shift";
 inline constexpr std::string_view usage_line
     = "usage: kelvadrin-shift --by DX/DY/DZ [--within X1/Z1/X2/Z2] [--whole-map] "
-      "[--output FILE | --in-place] [FILE...]";
+      "[--keep-line-breaks] [--output FILE | --in-place] [FILE...]";
 // Follows the usage line.
 inline constexpr std::string_view help_text = R"(
 Moves every object an object script places: each "Object.absolutePosition X/Y/Z"
@@ -35,6 +35,10 @@ changed it since it was read, nothing is written.
   --whole-map        move the combat area's points ("CombatArea.addAreaPoint
                      X/Z") and the ambient sounds ("ObjectTemplate.position
                      X/Y/Z") with the objects
+  --keep-line-breaks each line keeps its own line break (LF, CR LF or CR) and
+                     a last line without one stays so, so that a diff shows
+                     only the moved lines; without it every line ends in
+                     CR LF, as the window saves a script
   -o, --output FILE  write the result to FILE (one input only)
   -i, --in-place     replace each FILE by its result
   -v, --verbose      tell how many lines of each input were shifted, and
@@ -45,6 +49,8 @@ Examples:
   kelvadrin-shift --by 10/0.5/-24.12 -o moved.con outpost.con
   kelvadrin-shift --by 0/0/250 --within 400/-300/700/-100 -i north.con
   kelvadrin-shift --by 512/0/512 --whole-map -i maps/north.con maps/south.con
+  kelvadrin-shift --by 0/0/250 --within 400/-300/700/-100 -i --keep-line-breaks \
+      level/*.con level/GameModes/*/*/*.con
 
 Exit status: 0 done, 1 a line or a file failed, 2 a usage error.
 )";

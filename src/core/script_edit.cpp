@@ -82,10 +82,11 @@ public:
     // little of an index at a time.
     static constexpr std::size_t part_size = std::size_t{1} << 14;
 
-    PieceEdit(const ShiftPlan& plan, LineBreaks breaks, const PieceDone& done)
+    PieceEdit(const ShiftPlan& plan, LineBreaks breaks, const PieceDone& done, BreaksWritten written)
         : plan_(plan)
         , kinds_(plan.kinds())
         , breaks_(breaks)
+        , written_(written)
         , done_(done)
     {
     }
@@ -110,11 +111,11 @@ public:
         for (const std::string_view part : cut_after_line_breaks(piece.source, part_size, breaks_)) {
             index.read_piece(part);
             if (!going) {
-                write_edits(piece.text, part, {}, breaks_);
+                write_edits(piece.text, part, {}, breaks_, written_);
             } else {
                 AppliedPlan applied = apply(index, plan_, names, std::move(storage.edits));
-                write_edits(
-                    piece.text, part, applied.edits, index.lone_breaks() ? breaks_ : LineBreaks::crlf_only);
+                write_edits(piece.text, part, applied.edits,
+                    index.lone_breaks() ? breaks_ : LineBreaks::crlf_only, written_);
                 storage.edits = std::move(applied.edits);
                 going = add_part(piece.applied, std::move(applied), first);
             }
@@ -132,7 +133,7 @@ public:
     void copy(Piece& piece) const
     {
         piece.text.clear();
-        write_edits(piece.text, piece.source, {}, breaks_);
+        write_edits(piece.text, piece.source, {}, breaks_, written_);
     }
 
     void release(const Piece& piece) const
@@ -161,6 +162,7 @@ private:
     const ShiftPlan& plan_;
     LineKinds kinds_;
     LineBreaks breaks_;
+    BreaksWritten written_;
     const PieceDone& done_;
 };
 
@@ -244,11 +246,11 @@ std::vector<LeftPosition> resolve_variables(
 } // namespace
 
 EditedScript edit_script(std::string_view text, const ShiftPlan& plan, LineBreaks breaks,
-    std::size_t piece_size, const PieceDone& done)
+    std::size_t piece_size, const PieceDone& done, BreaksWritten written)
 {
     if (text.empty())
         return {};
-    const PieceEdit edit(plan, breaks, done);
+    const PieceEdit edit(plan, breaks, done, written);
     std::vector<Piece> pieces;
     for (const std::string_view source : cut_after_line_breaks(text, piece_size, breaks))
         pieces.push_back({source, {}, {}, {}, {}, {}, 0});

@@ -6,6 +6,7 @@
 
 #include "lines.h"
 #include "plan.h"
+#include "script_writer.h"
 #include "shift_counts.h"
 #include "variables.h"
 
@@ -20,8 +21,9 @@
 namespace kelvadrin {
 
 struct EditedScript {
-    // Joined, the new text: every line followed by CR LF, the lines before a
-    // failure edited, the failing line and all after it as they were.
+    // Joined, the new text: every line followed by CR LF (or by its own
+    // break, as the edit was asked), the lines before a failure edited, the
+    // failing line and all after it as they were.
     std::vector<std::string> pieces;
     // Up to the failure, as the other figures below.
     ShiftCounts counts;
@@ -45,8 +47,10 @@ using PieceDone = std::function<void(std::string_view piece)>;
 // pieces of about `piece_size` bytes after a line break. A piece is read
 // again only when it declares a variable that a line of any piece uses as a
 // position. With `done`, which may give the pieces' memory back, a failure
-// leaves no pieces: the text after it is not read again.
+// leaves no pieces: the text after it is not read again. `written` says
+// what becomes of the line breaks (BreaksWritten).
 [[nodiscard]] EditedScript edit_script(std::string_view text, const ShiftPlan& plan, LineBreaks breaks,
-    std::size_t piece_size = std::size_t{1} << 20, const PieceDone& done = {});
+    std::size_t piece_size = std::size_t{1} << 20, const PieceDone& done = {},
+    BreaksWritten written = BreaksWritten::made_crlf);
 
 } // namespace kelvadrin

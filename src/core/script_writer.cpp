@@ -18,10 +18,11 @@ std::span<const std::size_t> axes_in_order(std::uint8_t axes) noexcept
 
 class TextWriter {
 public:
-    TextWriter(std::string& out, std::string_view text, LineBreaks breaks) noexcept
+    TextWriter(std::string& out, std::string_view text, LineBreaks breaks, BreaksWritten written) noexcept
         : out_(out)
         , text_(text)
         , breaks_(breaks)
+        , kept_(written == BreaksWritten::kept)
     {
     }
 
@@ -39,6 +40,8 @@ public:
     void finish()
     {
         copy_to(text_.size());
+        if (kept_)
+            return;
         const bool broken = breaks_ == LineBreaks::crlf_only ? text_.ends_with(crlf)
                                                              : text_.ends_with('\n') || text_.ends_with('\r');
         if (!text_.empty() && !broken)
@@ -49,7 +52,7 @@ private:
     // The text from where the last copy ended up to `end`.
     void copy_to(std::size_t end)
     {
-        if (breaks_ == LineBreaks::crlf_only)
+        if (breaks_ == LineBreaks::crlf_only || kept_)
             out_.append(text_.data() + copied_, end - copied_);
         else
             append_with_crlf(out_, text_, copied_, end);
@@ -92,14 +95,16 @@ private:
     std::string& out_;
     std::string_view text_;
     LineBreaks breaks_;
+    bool kept_; // the breaks copied as they stand, none added
     std::size_t copied_ = 0;
 };
 
 } // namespace
 
-void write_edits(std::string& out, std::string_view text, std::span<const Edit> edits, LineBreaks breaks)
+void write_edits(std::string& out, std::string_view text, std::span<const Edit> edits, LineBreaks breaks,
+    BreaksWritten written)
 {
-    TextWriter writer(out, text, breaks);
+    TextWriter writer(out, text, breaks, written);
     for (const Edit& edit : edits)
         writer.write(edit);
     writer.finish();

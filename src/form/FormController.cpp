@@ -1,7 +1,9 @@
 #include "FormController.h"
 
+#include "Busy.h"
 #include "ChangedLines.h"
 #include "ContentHash.h"
+#include "StartPlan.h"
 #include "messages.h"
 
 #include <system_error>
@@ -9,22 +11,6 @@
 
 namespace kelvadrin::form {
 namespace {
-
-// The busy cursor while the form works; errors are shown after it.
-class Busy {
-public:
-    explicit Busy(FormView& view)
-        : view_(view)
-    {
-        view_.show_busy(true);
-    }
-    ~Busy() { view_.show_busy(false); }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-
-private:
-    FormView& view_;
-};
 
 // A box that lacks the memory for a text keeps its own.
 Message refused_by_box()
@@ -92,35 +78,9 @@ void FormController::typed_unmappable(Box box, std::size_t line, char32_t charac
     view_.show_error(unmappable(box_line_place(box, line), character));
 }
 
-// What "Start" is asked to do; nothing when a field holds a character 8-bit
-// text lacks. Whether the texts are numbers is the shift's to find.
-std::optional<ShiftPlan> FormController::read_plan()
-{
-    // The fields in order; false once one holds such a character.
-    const auto read = [this](auto& texts, const auto& fields) {
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            const Field field = fields[i];
-            ControlText text = view_.field_text(field);
-            if (const auto& bad = text.unmappable) {
-                view_.focus_field(field);
-                view_.show_error(unmappable(row_of(field).caption, bad->character));
-                return false;
-            }
-            texts[i] = std::move(text.bytes);
-        }
-        return true;
-    };
-    OffsetTexts offsets;
-    std::optional<CornerTexts> corners;
-    if (!read(offsets, offset_fields) || (view_.area_ticked() && !read(corners.emplace(), corner_fields)))
-        return std::nullopt;
-    return ShiftPlan(
-        std::move(offsets), std::move(corners), view_.whole_map_ticked(), view_.decimal_separator());
-}
-
 void FormController::shift_into_lower_box()
 {
-    const auto plan = read_plan();
+    const auto plan = read_start_plan(view_);
     if (!plan)
         return;
     // The upper box's own bytes, not a copy: the shift only reads them.

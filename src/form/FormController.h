@@ -66,7 +66,6 @@ private:
     };
 
     std::optional<Message> read_into_upper_box(const FileChoice& script);
-    std::optional<ShiftPlan> read_plan();
     void show_shift(const ShiftResult& result);
     void mark_failing_line();
     [[nodiscard]] bool save_confirmed();

@@ -18,19 +18,11 @@ std::string line_place(std::size_t line, std::string_view where)
     return "Line " + std::to_string(line + 1) + " of " + std::string(where);
 }
 
-std::string box_line_place(Box box, std::size_t line)
-{
-    return line_place(line, box == Box::upper ? "the upper box" : "the lower box");
-}
-
-namespace {
-
 std::string in_quotes(std::string_view text)
 {
     return "„" + std::string(text) + "“";
 }
 
-// "A", "A und B", "A, B und C".
 std::string listed(const std::vector<std::string>& items)
 {
     std::string text;
@@ -42,7 +34,10 @@ std::string listed(const std::vector<std::string>& items)
     return text;
 }
 
-} // namespace
+std::string box_line_place(Box box, std::size_t line)
+{
+    return line_place(line, box == Box::upper ? "the upper box" : "the lower box");
+}
 
 std::string unfinished_save_question(std::optional<std::string_view> field_caption, std::size_t line)
 {

@@ -27,6 +27,10 @@ enum class Box { upper, lower };
 
 // "Line 3 of WHERE": a place in a text; `line` counts from zero.
 [[nodiscard]] std::string line_place(std::size_t line, std::string_view where);
+// „TEXT“: a name or a caption as the German texts quote it.
+[[nodiscard]] std::string in_quotes(std::string_view text);
+// "A", "A und B", "A, B und C".
+[[nodiscard]] std::string listed(const std::vector<std::string>& items);
 
 // "Line 3 of the upper box": where in a box, for unmappable_message; `line`
 // counts from zero.

@@ -1,5 +1,7 @@
 #include "ResultOrigin.h"
 
+#include "FormTexts.h"
+
 #include <cstddef>
 #include <system_error>
 #include <vector>

@@ -1,9 +1,11 @@
 // A batch's edit of a script's bytes in pieces, their line breaks made CR LF
-// on the way, against the window's way: the whole text loaded, then shifted.
+// on the way or kept, against the window's way: the whole text loaded, then
+// shifted.
 #include "CaseName.h"
 #include "ScriptBatch.h"
 
 #include "lines.h"
+#include "script_writer.h"
 #include "shift.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +46,27 @@ std::string with_breaks(std::string text, std::string_view line_break)
     return result + text;
 }
 
+// The line breaks of a text in order, as a file's lines end ("\r\n", "\r", "\n").
+std::vector<std::string> breaks_of(std::string_view text)
+{
+    std::vector<std::string> breaks;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            breaks.emplace_back(text.substr(i++, 2));
+        else if (text[i] == '\r' || text[i] == '\n')
+            breaks.emplace_back(1, text[i]);
+    }
+    return breaks;
+}
+
+std::string joined(const EditedScript& edited)
+{
+    std::string text;
+    for (const std::string& piece : edited.pieces)
+        text += piece;
+    return text;
+}
+
 struct PieceCase {
     const char* name;
     std::string bytes;
@@ -66,21 +89,28 @@ TEST_P(EditBytes, PiecesGiveTheWholeText)
             SCOPED_TRACE(piece_size);
             SCOPED_TRACE(plan.whole_map() ? "whole map within" : "plain");
             const ShiftResult whole = shift_positions(normalize_line_breaks(bytes), plan);
-            const EditedScript cut = edit_bytes(FileBytes(bytes), plan, piece_size);
+            const EditedScript cut = edit_bytes(FileBytes(bytes), plan, BreaksWritten::made_crlf, piece_size);
+            const EditedScript kept = edit_bytes(FileBytes(bytes), plan, BreaksWritten::kept, piece_size);
             ASSERT_EQ(cut.failure.has_value(), whole.failure.has_value());
+            ASSERT_EQ(kept.failure.has_value(), whole.failure.has_value());
             if (whole.failure) {
                 EXPECT_EQ(cut.failure->line, whole.failure->line);
                 EXPECT_EQ(cut.failure->message, whole.failure->message);
                 EXPECT_TRUE(cut.pieces.empty());
+                EXPECT_EQ(kept.failure->line, whole.failure->line);
+                EXPECT_TRUE(kept.pieces.empty());
                 continue;
             }
-            std::string joined;
-            for (const std::string& piece : cut.pieces)
-                joined += piece;
-            EXPECT_EQ(joined, whole.text);
+            EXPECT_EQ(joined(cut), whole.text);
             EXPECT_EQ(cut.counts, whole.counts);
             EXPECT_EQ(cut.left_positions, whole.left_positions);
             EXPECT_EQ(cut.variable_uses.size(), whole.variable_uses.size());
+            // The same lines, each with the break it had.
+            std::string kept_as_crlf;
+            write_edits(kept_as_crlf, joined(kept), {}, LineBreaks::any);
+            EXPECT_EQ(kept_as_crlf, whole.text);
+            EXPECT_EQ(breaks_of(joined(kept)), breaks_of(bytes));
+            EXPECT_EQ(kept.counts, whole.counts);
         }
     }
 }

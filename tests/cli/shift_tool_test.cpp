@@ -95,8 +95,8 @@ TEST_P(UsageErrors, AreReportedWithTheUsage)
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err,
         lines({"kelvadrin-shift: " + GetParam().message,
-            "usage: kelvadrin-shift --by DX/DY/DZ [--within X1/Z1/X2/Z2] [--whole-map] [--output FILE | --in-place] "
-            "[FILE...]"}));
+            "usage: kelvadrin-shift --by DX/DY/DZ [--within X1/Z1/X2/Z2] [--whole-map] [--keep-line-breaks] "
+            "[--output FILE | --in-place] [FILE...]"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(ShiftTool, UsageErrors,
@@ -122,7 +122,9 @@ INSTANTIATE_TEST_SUITE_P(ShiftTool, UsageErrors,
         UsageCase{"unknown_option", {"--by", offsets, "--fast", "missing.con"}, "unknown option '--fast'"},
         UsageCase{"grouped_flags", {"--by", offsets, "-iv", "missing.con"}, "unknown option '-iv'"},
         UsageCase{"flag_with_a_value", {"--by", offsets, "--in-place=yes", "missing.con"},
-            "--in-place takes no value"}),
+            "--in-place takes no value"},
+        UsageCase{"keep_line_breaks_with_a_value", {"--by", offsets, "--keep-line-breaks=lf", "missing.con"},
+            "--keep-line-breaks takes no value"}),
     test::CaseName());
 
 TEST_F(ShiftTool, HelpAndVersion)
@@ -151,6 +153,7 @@ class ToStandardOutput : public ShiftTool, public ::testing::WithParamInterface<
 TEST_P(ToStandardOutput, WritesTheShiftedScript)
 {
     put_file(folder_ / "-o", script);
+    put_file(folder_ / "mixed.con", "Object.create X\nObject.absolutePosition 1/2/3\n\rrem\r\n");
     const Outcome outcome = run_tool(GetParam().arguments, script);
     EXPECT_EQ(outcome.status, exit_done);
     EXPECT_EQ(outcome.out, GetParam().expected);
@@ -163,7 +166,14 @@ INSTANTIATE_TEST_SUITE_P(ShiftTool, ToStandardOutput,
         OutputCase{"a_file", {"--by", offsets, "a.con"}, shifted},
         OutputCase{"a_file_named_like_an_option_after_dashes", {"--by", offsets, "--", "-o"}, shifted},
         OutputCase{"negative_first_offset_last_line_without_crlf", {"b.con", "--by", "-1.5/0/0"},
-            "Object.absolutePosition -0.5/2/3\r\n"}),
+            "Object.absolutePosition -0.5/2/3\r\n"},
+        OutputCase{"line_breaks_kept_last_line_without_one",
+            {"b.con", "--keep-line-breaks", "--by", "-1.5/0/0"}, "Object.absolutePosition -0.5/2/3"},
+        OutputCase{"line_breaks_kept_lf_and_a_lone_cr", {"--keep-line-breaks", "--by", "1/0/0", "mixed.con"},
+            "Object.create X\nObject.absolutePosition 2/2/3\n\rrem\r\n"},
+        OutputCase{"line_breaks_made_crlf_without_it", {"--by", "1/0/0", "mixed.con"},
+            "Object.create X\r\nObject.absolutePosition 2/2/3\r\n\r\nrem\r\n"},
+        OutputCase{"line_breaks_kept_of_standard_input", {"--by", offsets, "--keep-line-breaks"}, shifted}),
     test::CaseName());
 
 struct FileCase {

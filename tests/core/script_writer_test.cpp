@@ -1,5 +1,5 @@
 // The one writer: coordinates written anew where an edit says, every other
-// byte kept, every line followed by CR LF.
+// byte kept, every line followed by CR LF or by its own break.
 #include "script_writer.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +31,7 @@ TEST(ScriptWriter, WritesWhatTheEditsRewrite)
         std::uint8_t axes, rewritten;
         LineBreaks breaks;
         std::string written;
+        BreaksWritten breaks_written = BreaksWritten::made_crlf;
     };
     const Row rows[] = {
         {"every coordinate", "A\r\nObject.absolutePosition  1 / 2/3  \r\nB", "Position  ", {1.5, 2, -0.25},
@@ -45,12 +46,19 @@ TEST(ScriptWriter, WritesWhatTheEditsRewrite)
             {1, 2, 3}, all, all, LineBreaks::any, "a\r\nb\r\nObject.absolutePosition 1/2/3\r\nc\r\n"},
         {"a box keeps its lone breaks", "a\rb\nObject.absolutePosition 1/2/3", "Position ", {1, 2, 3}, all,
             all, LineBreaks::crlf_only, "a\rb\nObject.absolutePosition 1/2/3\r\n"},
+        {"kept: an LF line stays LF", "a\nObject.absolutePosition 1/2/3\nc\n", "Position ", {4, 2, 3}, all,
+            all, LineBreaks::any, "a\nObject.absolutePosition 4/2/3\nc\n", BreaksWritten::kept},
+        {"kept: a lone CR, a CR LF and no break at the end", "a\rObject.absolutePosition 1/2/3\r\nc",
+            "Position ", {4, 2, 3}, all, all, LineBreaks::any, "a\rObject.absolutePosition 4/2/3\r\nc",
+            BreaksWritten::kept},
+        {"kept: the last line edited, no break added", "Object.absolutePosition 1/2/3", "Position ",
+            {4, 2, 3}, all, all, LineBreaks::any, "Object.absolutePosition 4/2/3", BreaksWritten::kept},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const Edit edit = edit_after(row.text, row.prefix, row.values, row.axes, row.rewritten);
         std::string out;
-        write_edits(out, row.text, std::span<const Edit>(&edit, 1), row.breaks);
+        write_edits(out, row.text, std::span<const Edit>(&edit, 1), row.breaks, row.breaks_written);
         EXPECT_EQ(out, row.written);
     }
 }
@@ -73,6 +81,9 @@ TEST(ScriptWriter, NothingToEditCopiesTheLines)
         std::string out;
         write_edits(out, row.text, {}, row.breaks);
         EXPECT_EQ(out, row.written) << testing::PrintToString(row.text);
+        std::string kept;
+        write_edits(kept, row.text, {}, row.breaks, BreaksWritten::kept);
+        EXPECT_EQ(kept, row.text) << testing::PrintToString(row.text);
     }
 }
 

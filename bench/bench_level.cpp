@@ -1,0 +1,200 @@
+// Times a level of 30 generated scripts, 3 MB (most of them LF-only, three
+// with nothing to move), in a folder on the disk: opening it (every script
+// read, hashed and counted), reading every script for the map, "Start" on
+// all of them with an area and the whole map, the level's rules doing both
+// with their boxes, and saving every changed script over itself against
+// kelvadrin-shift -i --keep-line-breaks on the same files, flushes
+// included; then the undo.
+//   bench_level [FOLDER]   (a temporary folder by default)
+#include "FormView.h"
+#include "Level.h"
+#include "LevelController.h"
+#include "LevelView.h"
+#include "ShiftTool.h"
+#include "lines.h"
+#include "map_points.h"
+#include "script_generator.h"
+#include "timing.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace kelvadrin;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int runs = 9;
+
+struct Part {
+    std::string name;
+    std::size_t lines; // none: a script with nothing to move
+    const char* line_break;
+};
+
+// The shape of a real level: one large script of static objects, the
+// vegetation, the sounds, a game mode's objects for each of its sizes.
+std::vector<Part> level_parts()
+{
+    std::vector<Part> parts{
+        {"StaticObjects.con", 30'000, "\n"},
+        {"Overgrowth/Fields.con", 12'000, "\n"},
+        {"Overgrowth/Bushes.con", 8'000, "\r\n"},
+        {"Sounds.con", 3'000, "\n"},
+        {"Roads.con", 5'000, "\n"},
+        {"Init.con", 0, "\r\n"},
+        {"Server.con", 0, "\n"},
+        {"Client.con", 0, "\n"},
+    };
+    const char* const modes[] = {"conquest", "coop", "skirmish", "titan"};
+    for (std::size_t mode = 0; mode < 4; ++mode) {
+        for (const char* size : {"16", "32", "64"})
+            parts.push_back({std::string("GameModes/") + modes[mode] + '/' + size + "/GamePlayObjects.con",
+                1'200, mode % 2 == 0 ? "\n" : "\r\n"});
+    }
+    for (int i = 0; i < 10; ++i)
+        parts.push_back({"Props/Group" + std::to_string(i) + ".con", 900, i % 3 == 0 ? "\r\n" : "\n"});
+    return parts;
+}
+
+std::uint64_t make_level(const fs::path& folder)
+{
+    std::uint64_t bytes = 0;
+    unsigned seed = 1;
+    for (const Part& part : level_parts()) {
+        const fs::path path = folder / part.name;
+        fs::create_directories(path.parent_path());
+        std::string text = part.lines == 0
+            ? std::string("rem nothing to move") + part.line_break + "run StaticObjects.con" + part.line_break
+            : bench::make_script(part.lines, seed++, part.line_break, bench::MapLines::with);
+        std::ofstream(path, std::ios::binary) << text;
+        bytes += text.size();
+    }
+    return bytes;
+}
+
+// A window that only holds its boxes' texts.
+class BareWindow : public form::FormView, public form::LevelView {
+public:
+    std::string upper, lower;
+    std::string_view box_bytes(Box box) override { return box == Box::upper ? upper : lower; }
+    form::ControlText field_text(form::Field field) override
+    {
+        static const char* const texts[] = {"10,5", "0", "-24", "0", "0", "2048", "2048", "", "", ""};
+        return {texts[static_cast<std::size_t>(field)], std::nullopt};
+    }
+    bool area_ticked() override { return true; }
+    bool whole_map_ticked() override { return true; }
+    char decimal_separator() override { return ','; }
+    bool fill_box(Box box, std::string&& bytes) override
+    {
+        (box == Box::upper ? upper : lower) = std::move(bytes);
+        return true;
+    }
+    void mark_lines(Box, text::Mark, std::vector<std::size_t>) override { }
+    void set_field_text(form::Field, std::string_view) override { }
+    void set_title(std::string_view) override { }
+    void put_caret_on_line(std::size_t) override { }
+    void focus_field(form::Field) override { }
+    void show_busy(bool) override { }
+    void show_error(const form::Message& message) override
+    {
+        std::fprintf(stderr, "%s\n", message.text.c_str());
+    }
+    bool ask_yes_no(std::string_view) override { return true; }
+    std::optional<form::FileChoice> ask_file_to_open() override { return std::nullopt; }
+    std::optional<form::FileChoice> ask_file_to_save(const fs::path&) override { return std::nullopt; }
+    void show_scripts(std::vector<form::ScriptRow>) override { }
+    void show_script(std::size_t, const form::ScriptRow&) override { }
+    void choose_row(std::size_t) override { }
+    void enable_undo(bool) override { }
+    std::optional<form::FileChoice> ask_folder_to_open() override { return std::nullopt; }
+    void show_script_error(std::string_view, const form::Message&) override { }
+};
+
+// The plan of the bare window's fields: a quarter of the map, its sounds and area.
+const ShiftPlan plan(OffsetTexts{"10,5", "0", "-24"}, CornerTexts{"0", "0", "2048", "2048"}, true, ',');
+const std::vector<std::string> tool_options{
+    "--by", "10.5/0/-24", "--within", "0/0/2048/2048", "--whole-map", "-i", "--keep-line-breaks"};
+
+void fresh_copy(const fs::path& from, const fs::path& to)
+{
+    fs::remove_all(to);
+    fs::copy(from, to, fs::copy_options::recursive);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const fs::path base = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
+    const fs::path work = base / ("kelvadrin-bench-level-" + std::to_string(std::random_device{}()));
+    const fs::path pristine = work / "pristine";
+    const fs::path copy = work / "level";
+    const std::uint64_t bytes = make_level(pristine);
+    std::printf("level: %zu scripts, %.2f MB, in %s\n", level_parts().size(),
+        static_cast<double>(bytes) / 1e6, base.string().c_str());
+
+    const double open = bench::median_seconds(runs, [&] { (void)Level::open(pristine); });
+    Level level = Level::open(pristine);
+    std::size_t points = 0;
+    const double map_read = bench::median_seconds(runs, [&] {
+        points = 0;
+        for (const LevelScript& script : level.scripts())
+            points += map::find_points(normalize_line_breaks(script.bytes)).objects.size();
+    });
+    const double start = bench::median_seconds(runs, [&] { (void)level.start(plan); });
+    std::printf(
+        "open %.3f s, read for the map %.3f s (%zu objects), Start %.3f s (%zu of %zu scripts changed)\n",
+        open, map_read, points, start, level.changed().size(), level.scripts().size());
+
+    // The level's rules with both boxes, as a window runs them.
+    const double rules = bench::median_seconds(runs, [&] {
+        BareWindow window;
+        form::LevelController controller(window, window);
+        controller.open_folder({pristine, "pristine"});
+        controller.start();
+    });
+    std::printf("the level's rules, opening and Start with their boxes: %.3f s;"
+                " with the map's read: %.3f s\n",
+        rules, rules + map_read);
+
+    std::vector<double> saves, tools, undos;
+    std::vector<std::string> names;
+    for (const LevelScript& script : level.scripts())
+        names.push_back(script.name);
+    std::size_t written = 0;
+    for (int i = 0; i < runs; ++i) {
+        fresh_copy(pristine, copy);
+        Level moved = Level::open(copy);
+        (void)moved.start(plan);
+        auto at = std::chrono::steady_clock::now();
+        written = moved.save().written;
+        saves.push_back(bench::seconds_since(at));
+        at = std::chrono::steady_clock::now();
+        (void)moved.undo();
+        undos.push_back(bench::seconds_since(at));
+
+        fresh_copy(pristine, copy);
+        std::vector<std::string> arguments = tool_options;
+        for (const std::string& name : names)
+            arguments.push_back((copy / name).string());
+        std::istringstream in;
+        std::ostringstream out, err;
+        at = std::chrono::steady_clock::now();
+        if (cli::run(arguments, in, out, err) != cli::exit_done)
+            std::fprintf(stderr, "%s", err.str().c_str());
+        tools.push_back(bench::seconds_since(at));
+    }
+    std::printf("save of the %zu changed scripts %.3f s, undo %.3f s; kelvadrin-shift -i --keep-line-breaks"
+                " on all %zu (read, shift, write) %.3f s\n",
+        written, bench::median(saves), bench::median(undos), names.size(), bench::median(tools));
+    fs::remove_all(work);
+    return 0;
+}
