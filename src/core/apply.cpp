@@ -3,6 +3,7 @@
 #include "messages.h"
 
 #include <algorithm>
+#include <span>
 
 namespace kelvadrin {
 namespace {
@@ -41,12 +42,15 @@ public:
         : index_(index)
         , plan_(plan)
         , names_(names)
+        , area_(plan.area() ? &*plan.area() : nullptr)
     {
         applied_.edits = std::move(edits);
         applied_.edits.clear();
         // Asked once, not for every line.
-        for (std::size_t kind = 0; kind < line_kind_count; ++kind)
+        for (std::size_t kind = 0; kind < line_kind_count; ++kind) {
             moves_[kind] = plan.moves(static_cast<LineKind>(kind));
+            transforms_[kind] = plan.transforms_of(static_cast<LineKind>(kind));
+        }
     }
 
     // Everything a line of a kind the plan moves calls is made part of the
@@ -54,10 +58,9 @@ public:
     [[gnu::flatten]] AppliedPlan run()
     {
         const ExtendedPrecision precision;
-        applied_.edits.reserve(index_.lines().size());
-        const std::vector<IndexedLine>& lines = index_.lines();
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const IndexedLine& line = lines[i];
+        const std::span<const IndexedLine> lines = index_.lines();
+        applied_.edits.reserve(lines.size());
+        for (const IndexedLine& line : lines) {
             const bool going = line.kind == LineKind::declaration            ? declaration(line)
                 : line.named || !moves_[static_cast<std::size_t>(line.kind)] ? true
                 : line.kind == LineKind::area_point ? move<2>(line, line.kind, line.kind)
@@ -65,7 +68,7 @@ public:
             if (!going) {
                 applied_.lines = line.line + 1;
                 applied_.counts = counts_of(moved_, outside_);
-                find_echoes(i);
+                find_echoes(static_cast<std::size_t>(&line - lines.data()));
                 return std::move(applied_);
             }
         }
@@ -136,13 +139,13 @@ private:
             if (!store_double(line.values[i], coordinates.values[axes[i]]))
                 return fail_to_store(i);
         }
-        if (const std::optional<Area>& area = plan_.area()) {
-            if (const std::optional<PlanInput> bad = area->bad_corner())
-                return fail_for_corner(*area, *bad);
-            if (!area->contains(line.values[0], line.values[Count - 1]))
+        if (area_ != nullptr) {
+            if (const std::optional<PlanInput> bad = area_->bad_corner())
+                return fail_for_corner(*area_, *bad);
+            if (!area_->contains(line.values[0], line.values[Count - 1]))
                 return Outcome::outside;
         }
-        for (const Transform* transform : plan_.transforms_of(kind)) {
+        for (const Transform* transform : transforms_[static_cast<std::size_t>(kind)]) {
             if (!transform->move(kind, coordinates, failure_))
                 return Outcome::failed;
         }
@@ -253,7 +256,9 @@ private:
     const ScriptIndex& index_;
     const ShiftPlan& plan_;
     const PositionNames& names_;
+    const Area* area_;
     std::array<bool, line_kind_count> moves_{};
+    std::array<std::span<const Transform* const>, line_kind_count> transforms_{};
     // By the kind of line they count as.
     std::array<std::size_t, line_kind_count> moved_{};
     std::array<std::size_t, line_kind_count> outside_{};

@@ -6,12 +6,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string_view>
 #include <utility>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace kelvadrin {
 
@@ -38,6 +43,10 @@ public:
     }
 
     [[nodiscard]] constexpr bool has(LineKind kind) const noexcept { return (bits_ & bit(kind)) != 0; }
+    [[nodiscard]] constexpr bool has_any(LineKinds kinds) const noexcept
+    {
+        return (bits_ & kinds.bits_) != 0;
+    }
     [[nodiscard]] constexpr LineKinds with(LineKind kind) const noexcept
     {
         LineKinds more = *this;
@@ -258,8 +267,9 @@ inline std::optional<Command> command_of(std::string_view line, LineKinds kinds)
     const std::size_t word = skip_blanks(line, 0);
     if (word == line.size())
         return std::nullopt;
+    // The argument lies within the line: no check of where it begins.
     const auto with_coordinates = [&](LineKind kind, std::size_t argument) {
-        return Command{kind, argument, names_a_variable(line.substr(argument))};
+        return Command{kind, argument, names_a_variable({line.data() + argument, line.size() - argument})};
     };
     switch (ascii_lower(line[word])) {
     case 'o':
@@ -309,25 +319,77 @@ inline std::optional<Command> command_of(std::string_view line, LineKinds kinds)
     }
 }
 
+// Finds the "/" of a line's coordinates. Those among the first 32 bytes
+// are found at once, by comparing 16 bytes at a time (the second 16
+// overlapping the first in a shorter text): a search by
+// std::string_view::find, a call, costs as much as reading a coordinate's
+// text. Beyond them, and in a text shorter than 16 bytes, find searches.
+class Slashes {
+public:
+    explicit Slashes(std::string_view text) noexcept
+        : text_(text)
+    {
+#if defined(__SSE2__) || defined(_M_X64)
+        if (text.size() >= 16) {
+            const std::size_t second = std::min<std::size_t>(16, text.size() - 16);
+            known_ = std::min<std::size_t>(32, text.size());
+            mask_ = slashes_at(0) | slashes_at(second) << second;
+        }
+#endif
+    }
+
+    // The first "/" at or after `from`, npos without one.
+    [[nodiscard]] std::size_t find(std::size_t from) const noexcept
+    {
+        if (from < known_) {
+            if (const std::uint32_t found = mask_ >> from; found != 0)
+                return from + static_cast<std::size_t>(std::countr_zero(found));
+            if (known_ == text_.size())
+                return std::string_view::npos;
+            from = known_;
+        }
+        return text_.find('/', from);
+    }
+
+private:
+#if defined(__SSE2__) || defined(_M_X64)
+    // A bit for each "/" among the 16 bytes at `at`.
+    [[nodiscard]] std::uint32_t slashes_at(std::size_t at) const noexcept
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_.data() + at));
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/'))));
+    }
+#endif
+
+    std::string_view text_;
+    std::size_t known_ = 0; // the bytes whose "/" the mask holds
+    std::uint32_t mask_ = 0;
+};
+
 // The coordinates split at their first Count - 1 "/"; the last part keeps
 // any further ones, and a missing part is empty, at the end of the
 // coordinates (still within the line).
 template <std::size_t Count>
 inline std::array<std::string_view, Count> split_coordinates(std::string_view coordinates) noexcept
 {
-    const std::string_view missing = coordinates.substr(coordinates.size());
+    // The parts from `begin`, which lies within the coordinates, to `end`.
+    const auto part = [&](std::size_t begin, std::size_t end) {
+        return std::string_view(coordinates.data() + begin, end - begin);
+    };
     std::array<std::string_view, Count> parts;
-    parts.fill(missing);
+    parts.fill(part(coordinates.size(), coordinates.size()));
+    const Slashes slashes(coordinates);
+    std::size_t begin = 0;
     for (std::size_t i = 0; i + 1 < Count; ++i) {
-        const std::size_t slash = coordinates.find('/');
+        const std::size_t slash = slashes.find(begin);
         if (slash == std::string_view::npos) {
-            parts[i] = coordinates;
+            parts[i] = part(begin, coordinates.size());
             return parts;
         }
-        parts[i] = coordinates.substr(0, slash);
-        coordinates.remove_prefix(slash + 1);
+        parts[i] = part(begin, slash);
+        begin = slash + 1;
     }
-    parts[Count - 1] = coordinates;
+    parts[Count - 1] = part(begin, coordinates.size());
     return parts;
 }
 

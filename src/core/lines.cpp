@@ -4,73 +4,28 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
-
 namespace kelvadrin {
 namespace {
-
-// A bit for each of the 64 bytes at `p` that equals `c`.
-std::uint64_t byte_mask(const char* p, char c) noexcept
-{
-    std::uint64_t mask = 0;
-#if defined(__SSE2__) || defined(_M_X64)
-    const __m128i pattern = _mm_set1_epi8(c);
-    for (std::size_t i = 0; i < 4; ++i) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, pattern)));
-        mask |= std::uint64_t{bits} << (16 * i);
-    }
-#else
-    for (int i = 0; i < 64; ++i)
-        mask |= std::uint64_t{p[i] == c} << i;
-#endif
-    return mask;
-}
-
-// The 64 bytes at `block`, or the last bytes before `end` padded with bytes
-// that are no line break.
-const char* block_at(const char* block, const char* end, char (&padded)[64]) noexcept
-{
-    if (end - block >= 64)
-        return block;
-    std::memset(padded, 0, sizeof padded);
-    std::memcpy(padded, block, static_cast<std::size_t>(end - block));
-    return padded;
-}
 
 // A bit for each line break among the 64 bytes from `at` that is not CR LF:
 // an LF with no CR before it, a CR with no LF after it.
 std::uint64_t lone_breaks(std::string_view text, std::size_t at) noexcept
 {
-    char padded[64];
-    const char* const bytes = block_at(text.data() + at, text.data() + text.size(), padded);
-    const std::uint64_t crs = byte_mask(bytes, '\r');
-    const std::uint64_t lfs = byte_mask(bytes, '\n');
+    const BreakBytes found = break_bytes(text.data() + at, text.data() + text.size());
     const bool cr_before = at > 0 && text[at - 1] == '\r';
     const bool lf_after = at + 64 < text.size() && text[at + 64] == '\n';
-    return (lfs & ~(crs << 1 | std::uint64_t{cr_before})) | (crs & ~(lfs >> 1 | std::uint64_t{lf_after} << 63));
+    return (found.lfs & ~(found.crs << 1 | std::uint64_t{cr_before}))
+        | (found.crs & ~(found.lfs >> 1 | std::uint64_t{lf_after} << 63));
 }
 
 } // namespace
 
-std::uint64_t crlf_break_mask(const char* block, const char* end, bool cr_before) noexcept
+BreakBytes last_break_bytes(const char* block, const char* end) noexcept
 {
-    char padded[64];
-    const char* const bytes = block_at(block, end, padded);
-    const std::uint64_t crs = byte_mask(bytes, '\r');
-    return byte_mask(bytes, '\n') & (crs << 1 | std::uint64_t{cr_before});
-}
-
-std::uint64_t any_break_mask(const char* block, const char* end) noexcept
-{
-    char padded[64];
-    const char* const bytes = block_at(block, end, padded);
-    const std::uint64_t crs = byte_mask(bytes, '\r');
-    const std::uint64_t lfs = byte_mask(bytes, '\n');
-    const bool lf_after = end - block > 64 && block[64] == '\n';
-    return lfs | (crs & ~(lfs >> 1 | std::uint64_t{lf_after} << 63));
+    // Padded with bytes that are no line break.
+    char padded[64] = {};
+    std::memcpy(padded, block, static_cast<std::size_t>(end - block));
+    return break_bytes(padded);
 }
 
 std::vector<std::string_view> cut_after_line_breaks(
@@ -166,7 +121,7 @@ char* normalize_line_breaks(std::string_view bytes, char* out) noexcept
     return out;
 }
 
-void append_with_crlf(std::string& out, std::string_view text, std::size_t begin, std::size_t end)
+char* copy_with_crlf(char* out, std::string_view text, std::size_t begin, std::size_t end) noexcept
 {
     // The bytes up to each lone break in one piece: a script's lines are
     // short. The blocks are the text's, so that a short run costs no copy
@@ -178,12 +133,16 @@ void append_with_crlf(std::string& out, std::string_view text, std::size_t begin
             breaks &= (std::uint64_t{1} << (end - block)) - 1;
         for (; breaks != 0; breaks &= breaks - 1) {
             const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(breaks));
-            out.append(text.data() + copied, at - copied);
-            out += crlf;
+            std::memcpy(out, text.data() + copied, at - copied);
+            out += at - copied;
+            *out++ = '\r';
+            *out++ = '\n';
             copied = at + 1;
         }
     }
-    out.append(text.data() + copied, end - copied);
+    if (end > copied)
+        std::memcpy(out, text.data() + copied, end - copied);
+    return out + (end - copied);
 }
 
 std::string normalize_line_breaks(std::string_view bytes)

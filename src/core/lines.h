@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace kelvadrin {
 
 inline constexpr std::string_view crlf = "\r\n";
@@ -21,12 +25,57 @@ enum class LineBreaks {
     any,
 };
 
-// A bit for each byte among the (up to) 64 at `block`, before `end`, that
-// ends a line break: for crlf_break_mask an LF after a CR (the byte before
-// the block, when `cr_before`, included), for any_break_mask every LF and
-// each CR that no LF follows (the byte after the block included).
-[[nodiscard]] std::uint64_t crlf_break_mask(const char* block, const char* end, bool cr_before) noexcept;
-[[nodiscard]] std::uint64_t any_break_mask(const char* block, const char* end) noexcept;
+// A bit for each CR and each LF among 64 bytes.
+struct BreakBytes {
+    std::uint64_t crs = 0;
+    std::uint64_t lfs = 0;
+};
+
+// Those of the 64 bytes at `p`. Inline: a script's lines are found 64 bytes
+// at a time, and a call for each block adds a tenth to finding its breaks.
+[[nodiscard]] inline BreakBytes break_bytes(const char* p) noexcept
+{
+    BreakBytes found;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (std::size_t i = 0; i < 4; ++i) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        const auto crs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
+        const auto lfs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+        found.crs |= std::uint64_t{crs} << (16 * i);
+        found.lfs |= std::uint64_t{lfs} << (16 * i);
+    }
+#else
+    for (int i = 0; i < 64; ++i) {
+        found.crs |= std::uint64_t{p[i] == '\r'} << i;
+        found.lfs |= std::uint64_t{p[i] == '\n'} << i;
+    }
+#endif
+    return found;
+}
+
+// Those of the fewer than 64 bytes from `block` to `end`.
+[[nodiscard]] BreakBytes last_break_bytes(const char* block, const char* end) noexcept;
+
+// Those of the (up to) 64 bytes at `block`, before `end`.
+[[nodiscard]] inline BreakBytes break_bytes(const char* block, const char* end) noexcept
+{
+    return end - block >= 64 ? break_bytes(block) : last_break_bytes(block, end);
+}
+
+// A bit for each byte of a block that ends a line break: for crlf_breaks an
+// LF after a CR (the byte before the block, when `cr_before`, included), for
+// any_breaks every LF and each CR that no LF follows (the byte after the
+// block, when `lf_after`, included).
+[[nodiscard]] inline std::uint64_t crlf_breaks(BreakBytes found, bool cr_before) noexcept
+{
+    return found.lfs & (found.crs << 1 | std::uint64_t{cr_before});
+}
+[[nodiscard]] inline std::uint64_t any_breaks(BreakBytes found, bool lf_after) noexcept
+{
+    return found.lfs | (found.crs & ~(found.lfs >> 1 | std::uint64_t{lf_after} << 63));
+}
 
 // Walks the lines of a text. A last line that is empty does not count, so ""
 // has no lines, "A" and "A\r\n" one, "A\r\n\r\n" two.
@@ -78,10 +127,12 @@ public:
 private:
     [[nodiscard]] std::uint64_t break_mask(bool cr_before) const noexcept
     {
-        if constexpr (Breaks == LineBreaks::crlf_only)
-            return crlf_break_mask(block_, end_, cr_before);
-        else
-            return any_break_mask(block_, end_);
+        if constexpr (Breaks == LineBreaks::crlf_only) {
+            return crlf_breaks(break_bytes(block_, end_), cr_before);
+        } else {
+            const bool lf_after = end_ - block_ > 64 && block_[64] == '\n';
+            return any_breaks(break_bytes(block_, end_), lf_after);
+        }
     }
 
     const char* next_;
@@ -122,9 +173,11 @@ private:
 inline constexpr std::size_t normalize_scratch = 64;
 char* normalize_line_breaks(std::string_view bytes, char* out) noexcept;
 
-// Appends the bytes of `text` from `begin` to `end` to `out` with every line
-// break made CR LF, as normalize_line_breaks does for the whole text; they
-// never end between the CR and the LF of a pair.
-void append_with_crlf(std::string& out, std::string_view text, std::size_t begin, std::size_t end);
+// Copies the bytes of `text` from `begin` to `end` to `out` with every line
+// break made CR LF, as normalize_line_breaks does for the whole text, and
+// returns the end of the copy; `out` has room for twice as many bytes. A
+// break is told by the text around it, so the bytes may begin and end
+// anywhere, between the CR and the LF of a pair too.
+char* copy_with_crlf(char* out, std::string_view text, std::size_t begin, std::size_t end) noexcept;
 
 } // namespace kelvadrin

@@ -42,6 +42,7 @@ void ScriptIndex::read_piece(std::string_view text)
     objects_.clear();
     uses_.clear();
     staying_uses_.clear();
+    declarations_.clear();
     line_count_ = 0;
     last_line_ = {};
     lone_breaks_ = false;
@@ -87,29 +88,38 @@ template <LineBreaks Breaks> void ScriptIndex::read_lines()
     // About one line in three of a script is one the program acts on.
     lines_.reserve(text_.size() / 64);
     LineReader<Breaks> reader(text_);
+    // Kept here, as the compiler cannot tell that the records written do
+    // not change them.
+    const std::string_view text = text_;
+    const LineKinds kinds = kinds_;
+    const LineKinds looked_for = looked_for_;
     std::uint32_t object = no_object;
     std::size_t index = 0;
     std::string_view line;
     for (; reader.next(line); ++index) {
-        const std::optional<commands::Command> command = commands::command_of(line, looked_for_);
+        const std::optional<commands::Command> command = commands::command_of(line, looked_for);
         if (!command)
             continue;
-        if (!kinds_.has(command->kind)) {
+        if (!kinds.has(command->kind)) {
             if (command->named)
                 note_staying(line, *command, index);
             continue;
         }
-        const auto begin = static_cast<std::size_t>(line.data() - text_.data());
+        const auto begin = static_cast<std::size_t>(line.data() - text.data());
         const std::size_t argument
             = command->argument == std::string_view::npos ? command->argument : begin + command->argument;
         IndexedLine& record = lines_.emplace_back(
             index, begin, argument, begin + line.size(), object, command->kind, command->named);
-        if (command->named || command->kind >= LineKind::declaration)
+        if (command->named || command->kind >= LineKind::declaration) {
             object = note_rare(index, object);
-        else if (command->kind == LineKind::area_point)
-            read_coordinates<2>(line.substr(command->argument), text_, record);
+            continue;
+        }
+        // The coordinates lie within the line.
+        const std::string_view coordinates(line.data() + command->argument, line.size() - command->argument);
+        if (command->kind == LineKind::area_point)
+            read_coordinates<2>(coordinates, text, record);
         else
-            read_coordinates<3>(line.substr(command->argument), text_, record);
+            read_coordinates<3>(coordinates, text, record);
     }
     line_count_ = index;
     last_line_ = index == 0 ? std::string_view() : line;
@@ -125,7 +135,9 @@ std::uint32_t ScriptIndex::note_rare(std::size_t index, std::uint32_t object)
         lines_.pop_back();
         return static_cast<std::uint32_t>(objects_.size() - 1);
     }
-    if (record.kind != LineKind::declaration)
+    if (record.kind == LineKind::declaration)
+        declarations_.push_back(lines_.size() - 1);
+    else
         uses_.push_back({std::string(name_of(record)), index, coordinates_of(record.kind)});
     return object;
 }
@@ -154,6 +166,8 @@ void ScriptIndex::append(ScriptIndex&& piece, std::size_t first_line)
         moved(line);
         objects_.push_back(line);
     }
+    for (const std::size_t declaration : piece.declarations_)
+        declarations_.push_back(lines_.size() + declaration);
     lines_.reserve(lines_.size() + piece.lines_.size());
     for (IndexedLine& line : piece.lines_) {
         moved(line);
@@ -179,10 +193,8 @@ void ScriptIndex::resolve_variables()
     if (uses_.empty())
         return;
     names_.note_uses_that_stay(staying_uses_);
-    for (const IndexedLine& line : lines_) {
-        if (line.kind != LineKind::declaration)
-            continue;
-        if (const std::size_t name = names_.find(name_of(line)); name != PositionNames::none)
+    for (const std::size_t declaration : declarations_) {
+        if (const std::size_t name = names_.find(name_of(lines_[declaration])); name != PositionNames::none)
             declared_[name] = true;
     }
 }

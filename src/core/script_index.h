@@ -112,6 +112,9 @@ public:
     // when not asked for) and that name a variable, in line order. A
     // variable they share with the uses must stay as it is.
     [[nodiscard]] const std::vector<VariableUse>& uses_that_stay() const noexcept { return staying_uses_; }
+    // Where the declarations stand in lines(), in line order: a script has
+    // few or none, and is not searched for them.
+    [[nodiscard]] const std::vector<std::size_t>& declarations() const noexcept { return declarations_; }
     // Resolved over the whole text (not for a piece): the names used and
     // which of them a line declares.
     [[nodiscard]] const PositionNames& names() const noexcept { return names_; }
@@ -141,6 +144,7 @@ private:
     bool lone_breaks_ = false;
     std::vector<VariableUse> uses_;
     std::vector<VariableUse> staying_uses_;
+    std::vector<std::size_t> declarations_;
     PositionNames names_;
     std::vector<bool> declared_;
 };

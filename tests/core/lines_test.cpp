@@ -143,7 +143,7 @@ TEST(Lines, AnyBreakEndsALineAsLoadingMakesIt)
     }
 }
 
-// Copied in runs that end anywhere but between a CR and its LF, the bytes
+// Copied in runs that end anywhere, between a CR and its LF too, the bytes
 // come out as loading makes them; cut into pieces, each piece has the lines
 // the whole has.
 TEST(Lines, RunsAndPiecesKeepTheLines)
@@ -151,14 +151,11 @@ TEST(Lines, RunsAndPiecesKeepTheLines)
     for (const std::string& bytes : texts_across_blocks()) {
         SCOPED_TRACE(testing::PrintToString(bytes));
         for (const std::size_t step : {1U, 5U, 63U, 64U, 100U}) {
-            std::string copied;
-            for (std::size_t at = 0; at < bytes.size();) {
-                std::size_t end = std::min(at + step, bytes.size());
-                if (end < bytes.size() && bytes[end - 1] == '\r' && bytes[end] == '\n')
-                    ++end;
-                append_with_crlf(copied, bytes, at, end);
-                at = end;
-            }
+            std::string copied(2 * bytes.size(), '\0');
+            char* copy_end = copied.data();
+            for (std::size_t at = 0; at < bytes.size(); at += step)
+                copy_end = copy_with_crlf(copy_end, bytes, at, std::min(at + step, bytes.size()));
+            copied.resize(static_cast<std::size_t>(copy_end - copied.data()));
             EXPECT_EQ(copied, normalize_line_breaks(bytes)) << step;
             for (const LineBreaks breaks : {LineBreaks::any, LineBreaks::crlf_only}) {
                 std::string joined;

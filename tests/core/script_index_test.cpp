@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,56 @@ TEST(ScriptIndex, PiecesJoinAsTheWhole)
     EXPECT_EQ(whole.line_count(), 80000U);
     EXPECT_EQ(whole.last_line(), single.last_line());
     EXPECT_TRUE(whole.lone_breaks());
+}
+
+// The split as a search byte by byte makes it.
+template <std::size_t Count> std::array<std::string_view, Count> split_by_find(std::string_view coordinates)
+{
+    std::array<std::string_view, Count> parts;
+    parts.fill(coordinates.substr(coordinates.size()));
+    for (std::size_t i = 0; i + 1 < Count; ++i) {
+        const std::size_t slash = coordinates.find('/');
+        if (slash == std::string_view::npos) {
+            parts[i] = coordinates;
+            return parts;
+        }
+        parts[i] = coordinates.substr(0, slash);
+        coordinates.remove_prefix(slash + 1);
+    }
+    parts[Count - 1] = coordinates;
+    return parts;
+}
+
+// The same bytes of the coordinates, a missing part where the coordinates end.
+template <std::size_t Count>
+void expect_same_parts(
+    const std::array<std::string_view, Count>& parts, const std::array<std::string_view, Count>& expected)
+{
+    for (std::size_t i = 0; i < Count; ++i) {
+        EXPECT_EQ(parts[i].data(), expected[i].data()) << i;
+        EXPECT_EQ(parts[i].size(), expected[i].size()) << i;
+    }
+}
+
+// A line's coordinates split at their "/", found 16 bytes at a time: every
+// length about the 16 and 32 bytes compared at once, with the "/" on either
+// side of them, and with one, two, three or none.
+TEST(ScriptIndex, CoordinatesSplitWhereverTheirSlashesStand)
+{
+    for (std::size_t size = 0; size <= 70; ++size) {
+        for (std::size_t first = 0; first <= size; ++first) {
+            for (const std::size_t gap : {1U, 2U, 15U, 16U, 17U, 40U}) {
+                std::string text(size, '7');
+                for (const std::size_t at : {first, first + gap, first + 2 * gap}) {
+                    if (at < size)
+                        text[at] = '/';
+                }
+                SCOPED_TRACE(text);
+                expect_same_parts(commands::split_coordinates<3>(text), split_by_find<3>(text));
+                expect_same_parts(commands::split_coordinates<2>(text), split_by_find<2>(text));
+            }
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace kelvadrin {
 namespace {
@@ -84,6 +85,44 @@ TEST(ScriptWriter, NothingToEditCopiesTheLines)
         std::string kept;
         write_edits(kept, row.text, {}, row.breaks, BreaksWritten::kept);
         EXPECT_EQ(kept, row.text) << testing::PrintToString(row.text);
+    }
+}
+
+// The new text is put together in a buffer far smaller than a part of a
+// script: runs, lines and numbers on either side of where it fills, a line
+// longer than it, and lone breaks made CR LF across it.
+TEST(ScriptWriter, TextsLongerThanItsBufferAreWrittenWhole)
+{
+    for (const LineBreaks breaks : {LineBreaks::crlf_only, LineBreaks::any}) {
+        SCOPED_TRACE(breaks == LineBreaks::any ? "any" : "crlf_only");
+        std::string text;
+        std::string written;
+        std::vector<Edit> edits;
+        for (int i = 0; i < 3000; ++i) {
+            const std::string_view lone = i % 3 == 0 ? "\n" : i % 3 == 1 ? "\r" : "\r\n";
+            const std::string_view brk = breaks == LineBreaks::any ? lone : "\r\n";
+            const std::string filler(i == 1500 ? 20000 : static_cast<std::size_t>(i % 7 * 11), 'x');
+            text += filler;
+            text += brk;
+            written += filler + "\r\n";
+            if (i == 2000 && breaks == LineBreaks::any) {
+                // Empty lines, each of them twice as long once written.
+                text += std::string(5000, '\n');
+                for (int line = 0; line < 5000; ++line)
+                    written += "\r\n";
+            }
+            const std::string prefix = "Object.absolutePosition ";
+            text += prefix;
+            const std::size_t begin = text.size();
+            text += "1/2/3";
+            edits.push_back({begin, text.size(), {{i + 0.5, -1.0 * i, 7}, all, all}});
+            text += brk;
+            written
+                += prefix + std::to_string(i) + ".5/" + (i == 0 ? "0" : "-" + std::to_string(i)) + "/7\r\n";
+        }
+        std::string out = "kept";
+        write_edits(out, text, edits, breaks);
+        EXPECT_EQ(out, "kept" + written);
     }
 }
 
