@@ -1,6 +1,6 @@
 #include "Options.h"
 
-#include "messages.h"
+#include "ToolTexts.h"
 #include "number_read.h"
 
 #include <algorithm>
@@ -70,11 +70,11 @@ private:
         else if (name == "--output" || name == "-o")
             options_.output = value(name, attached);
         else
-            error_ = "unknown option '" + argument + "'";
+            error_ = unknown_option(argument);
         if (attached
             && (name == "--in-place" || name == "--verbose" || name == "--whole-map"
                 || name == "--keep-line-breaks"))
-            error_ = name + " takes no value";
+            error_ = takes_no_value(name);
         return true;
     }
 
@@ -83,7 +83,7 @@ private:
         const std::optional<std::string>& attached)
     {
         if (given)
-            error_ = name + " may be given only once";
+            error_ = given_twice(name);
         else
             given = value(name, attached);
     }
@@ -103,7 +103,7 @@ private:
         else if (next_ < arguments_.size())
             given = arguments_[next_++];
         if (given.empty())
-            error_ = name + " needs a value";
+            error_ = needs_value(name);
         return given;
     }
 
@@ -125,13 +125,13 @@ std::string split_numbers(std::string_view option, std::string_view wanted, std:
     std::array<std::string, Count>& numbers)
 {
     if (std::count(text.begin(), text.end(), '/') != Count - 1)
-        return std::string(option) + " needs " + std::string(wanted) + ", not '" + std::string(text) + "'";
+        return needs_numbers(option, wanted, text);
     for (std::string& number : numbers) {
         const std::size_t slash = text.find('/');
         number = text.substr(0, slash);
         text.remove_prefix(slash == std::string_view::npos ? text.size() : slash + 1);
         if (!read_number(number, '.').ok)
-            return std::string(option) + ": " + invalid_number_message(number);
+            return not_a_number(option, number);
     }
     return {};
 }
@@ -140,25 +140,19 @@ std::string split_numbers(std::string_view option, std::string_view wanted, std:
 std::string split_values(const OptionReader& reader, Options& options)
 {
     if (!reader.by() && !reader.turn())
-        return "missing --by DX/DY/DZ or --turn DEGREES";
+        return std::string(missing_offsets);
     std::string error;
-    if (reader.by()) {
-        error = split_numbers("--by", "three offsets joined by '/', like 10/0.5/-24.12", *reader.by(),
-            options.offsets.emplace());
-    }
-    if (error.empty() && reader.within()) {
-        error = split_numbers("--within", "four numbers X1/Z1/X2/Z2 joined by '/', like -100/-50/400/250.5",
-            *reader.within(), options.area.emplace());
-    }
+    if (reader.by())
+        error = split_numbers("--by", offsets_wanted, *reader.by(), options.offsets.emplace());
+    if (error.empty() && reader.within())
+        error = split_numbers("--within", corners_wanted, *reader.within(), options.corners.emplace());
     if (error.empty() && reader.turn()) {
         options.turn = *reader.turn();
         if (!read_number(*options.turn, '.').ok)
-            error = "--turn: " + invalid_number_message(*options.turn);
+            error = not_a_number("--turn", *options.turn);
     }
-    if (error.empty() && reader.about()) {
-        error = split_numbers("--about", "two numbers X/Z joined by '/', like 512/-210.5", *reader.about(),
-            options.about.emplace());
-    }
+    if (error.empty() && reader.about())
+        error = split_numbers("--about", pivot_wanted, *reader.about(), options.about.emplace());
     return error;
 }
 
@@ -168,20 +162,19 @@ std::string check_combination(const Options& options)
     const bool standard_input
         = std::find(options.inputs.begin(), options.inputs.end(), "-") != options.inputs.end();
     if (!options.output.empty() && options.in_place)
-        return "--output and --in-place cannot be used together";
+        return std::string(output_and_in_place);
     if (options.in_place && standard_input)
-        return "--in-place needs files, not standard input";
+        return std::string(in_place_needs_files);
     if (!options.output.empty() && options.inputs.size() > 1)
-        return "--output takes a single input";
+        return std::string(output_takes_one);
     if (!options.in_place && options.inputs.size() > 1)
-        return "several input files need --in-place";
-    if (options.whole_map && options.area)
-        return "--whole-map moves the whole map, its playable area with it, and --within only what stands "
-               "in the area: give one of them";
+        return std::string(several_need_in_place);
+    if (options.whole_map && options.corners)
+        return std::string(whole_map_and_within);
     if (options.about && !options.turn)
-        return "--about needs --turn DEGREES";
-    if (options.turn && !options.about && !options.area)
-        return "--turn needs --about X/Z, the point to turn about, or --within, whose centre it then is";
+        return std::string(about_needs_turn);
+    if (options.turn && !options.about && !options.corners)
+        return std::string(turn_needs_pivot);
     return {};
 }
 

@@ -1,7 +1,8 @@
 // The command line of kelvadrin-shift, checked whole before any file is read.
 #pragma once
 
-#include <array>
+#include "plan_input.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,14 +15,14 @@ struct Options {
     Request request = Request::shift;
     // The offsets as given, each a valid number with "." as the decimal
     // point; absent only with a turn.
-    std::optional<std::array<std::string, 3>> offsets;
+    std::optional<OffsetTexts> offsets;
     // The angle of --turn in degrees and the pivot of --about (X, Z), valid
     // numbers as the offsets; the pivot is absent without --about.
     std::optional<std::string> turn;
     std::optional<std::array<std::string, 2>> about;
     // The corners of the area as given (X1, Z1, X2, Z2), each a valid number
     // with "." as the decimal point; absent without --within.
-    std::optional<std::array<std::string, 4>> area;
+    std::optional<CornerTexts> corners;
     // The whole map moves, its combat area's points and ambient sounds too;
     // never with an area.
     bool whole_map = false;

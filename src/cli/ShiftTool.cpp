@@ -3,7 +3,7 @@
 #include "Options.h"
 #include "Platform.h"
 #include "ScriptBatch.h"
-#include "messages.h"
+#include "ToolTexts.h"
 
 #include <algorithm>
 #include <istream>
@@ -15,62 +15,6 @@ namespace kelvadrin::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view program_name = "kelvadrin-shift";
-constexpr std::string_view usage_line
-    = "usage: kelvadrin-shift [--by DX/DY/DZ] [--turn DEGREES [--about X/Z]] "
-      "[--within X1/Z1/X2/Z2 | --whole-map] [--keep-line-breaks] [--output FILE | --in-place] [FILE...]";
-// Follows the usage line.
-constexpr std::string_view help_text = R"(
-Moves every object an object script places: each "Object.absolutePosition X/Y/Z"
-line gets DX, DY and DZ added, exactly as the Kelvadrin window does it, and so
-does the declaration "var NAME = X/Y/Z" of a position named by a variable
-("Object.absolutePosition NAME"). With --turn, the objects are first turned
-about a point with their headings: the first number of "Object.rotation H/P/R"
-is the heading, and a larger one turns an object clockwise seen from above
-(x to the right, z upward). With no FILE, or FILE "-", reads standard input.
-The result goes to standard output unless --output or --in-place says
-otherwise. If any input fails, nothing is written. A file is replaced by a new one written whole beside it, never
-rewritten in place: where its folder takes no new file, or another program
-changed it since it was read, nothing is written.
-
-  --by DX/DY/DZ      the offsets, "." as the decimal point
-  --within X1/Z1/X2/Z2
-                     move only what stands within this area of the ground
-                     plane: x from X1 to X2 and z from Z1 to Z2, bounds
-                     included, the corners in either order ("." as above);
-                     the objects and the ambient sounds
-                     ("ObjectTemplate.position X/Y/Z"), not the combat area
-  --whole-map        move the whole map: the combat area's points
-                     ("CombatArea.addAreaPoint X/Z") and every ambient sound
-                     with the objects; not with --within
-  --turn DEGREES     turn the objects clockwise seen from above, about the
-                     point of --about, before the offsets are added: x and z
-                     and the heading (the first number of "Object.rotation"),
-                     nothing else
-  --about X/Z        the point to turn about; by default the centre of the
-                     area of --within
-  --keep-line-breaks each line keeps its own line break (LF, CR LF or CR) and
-                     a last line without one stays so, so that a diff shows
-                     only the moved lines; without it every line ends in
-                     CR LF, as the window saves a script
-  -o, --output FILE  write the result to FILE (one input only)
-  -i, --in-place     replace each FILE by its result
-  -v, --verbose      tell how many lines of each input were shifted (and
-                     objects and headings turned), and which positions held
-                     in variables, and headings, were left as they are
-  --help, --version  show this text, or the version
-
-Examples:
-  kelvadrin-shift --by 10/0.5/-24.12 -o moved.con outpost.con
-  kelvadrin-shift --by 0/0/250 --within 400/-300/700/-100 -i north.con
-  kelvadrin-shift --by 512/0/512 --whole-map -i maps/north.con maps/south.con
-  kelvadrin-shift --by 0/0/250 --within 400/-300/700/-100 -i --keep-line-breaks \
-      level/*.con level/GameModes/*/*/*.con
-  kelvadrin-shift --turn 90 --by 200/0/0 --within 300/250/620/520 -i ridge.con
-
-Exit status: 0 done, 1 a line or a file failed, 2 a usage error.
-)";
 
 // Writes the text with the system's line ends.
 void put_lines(std::ostream& out, std::string_view text)
@@ -91,59 +35,6 @@ void report_file(std::ostream& err, const std::string& name, FileFailure failure
     report(err, name, console_text(file_failure_message(failure, name, line)));
 }
 
-// "2 position lines", "1 area point".
-std::string counted(std::size_t count, std::string_view one, std::string_view many)
-{
-    return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
-}
-
-// Why a position held in a variable was left as it is.
-std::string left_message(const LeftPosition& left)
-{
-    const std::string name = console_text_of_script(left.name);
-    switch (left.reason) {
-    case LeftPosition::Reason::undeclared:
-        return name + " is not declared in this script; the position is left as it is";
-    case LeftPosition::Reason::not_numbers:
-        return name + " is not declared with numbers; left as it is";
-    case LeftPosition::Reason::mixed_kinds:
-        return name + " is used both as a position and as an area point; left as it is";
-    case LeftPosition::Reason::used_otherwise:
-        return name + " is used both as a position and by line " + std::to_string(left.other_line + 1)
-            + ", which does not move; left as it is";
-    case LeftPosition::Reason::used_by_rotation:
-        return name + " is used both as a position and as a heading by line "
-            + std::to_string(left.other_line + 1) + "; left as it is";
-    }
-    return {};
-}
-
-// Why a turn left a heading as it was.
-std::string left_message(const LeftHeading& left)
-{
-    const std::string name = left.name.empty() ? "this object" : console_text_of_script(left.name);
-    const std::string other = std::to_string(left.other_line + 1);
-    switch (left.reason) {
-    case LeftHeading::Reason::no_rotation:
-        return name + " has no Object.rotation line: its position turned, and no heading was added";
-    case LeftHeading::Reason::no_position:
-        return name + " has a rotation but no position; its heading is left as it is";
-    case LeftHeading::Reason::split:
-        return name + " has positions inside and outside the area; its heading is left as it is";
-    case LeftHeading::Reason::undeclared:
-        return name + " is not declared in this script; the heading is left as it is";
-    case LeftHeading::Reason::not_numbers:
-        return name + " is not declared with numbers; the heading is left as it is";
-    case LeftHeading::Reason::some_stay:
-        return name + " is the heading of objects that turn and of one that does not (line " + other
-            + "); left as it is";
-    case LeftHeading::Reason::used_otherwise:
-        return name + " is used both as a heading and by line " + other
-            + ", which does not move; left as it is";
-    }
-    return {};
-}
-
 // Each position held in a variable, and each heading, left as it was, in line order.
 void report_left(std::ostream& err, const std::string& name, const EditedScript& script)
 {
@@ -152,10 +43,12 @@ void report_left(std::ostream& err, const std::string& name, const EditedScript&
     while (position != script.left_positions.end() || heading != script.left_headings.end()) {
         if (heading == script.left_headings.end()
             || (position != script.left_positions.end() && position->line <= heading->line)) {
-            report(err, name + ':' + std::to_string(position->line + 1), left_message(*position));
+            report(err, name + ':' + std::to_string(position->line + 1),
+                left_message(*position, console_text_of_script(position->name)));
             ++position;
         } else {
-            report(err, name + ':' + std::to_string(heading->line + 1), left_message(*heading));
+            report(err, name + ':' + std::to_string(heading->line + 1),
+                left_message(*heading, heading->name.empty() ? "" : console_text_of_script(heading->name)));
             ++heading;
         }
     }
@@ -167,32 +60,9 @@ void report_shifted(std::ostream& err, const BatchScript& shifted, const Options
 {
     const std::string& name = shifted.name;
     const EditedScript& script = shifted.edited;
-    const ShiftCounts& counts = script.counts;
-    const std::string_view moved = !options.turn ? "shifted"
-        : options.offsets                        ? "turned and shifted"
-                                                 : "turned";
-    err << program_name << ": " << console_text(name) << ": "
-        << counted(counts.shifted_lines, "position line", "position lines") << ' ' << moved;
-    if (options.area)
-        err << ", " << counts.position_lines_outside << " left outside the area";
-    if (options.turn) {
-        err << "; " << counted(counts.turned_objects, "object", "objects") << " and "
-            << counted(counts.turned_headings, "heading", "headings") << " turned";
-    }
-    if (options.whole_map) {
-        err << "; " << counted(counts.shifted_area_points, "area point", "area points") << " and "
-            << counted(counts.shifted_sound_positions, "sound position", "sound positions") << ' ' << moved;
-    } else if (counts.shifted_sound_positions > 0) {
-        err << "; " << counted(counts.shifted_sound_positions, "sound position", "sound positions") << ' '
-            << moved;
-    }
-    if (!script.variable_uses.empty()) {
-        err << "; " << counted(counts.shifted_declarations, "variable declaration", "variable declarations")
-            << ' ' << moved;
-        if (options.area)
-            err << ", " << counts.declarations_outside << " left outside the area";
-    }
-    err << line_end;
+    const RunKind run{options.turn.has_value(), options.offsets.has_value(), options.corners.has_value(),
+        options.whole_map};
+    report(err, name, shifted_summary(script.counts, run, !script.variable_uses.empty()));
     report_left(err, name, script);
 }
 
@@ -228,7 +98,7 @@ std::optional<BatchInput> read_input(
     } else {
         std::optional<FileBytes> bytes = read_standard_input(in);
         if (!bytes) {
-            report(err, name, "Cannot read standard input");
+            report(err, name, unreadable_input_message);
             return std::nullopt;
         }
         input = batch_input(std::move(*bytes));
@@ -302,6 +172,7 @@ int write_results(
         return exit_failed;
     }
     std::vector<BatchTarget> targets;
+    targets.reserve(done.size());
     for (const BatchScript& shifted : done)
         targets.push_back({shifted.path, shifted.name});
     return write_files(targets, done, err, options);
@@ -314,7 +185,7 @@ int shift_scripts(const Options& options, std::istream& in, std::ostream& out, s
     std::optional<TurnTexts> turn;
     if (options.turn)
         turn = TurnTexts{*options.turn, options.about};
-    const ShiftPlan plan(options.offsets, options.area, turn, options.whole_map, '.');
+    const ShiftPlan plan(options.offsets, options.corners, turn, options.whole_map, '.');
     std::vector<BatchScript> done;
     bool failed = false;
     for (const std::string& name : options.inputs) {
@@ -351,7 +222,7 @@ int run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
     try {
         return shift_scripts(parsed.options, in, out, err);
     } catch (const std::bad_alloc&) {
-        err << program_name << ": out of memory" << line_end;
+        err << program_name << ": " << out_of_memory_text << line_end;
         return exit_failed;
     }
 }

@@ -623,12 +623,12 @@ TEST(MapOptions, AreReadIntoTheOptions)
 {
     const ParsedOptions plain = parse_options({"--by", offsets, "a.con"});
     EXPECT_EQ(plain.usage_error, "");
-    EXPECT_FALSE(plain.options.area);
+    EXPECT_FALSE(plain.options.corners);
     EXPECT_FALSE(plain.options.whole_map);
     const ParsedOptions area = parse_options({"--within=-100/-50/400/250.5", "--by", offsets, "a.con"});
     EXPECT_EQ(area.usage_error, "");
-    EXPECT_EQ(area.options.area, (std::array<std::string, 4>{"-100", "-50", "400", "250.5"}));
-    EXPECT_EQ(area.options.offsets, (std::array<std::string, 3>{"10", "0.5", "-24.12"}));
+    EXPECT_EQ(area.options.corners, (CornerTexts{"-100", "-50", "400", "250.5"}));
+    EXPECT_EQ(area.options.offsets, (OffsetTexts{"10", "0.5", "-24.12"}));
     EXPECT_FALSE(area.options.turn);
     const ParsedOptions turn = parse_options({"--turn=-12.5", "--about", "512/-210.5", "a.con"});
     EXPECT_EQ(turn.usage_error, "");

@@ -31,7 +31,7 @@ const CornerTexts around_it{"30", "30", "80", "80"};
 MapModel model_of(const std::string& script)
 {
     MapModel model;
-    model.set_separator(',');
+    model.set_decimal_separator(',');
     model.resize(240, 240);
     model.set_script(script);
     model.set_corners(around_it);
@@ -125,7 +125,7 @@ TEST(MapTurn, DraggingTheHandleSetsTheAngle)
 {
     MapModel model = model_of(compound);
     model.set_turn(TurnTexts{"0", std::nullopt});
-    const ScreenPoint pivot = model.view().to_screen(*model.pivot());
+    const ScreenPoint pivot = model.viewport().to_screen(*model.pivot());
     ASSERT_TRUE(model.handle());
     EXPECT_DOUBLE_EQ(model.handle()->x, pivot.x);
     EXPECT_DOUBLE_EQ(model.handle()->y, pivot.y - MapModel::handle_radius);
@@ -154,7 +154,7 @@ TEST(MapTurn, EscapeKeepsTheAngleBefore)
 {
     MapModel model = model_of(compound);
     model.set_turn(TurnTexts{"45", std::nullopt});
-    const ScreenPoint pivot = model.view().to_screen(*model.pivot());
+    const ScreenPoint pivot = model.viewport().to_screen(*model.pivot());
     model.press(MouseButton::left, *model.handle());
     model.move_to({pivot.x, pivot.y + 50}, false);
     EXPECT_EQ(model.angle(), 180);

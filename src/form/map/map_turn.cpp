@@ -81,7 +81,7 @@ PivotTexts centre_texts(const Area& area, char separator)
     return {texts[0], texts[1]};
 }
 
-ScreenSegment heading_tick(WorldPoint at, double heading, const MapView& view, double length) noexcept
+ScreenSegment heading_tick(WorldPoint at, double heading, const Viewport& view, double length) noexcept
 {
     const ScreenPoint from = view.to_screen(at);
     const double radians = heading / degrees_per_radian;

@@ -7,7 +7,7 @@
 
 #include "map_area.h"
 #include "map_points.h"
-#include "map_view.h"
+#include "map_viewport.h"
 #include "plan.h"
 
 #include <optional>
@@ -37,7 +37,7 @@ struct ScreenSegment {
 
 // A heading as a tick `length` pixels long from where the point shows.
 [[nodiscard]] ScreenSegment heading_tick(
-    WorldPoint at, double heading, const MapView& view, double length) noexcept;
+    WorldPoint at, double heading, const Viewport& view, double length) noexcept;
 
 // Where "Start" would take what the plan moves of the points, as the map
 // reads them from its result: the area's outline (its corners in order,
