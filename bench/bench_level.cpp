@@ -89,8 +89,6 @@ public:
         static const char* const texts[] = {"10,5", "0", "-24", "0", "0", "2048", "2048", "", "", ""};
         return {texts[static_cast<std::size_t>(field)], std::nullopt};
     }
-    std::string field_caption(form::Field) override { return {}; }
-    std::string option_caption(form::Option) override { return {}; }
     bool area_ticked() override { return true; }
     bool whole_map_ticked() override { return true; }
     char decimal_separator() override { return ','; }

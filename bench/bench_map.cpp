@@ -27,7 +27,7 @@ std::size_t frame(const map::MapModel& model, map::PixelMerger& merger, std::vec
 {
     std::fill(image.begin(), image.end(), 0xFFFFFFFF);
     const map::PixelBuffer buffer{image.data(), width, height, width};
-    const map::MapView& view = model.view();
+    const map::Viewport& view = model.viewport();
     map::plot_dots(buffer, merger.pixels(model.points().objects, view), 0xFF203040, 3);
     map::plot_dots(buffer, merger.pixels(model.points().sounds, view), 0xFF2080C0, 5);
     map::plot_outline(buffer, model.points().outline, view, 0xFF288C3C);
@@ -68,7 +68,7 @@ void measure(std::size_t line_count, const char* line_break, const char* name)
     // crosses it once for each: its share of a frame, apart.
     const map::PixelBuffer buffer{image.data(), width, height, width};
     const double outline = bench::median_seconds(
-        runs, [&] { map::plot_outline(buffer, model.points().outline, model.view(), 0xFF288C3C); });
+        runs, [&] { map::plot_outline(buffer, model.points().outline, model.viewport(), 0xFF288C3C); });
     std::printf("map, %7zu lines %s: %6zu objects, %4zu area points, %5zu sounds found in %.4f s;"
                 " %6zu moves in %.4f s; a frame %.4f s (%zu move lines drawn; the outline %.4f s of it)\n",
         line_count, name, points.objects.size(), points.outline.size(), points.sounds.size(), finding,

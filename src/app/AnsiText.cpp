@@ -30,4 +30,9 @@ AnsiEncoding to_ansi(QStringView text)
     return result;
 }
 
+QString from_utf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 } // namespace kelvadrin

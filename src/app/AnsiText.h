@@ -22,4 +22,7 @@ struct AnsiEncoding {
 
 [[nodiscard]] AnsiEncoding to_ansi(QStringView text);
 
+// The texts of the program's own, which are UTF-8.
+[[nodiscard]] QString from_utf8(std::string_view text);
+
 } // namespace kelvadrin

@@ -1,6 +1,6 @@
 #include "ApplicationTitle.h"
 
-#include "application_title.h"
+#include "WindowText.h"
 
 namespace kelvadrin {
 

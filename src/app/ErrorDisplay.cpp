@@ -1,5 +1,6 @@
 #include "ErrorDisplay.h"
 
+#include "WindowText.h"
 #include "messages.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 
 #include "AnsiText.h"
 #include "map_frame.h"
+#include "map_texts.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -75,7 +76,7 @@ protected:
         const map::MapModel& m = window_.model_;
         std::optional<map::ScreenPoint> offset;
         if (!std::exchange(whole_frame_, false) && drawn_ && m.panning())
-            offset = m.view().offset_from(drawn_view_);
+            offset = m.viewport().offset_from(drawn_viewport_);
         QPainter painter(this);
         if (offset) {
             painter.fillRect(rect(), QColor::fromRgb(background));
@@ -84,7 +85,7 @@ protected:
             return;
         }
         draw_frame();
-        drawn_view_ = m.view();
+        drawn_viewport_ = m.viewport();
         drawn_ = true;
         painter.drawImage(0, 0, frame_);
     }
@@ -110,7 +111,7 @@ protected:
 
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        std::optional<map::CornerTexts> corners;
+        std::optional<CornerTexts> corners;
         if (const std::optional<map::MouseButton> button = button_of(event->button()))
             corners = model().release(*button, screen_point(event->position()));
         window_.changed();
@@ -155,7 +156,7 @@ private:
         const map::MapModel& m = window_.model_;
         QPainter painter(&frame_);
         if (const std::optional<map::Area>& area = m.area()) {
-            const map::ScreenRect on_screen = m.view().to_screen(map::bounds_of(*area), area_slack);
+            const map::ScreenRect on_screen = m.viewport().to_screen(map::bounds_of(*area), area_slack);
             const QRectF rect(
                 QPointF(on_screen.left, on_screen.top), QPointF(on_screen.right, on_screen.bottom));
             painter.setPen(QPen(area_colour, 1.5, m.dragging() ? Qt::DashLine : Qt::SolidLine));
@@ -175,7 +176,7 @@ private:
 
     MapWindow& window_;
     QImage frame_;
-    map::MapView drawn_view_; // the view frame_ was drawn for
+    map::Viewport drawn_viewport_; // the view frame_ was drawn for
     bool drawn_ = false;
     bool whole_frame_ = false; // the next paint draws a frame, panning or not
     QTimer settle_;
@@ -187,9 +188,9 @@ MapWindow::MapWindow(QWidget* parent)
     , canvas_(new MapCanvas(*this))
     , status_(new QLabel(this))
     , inside_(new QLabel(this))
-    , show_all_(new QPushButton(QStringLiteral("Alles zeigen"), this))
+    , show_all_(new QPushButton(from_utf8(map::show_all_caption), this))
 {
-    setWindowTitle(QStringLiteral("Karte"));
+    setWindowTitle(from_utf8(map::map_window_title));
     auto* below = new QHBoxLayout;
     below->addWidget(status_, 1);
     below->addWidget(inside_);
@@ -221,10 +222,10 @@ void MapWindow::set_shifted(std::string_view text)
 
 void MapWindow::set_decimal_separator(char separator)
 {
-    model_.set_separator(separator);
+    model_.set_decimal_separator(separator);
 }
 
-void MapWindow::set_corners(const map::CornerTexts& corners)
+void MapWindow::set_corners(const CornerTexts& corners)
 {
     model_.set_corners(corners);
     changed();

@@ -37,7 +37,7 @@ public:
     void set_decimal_separator(char separator);
     // The corners typed into the form ("X von", "Z von", "X bis", "Z bis"),
     // in its 8-bit text; no area is drawn while any is no number.
-    void set_corners(const map::CornerTexts& corners);
+    void set_corners(const CornerTexts& corners);
     void clear_area();
     // "Alles zeigen".
     void show_all();
@@ -49,7 +49,7 @@ public:
 signals:
     // The user drew an area: its lower and upper corner, to three decimals
     // in the form's notation, in the order of the form's four fields.
-    void area_drawn(const kelvadrin::map::CornerTexts& corners);
+    void area_drawn(const kelvadrin::CornerTexts& corners);
     // The user double-clicked an object: its zero-based line in the upper box.
     void line_chosen(std::size_t line);
 

@@ -2,6 +2,9 @@
 // last confirmed and the filter last chosen, and opens with them.
 #pragma once
 
+#include "AnsiText.h"
+#include "FormTexts.h"
+
 #include <QObject>
 #include <QString>
 
@@ -19,8 +22,8 @@ class ScriptDialog : public QObject {
 public:
     enum class Purpose { open, save };
 
-    static inline const QString initial_file_name = QStringLiteral("*.con");
-    static inline const QString name_filter = QStringLiteral("CON-Dateien (*.con)");
+    static inline const QString initial_file_name = from_utf8(script_pattern);
+    static inline const QString name_filter = from_utf8(script_filter_name);
 
     ScriptDialog(Purpose purpose, QObject* parent);
 

@@ -6,6 +6,7 @@
 // Qt's own text boxes; a file dropped onto it goes to its owner.
 #pragma once
 
+#include "BoxMenu.h"
 #include "CharacterTable.h"
 #include "TextModel.h"
 #include "TextSearch.h"

@@ -2,6 +2,8 @@
 // the context menu and dropped files.
 #include "TextView.h"
 
+#include "AnsiText.h"
+#include "BoxMenu.h"
 #include "lines.h"
 
 #include <QAccessible>
@@ -83,6 +85,30 @@ bool typed_text(const QKeyEvent& event)
     return !typed.isEmpty() && std::all_of(typed.begin(), typed.end(), [](QChar c) {
         return c.unicode() >= 0x20 && c.unicode() != 0x7F;
     });
+}
+
+// The keys the context menu shows beside a command.
+QKeySequence::StandardKey standard_keys(text::BoxCommand command)
+{
+    switch (command) {
+    case text::BoxCommand::undo:
+        return QKeySequence::Undo;
+    case text::BoxCommand::redo:
+        return QKeySequence::Redo;
+    case text::BoxCommand::cut:
+        return QKeySequence::Cut;
+    case text::BoxCommand::copy:
+        return QKeySequence::Copy;
+    case text::BoxCommand::paste:
+        return QKeySequence::Paste;
+    case text::BoxCommand::erase:
+        return QKeySequence::Delete;
+    case text::BoxCommand::select_all:
+        return QKeySequence::SelectAll;
+    case text::BoxCommand::find:
+        break;
+    }
+    return QKeySequence::Find;
 }
 
 std::optional<QString> dropped_file(const QMimeData* data)
@@ -443,24 +469,15 @@ QMenu* TextView::make_context_menu()
 {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const bool selected = !model_.selected().empty();
-    const auto add = [&](const QString& caption, QKeySequence::StandardKey key, bool enabled, auto act) {
-        QAction* action = menu->addAction(caption, this, act);
-        action->setShortcut(key);
-        action->setEnabled(enabled);
-    };
-    add(QStringLiteral("&Rückgängig"), QKeySequence::Undo, model_.can_undo(), [this] { undo(); });
-    add(QStringLiteral("&Wiederholen"), QKeySequence::Redo, model_.can_redo(), [this] { redo(); });
-    menu->addSeparator();
-    add(QStringLiteral("&Ausschneiden"), QKeySequence::Cut, selected, [this] { cut(); });
-    add(QStringLiteral("&Kopieren"), QKeySequence::Copy, selected, [this] { copy(); });
-    add(QStringLiteral("E&infügen"), QKeySequence::Paste, !QApplication::clipboard()->text().isEmpty(),
-        [this] { paste(); });
-    add(QStringLiteral("&Löschen"), QKeySequence::Delete, selected, [this] { erase_selection(); });
-    menu->addSeparator();
-    add(QStringLiteral("Alles &markieren"), QKeySequence::SelectAll, model_.size() > 0,
-        [this] { select_all(); });
-    add(QStringLiteral("&Suchen…"), QKeySequence::Find, true, [this] { show_search(); });
+    const bool clipboard_holds_text = !QApplication::clipboard()->text().isEmpty();
+    for (const text::BoxMenuItem& item : text::box_menu) {
+        if (item.separated)
+            menu->addSeparator();
+        QAction* action = menu->addAction(
+            from_utf8(item.caption), this, [this, command = item.command] { text::perform(command, *this); });
+        action->setShortcut(standard_keys(item.command));
+        action->setEnabled(text::available(item.command, model_, clipboard_holds_text));
+    }
     return menu;
 }
 

@@ -5,7 +5,7 @@
 #include "ErrorDisplay.h"
 #include "MapWindow.h"
 #include "MemoryCheck.h"
-#include "window_title.h"
+#include "WindowText.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -18,18 +18,19 @@
 #include <QShortcut>
 #include <QTimer>
 
-#include <initializer_list>
-#include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 using namespace kelvadrin;
 
 namespace {
 
+// Where the window first stands; the stored layout gives its outer size and
+// title, but uic keeps no place of a window.
 constexpr QPoint stored_position{395, 129};
-constexpr QSize stored_outer_size{576, 598};
 // How long the map waits after an edit of the upper box for the next one.
 constexpr int map_update_delay = 250; // milliseconds
 
@@ -61,6 +62,21 @@ std::optional<QString> dropped_file(const QMimeData* data)
     if (data == nullptr || data->urls().isEmpty() || !data->urls().constFirst().isLocalFile())
         return std::nullopt;
     return data->urls().constFirst().toLocalFile();
+}
+
+// The control of the stored layout that the row names.
+template <class Control> Control* stored_control(const QWidget& form, std::string_view name)
+{
+    auto* found = form.findChild<Control*>(from_utf8(name));
+    if (found == nullptr)
+        throw std::logic_error("the stored layout has no control " + std::string(name));
+    return found;
+}
+
+template <class Control> void show_caption(Control& control, std::string_view caption)
+{
+    control.setText(from_utf8(caption));
+    control.resize(control.size().expandedTo(control.sizeHint()));
 }
 
 // The form keeps a field for each control of the stored layout.
@@ -101,13 +117,11 @@ TForm1::TForm1(QWidget* parent)
 {
     Ui::TForm1 layout;
     layout.setupUi(this);
+    stored_outer_size_ = size();
     take_controls(*this, layout);
-    controller_.emplace(
-        static_cast<form::FormView&>(*this), to_ansi(windowTitle()).bytes, static_cast<form::MapView*>(this));
-    // Captions grow to fit the font at hand, which may be wider than the stored one.
-    for (QWidget* caption : std::initializer_list<QWidget*>{
-             Label1, Label2, Label3, Label4, Label5, Label6, Label7, CheckBox1, CheckBox2})
-        caption->resize(caption->size().expandedTo(caption->sizeHint()));
+    take_fields();
+    controller_.emplace(static_cast<form::FormView&>(*this), to_ansi(windowTitle()).bytes,
+        static_cast<form::MapWindowView*>(this));
     move(stored_position);
     // Keys typed right after start reach the first stop, not the scroll area.
     Button1->setFocus();
@@ -116,14 +130,8 @@ TForm1::TForm1(QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-    // The corners and their captions take part only while the area is ticked.
-    const auto enable_area = [this](bool within) {
-        for (QWidget* part :
-            std::initializer_list<QWidget*>{Label4, Edit7, Label5, Edit8, Label6, Edit9, Label7, Edit10})
-            part->setEnabled(within);
-    };
     enable_area(CheckBox1->isChecked());
-    connect(CheckBox1, &QCheckBox::toggled, this, enable_area);
+    connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::enable_area);
     add_shortcuts(*this);
     connect_boxes();
     connect_map();
@@ -134,6 +142,39 @@ TForm1::TForm1(QWidget* parent)
 }
 
 TForm1::~TForm1() = default;
+
+// The fields and ticks of the stored layout as their rows say: the
+// captions, the hidden echoes. Captions grow to fit the font at hand, which
+// may be wider than the stored one.
+void TForm1::take_fields()
+{
+    for (const form::FieldRow& row : form::field_rows) {
+        const auto at = static_cast<std::size_t>(row.id);
+        fields_[at] = stored_control<QLineEdit>(*this, row.edit);
+        if (!row.shown)
+            fields_[at]->hide();
+        if (!row.label.empty()) {
+            captions_[at] = stored_control<QLabel>(*this, row.label);
+            show_caption(*captions_[at], row.caption);
+        }
+    }
+    for (const form::OptionRow& row : form::option_rows)
+        show_caption(*stored_control<QCheckBox>(*this, row.check_box), row.caption);
+}
+
+// The fields that take input only with the area, and their captions, take
+// part only while it is ticked.
+void TForm1::enable_area(bool within)
+{
+    for (const form::FieldRow& row : form::field_rows) {
+        if (row.enabled != form::Enabled::with_area)
+            continue;
+        const auto at = static_cast<std::size_t>(row.id);
+        fields_[at]->setEnabled(within);
+        if (captions_[at] != nullptr)
+            captions_[at]->setEnabled(within);
+    }
+}
 
 // Ctrl+O, F5 and Ctrl+S in the form, and in its map window too.
 void TForm1::add_shortcuts(QWidget& window)
@@ -172,8 +213,8 @@ void TForm1::connect_map()
         [this] { guarded([this] { controller_->map()->upper_box_changed(); }); });
     const auto area_changed = [this] { guarded([this] { controller_->map()->area_changed(); }); };
     connect(CheckBox1, &QCheckBox::toggled, this, area_changed);
-    for (QLineEdit* corner : {Edit7, Edit8, Edit9, Edit10})
-        connect(corner, &QLineEdit::textChanged, this, area_changed);
+    for (const form::Field corner : form::corner_fields)
+        connect(field(corner), &QLineEdit::textChanged, this, area_changed);
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -221,7 +262,7 @@ void TForm1::fit_outer_size()
     if (!placed_ || size() != fitted_size_
         || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
-    const QSize fitted = stored_outer_size - (frameGeometry().size() - size());
+    const QSize fitted = stored_outer_size_ - (frameGeometry().size() - size());
     if (fitted != size()) {
         fitted_size_ = fitted;
         resize(fitted);
@@ -301,8 +342,7 @@ TextView* TForm1::box(Box which) const
 
 QLineEdit* TForm1::field(Field which) const
 {
-    QLineEdit* const fields[] = {Edit1, Edit2, Edit3, Edit7, Edit8, Edit9, Edit10, Edit5, Edit4, Edit6};
-    return fields[static_cast<std::size_t>(which)];
+    return fields_[static_cast<std::size_t>(which)];
 }
 
 std::string_view TForm1::box_bytes(Box which)
@@ -313,18 +353,6 @@ std::string_view TForm1::box_bytes(Box which)
 form::ControlText TForm1::field_text(Field which)
 {
     return control_text(to_ansi(field(which)->text()));
-}
-
-std::string TForm1::field_caption(Field which)
-{
-    QLabel* const captions[] = {Label1, Label2, Label3, Label4, Label5, Label6, Label7};
-    const auto index = static_cast<std::size_t>(which);
-    return index < std::size(captions) ? captions[index]->text().toStdString() : std::string();
-}
-
-std::string TForm1::option_caption(form::Option option)
-{
-    return (option == form::Option::area ? CheckBox1 : CheckBox2)->text().toStdString();
 }
 
 bool TForm1::area_ticked()

@@ -2,7 +2,7 @@
 
 #include "FormController.h"
 #include "FormView.h"
-#include "MapView.h"
+#include "MapWindowView.h"
 #include "ScriptDialog.h"
 #include "TextView.h"
 
@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -24,10 +25,12 @@ class MapWindow;
 }
 
 // The main window. Its controls come from the stored layout (Unit1.ui), one
-// field each, which the form owns; the three handlers are the only ways into
-// the program's work, which the form's rules (FormController) decide. The
-// window only reads and writes its controls for them.
-class TForm1 : public QWidget, private kelvadrin::form::FormView, private kelvadrin::form::MapView {
+// field each, which the form owns; what each of its fields and ticks is, its
+// caption and when it takes input, the rows of FormFields.h say. The three
+// handlers are the only ways into the program's work, which the form's rules
+// (FormController) decide. The window only reads and writes its controls
+// for them.
+class TForm1 : public QWidget, private kelvadrin::form::FormView, private kelvadrin::form::MapWindowView {
     Q_OBJECT
 
 public:
@@ -107,8 +110,6 @@ private:
 
     std::string_view box_bytes(Box box) override;
     ControlText field_text(Field field) override;
-    std::string field_caption(Field field) override;
-    std::string option_caption(kelvadrin::form::Option option) override;
     bool area_ticked() override;
     bool whole_map_ticked() override;
     char decimal_separator() override;
@@ -130,8 +131,8 @@ private:
     void set_map_script(std::string_view bytes) override;
     void set_map_shifted(std::string_view bytes) override;
     void fit_map() override;
-    void set_map_separator(char separator) override;
-    void set_map_corners(const kelvadrin::form::Corners& corners) override;
+    void set_map_decimal_separator(char separator) override;
+    void set_map_corners(const kelvadrin::CornerTexts& corners) override;
     void clear_map_area() override;
     void schedule_map_update() override;
     void tick_area() override;
@@ -146,9 +147,16 @@ private:
     void add_shortcuts(QWidget& window);
     void connect_boxes();
     void fit_outer_size();
+    void take_fields();
+    void enable_area(bool within);
     kelvadrin::TextView* box(Box which) const;
     QLineEdit* field(Field which) const;
 
+    // The controls of the fields' rows (FormFields.h): by Field, each
+    // field and its caption (none for a field without one).
+    std::array<QLineEdit*, kelvadrin::form::field_count> fields_{};
+    std::array<QLabel*, kelvadrin::form::field_count> captions_{};
+    QSize stored_outer_size_; // frame included, as the stored layout gives it
     bool placed_ = false;
     // The client size last chosen to give the stored outer size; any other
     // size is the user's, which stays.

@@ -32,7 +32,7 @@ MapWindow& TForm1::map()
     if (!map_) {
         map_ = std::make_unique<MapWindow>();
         map_->setAttribute(Qt::WA_QuitOnClose, false);
-        connect(map_.get(), &MapWindow::area_drawn, this, [this](const map::CornerTexts& corners) {
+        connect(map_.get(), &MapWindow::area_drawn, this, [this](const CornerTexts& corners) {
             guarded([&] { controller_->map()->area_drawn(corners); });
         });
         connect(map_.get(), &MapWindow::line_chosen, this,
@@ -85,12 +85,12 @@ void TForm1::fit_map()
     map().show_all();
 }
 
-void TForm1::set_map_separator(char separator)
+void TForm1::set_map_decimal_separator(char separator)
 {
     map().set_decimal_separator(separator);
 }
 
-void TForm1::set_map_corners(const form::Corners& corners)
+void TForm1::set_map_corners(const CornerTexts& corners)
 {
     map().set_corners(corners);
 }

@@ -1,6 +1,6 @@
 #include "Options.h"
 
-#include "messages.h"
+#include "ToolTexts.h"
 #include "number_read.h"
 
 #include <algorithm>
@@ -60,17 +60,17 @@ private:
         else if (name == "--by")
             by_ = value(name, attached);
         else if (name == "--within" && within_)
-            error_ = "--within may be given only once";
+            error_ = given_twice(name);
         else if (name == "--within")
             within_ = value(name, attached);
         else if (name == "--output" || name == "-o")
             options_.output = value(name, attached);
         else
-            error_ = "unknown option '" + argument + "'";
+            error_ = unknown_option(argument);
         if (attached
             && (name == "--in-place" || name == "--verbose" || name == "--whole-map"
                 || name == "--keep-line-breaks"))
-            error_ = name + " takes no value";
+            error_ = takes_no_value(name);
         return true;
     }
 
@@ -89,7 +89,7 @@ private:
         else if (next_ < arguments_.size())
             given = arguments_[next_++];
         if (given.empty())
-            error_ = name + " needs a value";
+            error_ = needs_value(name);
         return given;
     }
 
@@ -109,13 +109,13 @@ std::string split_numbers(std::string_view option, std::string_view wanted, std:
     std::array<std::string, Count>& numbers)
 {
     if (std::count(text.begin(), text.end(), '/') != Count - 1)
-        return std::string(option) + " needs " + std::string(wanted) + ", not '" + std::string(text) + "'";
+        return needs_numbers(option, wanted, text);
     for (std::string& number : numbers) {
         const std::size_t slash = text.find('/');
         number = text.substr(0, slash);
         text.remove_prefix(slash == std::string_view::npos ? text.size() : slash + 1);
         if (!read_number(number, '.').ok)
-            return std::string(option) + ": " + invalid_number_message(number);
+            return not_a_number(option, number);
     }
     return {};
 }
@@ -124,13 +124,10 @@ std::string split_numbers(std::string_view option, std::string_view wanted, std:
 std::string split_values(const OptionReader& reader, Options& options)
 {
     if (!reader.by())
-        return "missing --by DX/DY/DZ";
-    std::string error = split_numbers(
-        "--by", "three offsets joined by '/', like 10/0.5/-24.12", *reader.by(), options.offsets);
-    if (error.empty() && reader.within()) {
-        error = split_numbers("--within", "four numbers X1/Z1/X2/Z2 joined by '/', like -100/-50/400/250.5",
-            *reader.within(), options.area.emplace());
-    }
+        return std::string(missing_offsets);
+    std::string error = split_numbers("--by", offsets_wanted, *reader.by(), options.offsets);
+    if (error.empty() && reader.within())
+        error = split_numbers("--within", corners_wanted, *reader.within(), options.corners.emplace());
     return error;
 }
 
@@ -140,13 +137,13 @@ std::string check_combination(const Options& options)
     const bool standard_input
         = std::find(options.inputs.begin(), options.inputs.end(), "-") != options.inputs.end();
     if (!options.output.empty() && options.in_place)
-        return "--output and --in-place cannot be used together";
+        return std::string(output_and_in_place);
     if (options.in_place && standard_input)
-        return "--in-place needs files, not standard input";
+        return std::string(in_place_needs_files);
     if (!options.output.empty() && options.inputs.size() > 1)
-        return "--output takes a single input";
+        return std::string(output_takes_one);
     if (!options.in_place && options.inputs.size() > 1)
-        return "several input files need --in-place";
+        return std::string(several_need_in_place);
     return {};
 }
 

@@ -1,7 +1,8 @@
 // The command line of kelvadrin-shift, checked whole before any file is read.
 #pragma once
 
-#include <array>
+#include "plan_input.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,10 +14,10 @@ enum class Request { shift, help, version };
 struct Options {
     Request request = Request::shift;
     // The offsets as given, each a valid number with "." as the decimal point.
-    std::array<std::string, 3> offsets;
+    OffsetTexts offsets;
     // The corners of the area as given (X1, Z1, X2, Z2), each a valid number
     // with "." as the decimal point; absent without --within.
-    std::optional<std::array<std::string, 4>> area;
+    std::optional<CornerTexts> corners;
     // The combat area's points and the ambient sounds move too.
     bool whole_map = false;
     // Never empty; "-" stands for standard input.

@@ -1,6 +1,8 @@
 // What the tool's system seam does alike on every system.
 #include "Platform.h"
 
+#include "ToolTexts.h"
+
 #include <cerrno>
 #include <ios>
 
@@ -14,7 +16,7 @@ InputDescriptor::int_type InputDescriptor::underflow()
         got = read_descriptor(descriptor_, buffer_, sizeof buffer_);
     while (got < 0 && errno == EINTR);
     if (got < 0)
-        throw std::ios_base::failure("Cannot read standard input");
+        throw std::ios_base::failure(std::string(unreadable_input_message));
     if (got == 0)
         return traits_type::eof();
     setg(buffer_, buffer_, buffer_ + got);

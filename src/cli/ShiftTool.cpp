@@ -3,7 +3,7 @@
 #include "Options.h"
 #include "Platform.h"
 #include "ScriptBatch.h"
-#include "messages.h"
+#include "ToolTexts.h"
 
 #include <algorithm>
 #include <istream>
@@ -15,50 +15,6 @@ namespace kelvadrin::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view program_name = "kelvadrin-shift";
-constexpr std::string_view usage_line
-    = "usage: kelvadrin-shift --by DX/DY/DZ [--within X1/Z1/X2/Z2] [--whole-map] "
-      "[--keep-line-breaks] [--output FILE | --in-place] [FILE...]";
-// Follows the usage line.
-constexpr std::string_view help_text = R"(
-Moves every object an object script places: each "Object.absolutePosition X/Y/Z"
-line gets DX, DY and DZ added, exactly as the Kelvadrin window does it, and so
-does the declaration "var NAME = X/Y/Z" of a position named by a variable
-("Object.absolutePosition NAME"). With no
-FILE, or FILE "-", reads standard input. The result goes to standard output
-unless --output or --in-place says otherwise. If any input fails, nothing is
-written. A file is replaced by a new one written whole beside it, never
-rewritten in place: where its folder takes no new file, or another program
-changed it since it was read, nothing is written.
-
-  --by DX/DY/DZ      the offsets, "." as the decimal point
-  --within X1/Z1/X2/Z2
-                     move only what stands within this area of the ground
-                     plane: x from X1 to X2 and z from Z1 to Z2, bounds
-                     included, the corners in either order ("." as above)
-  --whole-map        move the combat area's points ("CombatArea.addAreaPoint
-                     X/Z") and the ambient sounds ("ObjectTemplate.position
-                     X/Y/Z") with the objects
-  --keep-line-breaks each line keeps its own line break (LF, CR LF or CR) and
-                     a last line without one stays so, so that a diff shows
-                     only the moved lines; without it every line ends in
-                     CR LF, as the window saves a script
-  -o, --output FILE  write the result to FILE (one input only)
-  -i, --in-place     replace each FILE by its result
-  -v, --verbose      tell how many lines of each input were shifted, and
-                     which positions held in variables were left as they are
-  --help, --version  show this text, or the version
-
-Examples:
-  kelvadrin-shift --by 10/0.5/-24.12 -o moved.con outpost.con
-  kelvadrin-shift --by 0/0/250 --within 400/-300/700/-100 -i north.con
-  kelvadrin-shift --by 512/0/512 --whole-map -i maps/north.con maps/south.con
-  kelvadrin-shift --by 0/0/250 --within 400/-300/700/-100 -i --keep-line-breaks \
-      level/*.con level/GameModes/*/*/*.con
-
-Exit status: 0 done, 1 a line or a file failed, 2 a usage error.
-)";
 
 // Writes the text with the system's line ends.
 void put_lines(std::ostream& out, std::string_view text)
@@ -79,55 +35,18 @@ void report_file(std::ostream& err, const std::string& name, FileFailure failure
     report(err, name, console_text(file_failure_message(failure, name, line)));
 }
 
-// "2 position lines", "1 area point".
-std::string counted(std::size_t count, std::string_view one, std::string_view many)
-{
-    return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
-}
-
-// Why a position held in a variable was left as it is.
-std::string left_message(const LeftPosition& left)
-{
-    const std::string name = console_text_of_script(left.name);
-    switch (left.reason) {
-    case LeftPosition::Reason::undeclared:
-        return name + " is not declared in this script; the position is left as it is";
-    case LeftPosition::Reason::not_numbers:
-        return name + " is not declared with numbers; left as it is";
-    case LeftPosition::Reason::mixed_kinds:
-        return name + " is used both as a position and as an area point; left as it is";
-    case LeftPosition::Reason::used_otherwise:
-        return name + " is used both as a position and by line " + std::to_string(left.other_line + 1)
-            + ", which does not move; left as it is";
-    }
-    return {};
-}
-
 // What was shifted, and with an area what was left outside it; then each
 // position held in a variable that was left as it is.
 void report_shifted(std::ostream& err, const BatchScript& shifted, const Options& options)
 {
     const std::string& name = shifted.name;
     const EditedScript& script = shifted.edited;
-    err << program_name << ": " << console_text(name) << ": "
-        << counted(script.counts.shifted_lines, "position line", "position lines") << " shifted";
-    if (options.area)
-        err << ", " << script.counts.position_lines_outside << " left outside the area";
-    if (options.whole_map) {
-        err << "; " << counted(script.counts.shifted_area_points, "area point", "area points") << " and "
-            << counted(script.counts.shifted_sound_positions, "sound position", "sound positions")
-            << " shifted";
-    }
-    if (!script.variable_uses.empty()) {
-        err << "; "
-            << counted(script.counts.shifted_declarations, "variable declaration", "variable declarations")
-            << " shifted";
-        if (options.area)
-            err << ", " << script.counts.declarations_outside << " left outside the area";
-    }
-    err << line_end;
+    report(err, name,
+        shifted_summary(
+            script.counts, options.corners.has_value(), options.whole_map, !script.variable_uses.empty()));
     for (const LeftPosition& left : script.left_positions)
-        report(err, name + ':' + std::to_string(left.line + 1), left_message(left));
+        report(err, name + ':' + std::to_string(left.line + 1),
+            left_message(left, console_text_of_script(left.name)));
 }
 
 std::optional<FileBytes> read_standard_input(std::istream& in)
@@ -162,7 +81,7 @@ std::optional<BatchInput> read_input(
     } else {
         std::optional<FileBytes> bytes = read_standard_input(in);
         if (!bytes) {
-            report(err, name, "Cannot read standard input");
+            report(err, name, unreadable_input_message);
             return std::nullopt;
         }
         input = batch_input(std::move(*bytes));
@@ -236,6 +155,7 @@ int write_results(
         return exit_failed;
     }
     std::vector<BatchTarget> targets;
+    targets.reserve(done.size());
     for (const BatchScript& shifted : done)
         targets.push_back({shifted.path, shifted.name});
     return write_files(targets, done, err, options);
@@ -245,7 +165,7 @@ int write_results(
 int shift_scripts(const Options& options, std::istream& in, std::ostream& out, std::ostream& err)
 {
     // Read once for the run; every piece of every input shares it.
-    const ShiftPlan plan(options.offsets, options.area, options.whole_map, '.');
+    const ShiftPlan plan(options.offsets, options.corners, options.whole_map, '.');
     std::vector<BatchScript> done;
     bool failed = false;
     for (const std::string& name : options.inputs) {
@@ -282,7 +202,7 @@ int run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
     try {
         return shift_scripts(parsed.options, in, out, err);
     } catch (const std::bad_alloc&) {
-        err << program_name << ": out of memory" << line_end;
+        err << program_name << ": " << out_of_memory_text << line_end;
         return exit_failed;
     }
 }

@@ -13,10 +13,6 @@
 
 namespace kelvadrin {
 
-// Two opposite corners of a rectangle on the ground plane, as the user typed
-// them: x1, z1, x2, z2 (y is the height), the corners in either order.
-using CornerTexts = std::array<std::string, 4>;
-
 // The corners read with the user's decimal separator. A corner that is not a
 // number makes the area fail no sooner than the first line that needs it,
 // so the area keeps the texts for the message.

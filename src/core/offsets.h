@@ -2,15 +2,13 @@
 #pragma once
 
 #include "number_read.h"
+#include "plan_input.h"
 #include "transform.h"
 
 #include <array>
 #include <string>
 
 namespace kelvadrin {
-
-// The offsets as the user typed them, in the regional notation: x, y, z.
-using OffsetTexts = std::array<std::string, 3>;
 
 // Each coordinate gets the offset of its axis, added in extended precision
 // to the coordinate as a double (the offset as read, unrounded) and rounded

@@ -3,8 +3,15 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 namespace kelvadrin {
+
+// The numbers as the user typed them, in the regional notation: the offsets
+// x, y, z; two opposite corners of a rectangle on the ground plane, x1, z1,
+// x2, z2 (y is the height), the corners in either order.
+using OffsetTexts = std::array<std::string, 3>;
+using CornerTexts = std::array<std::string, 4>;
 
 enum class PlanInput { offset_x, offset_y, offset_z, corner_x1, corner_z1, corner_x2, corner_z2 };
 

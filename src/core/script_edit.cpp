@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 namespace kelvadrin {
@@ -41,18 +43,40 @@ struct Piece {
     std::size_t line_count = 0;
 };
 
-// What a thread keeps from part to part: fresh memory costs a page fault
-// for every page, and one part's index at a time is enough.
+// What a piece's edit keeps from part to part, and the next piece from it:
+// fresh memory costs a page fault for every page, and one part's index at a
+// time is enough.
 struct Storage {
     std::optional<ScriptIndex> index;
     std::vector<Edit> edits;
 };
 
-Storage& thread_storage()
-{
-    thread_local Storage storage;
-    return storage;
-}
+// The storages of one edit of a script, each lent to one piece at a time, so
+// that there are as many as pieces are edited at once. Not thread_local: when
+// a thread ends, MinGW's emulated thread-local storage frees an object's
+// memory before it runs the object's destructor, which then corrupts the heap
+// of the Windows programs.
+class StoragePool {
+public:
+    [[nodiscard]] std::unique_ptr<Storage> lend()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (free_.empty())
+            return std::make_unique<Storage>();
+        std::unique_ptr<Storage> storage = std::move(free_.back());
+        free_.pop_back();
+        return storage;
+    }
+    void take_back(std::unique_ptr<Storage> storage)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        free_.push_back(std::move(storage));
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Storage>> free_;
+};
 
 // Adds what a part of a text, whose first line is `first` of the whole,
 // applied to what the parts before it did; false once it has failed.
@@ -94,8 +118,9 @@ public:
     // The piece indexed, applied with the variables `names` and written.
     void edit(Piece& piece, const PositionNames& names, bool first_time) const
     {
-        Storage& storage = thread_storage();
-        if (!storage.index || storage.index->kinds() != kinds_ || storage.index->breaks() != breaks_)
+        std::unique_ptr<Storage> lent = storages_.lend();
+        Storage& storage = *lent;
+        if (!storage.index)
             storage.index.emplace(kinds_, breaks_);
         ScriptIndex& index = *storage.index;
         piece.text.clear();
@@ -123,6 +148,7 @@ public:
             first += index.line_count();
         }
         piece.line_count = first;
+        storages_.take_back(std::move(lent));
         // A piece that declares a variable may be read again.
         if (first_time && piece.declared.empty())
             release(piece);
@@ -161,6 +187,7 @@ private:
     LineBreaks breaks_;
     BreaksWritten written_;
     const PieceDone& done_;
+    mutable StoragePool storages_;
 };
 
 // The uses of all the pieces (or those by lines that do not move), their
@@ -270,7 +297,6 @@ EditedScript edit_script(std::string_view text, const ShiftPlan& plan, LineBreak
                 edit.release(piece);
         }
     }
-    thread_storage() = {}; // this thread's; the others' went with them
     EditedScript merged = merge(pieces, edit, static_cast<bool>(done));
     merged.variable_uses = std::move(uses);
     if (!merged.failure)

@@ -1,7 +1,5 @@
 #include "FileFailure.h"
 
-#include "messages.h"
-
 #include <filesystem>
 
 namespace kelvadrin {
@@ -78,7 +76,7 @@ std::string file_failure_message(FileFailure failure, std::string_view name, std
     case FileFailure::busy:
         return busy_message(name);
     case FileFailure::kept:
-        return kept_message(name, "a file beside it");
+        return kept_message(name, unnamed_file_beside);
     }
     return {};
 }

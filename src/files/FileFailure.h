@@ -39,8 +39,16 @@ enum class FileFailure {
 // refused rather than loaded cut or changed.
 [[nodiscard]] std::string not_text_message(std::string_view name, std::size_t line);
 
-// How a save's refusal ends.
+inline constexpr std::string_view stream_write_message = "Stream write error";
+
+// How a save's refusal ends; after files of a batch were replaced, how it
+// ends instead.
 inline constexpr std::string_view nothing_written = "; nothing was written";
+inline constexpr std::string_view not_replaced = "; it was not replaced";
+
+// What names a file whose name is no text (half a UTF-16 pair), or one kept
+// where the caller does not say.
+inline constexpr std::string_view unnamed_file_beside = "a file beside it";
 
 // "NAME was changed by another program since it was read; nothing was
 // written": a save that would have lost somebody else's change.

@@ -42,7 +42,7 @@ std::string utf8_name(const fs::path& name)
         const std::u8string text = name.u8string();
         return {text.begin(), text.end()};
     } catch (const std::exception&) { // a name that is no text (half a UTF-16 pair)
-        return "a file beside it";
+        return std::string(unnamed_file_beside);
     }
 }
 
@@ -112,7 +112,7 @@ std::string save_failure_message(const SaveOutcome& outcome, std::string_view na
         return kept_message(name, utf8_name(outcome.kept));
     std::string message = file_failure_message(outcome.failure, name);
     if (outcome.replaced > 0 && message.ends_with(nothing_written))
-        message.replace(message.size() - nothing_written.size(), nothing_written.size(), "; it was not replaced");
+        message.replace(message.size() - nothing_written.size(), nothing_written.size(), not_replaced);
     return message;
 }
 

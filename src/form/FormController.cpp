@@ -23,11 +23,9 @@ Message unmappable(std::string_view where, char32_t character)
     return {unmappable_message(where, character)};
 }
 
-constexpr Field echo_fields[] = {Field::echo_x, Field::echo_y, Field::echo_z};
-
 } // namespace
 
-FormController::FormController(FormView& view, std::string title, MapView* map)
+FormController::FormController(FormView& view, std::string title, MapWindowView* map)
     : view_(view)
     , working_text_(std::move(title))
 {
@@ -161,8 +159,7 @@ void FormController::lower_box_edited()
 
 bool FormController::may_close()
 {
-    return !lower_unsaved_
-        || view_.ask_yes_no("Das Ergebnis unten ist nicht gespeichert. Trotzdem schließen?");
+    return !lower_unsaved_ || view_.ask_yes_no(unsaved_close_question);
 }
 
 // Whether the lower box is to be saved: asked first when the form no longer
@@ -172,7 +169,7 @@ bool FormController::origin_confirmed()
     if (!made_)
         return true;
     const auto question = changed_since_question(
-        *made_, opened_name_, content_hash(view_.box_bytes(Box::upper)), StartInputs::read(view_), view_);
+        *made_, opened_name_, content_hash(view_.box_bytes(Box::upper)), StartInputs::read(view_));
     return !question || view_.ask_yes_no(*question);
 }
 
@@ -181,11 +178,9 @@ bool FormController::save_confirmed()
 {
     if (!unfinished_)
         return true;
-    const std::string where = unfinished_->field
-        ? "am Feld „" + view_.field_caption(*unfinished_->field) + "“"
-        : "in Zeile " + std::to_string(unfinished_->line + 1);
-    return view_.ask_yes_no(
-        "„Start“ ist " + where + " gescheitert; das Ergebnis unten ist unvollständig. Trotzdem speichern?");
+    const auto& field = unfinished_->field;
+    return view_.ask_yes_no(unfinished_save_question(
+        field ? std::optional(row_of(*field).caption) : std::nullopt, unfinished_->line));
 }
 
 void FormController::save_lower_box()

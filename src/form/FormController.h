@@ -7,7 +7,7 @@
 
 #include "FormView.h"
 #include "MapFeed.h"
-#include "MapView.h"
+#include "MapWindowView.h"
 #include "OpenedScript.h"
 #include "ResultOrigin.h"
 #include "ScriptReading.h"
@@ -29,7 +29,7 @@ public:
     // The views outlive the controller. `title` is the window's stored one,
     // the working text until "Start" has worked on a line. With `map`, the
     // form has a map window ("Karte…"), which map() feeds.
-    FormController(FormView& view, std::string title, MapView* map = nullptr);
+    FormController(FormView& view, std::string title, MapWindowView* map = nullptr);
 
     // "Öffnen": asks for a script and opens it.
     void open_chosen_script();

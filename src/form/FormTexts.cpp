@@ -1,5 +1,6 @@
 #include "FormTexts.h"
 
+#include "Utf8.h"
 #include "messages.h"
 
 namespace kelvadrin {
@@ -10,6 +11,11 @@ std::string too_large_message(std::string_view name, std::uint64_t size)
     return std::string(out_of_memory_message) + ": the script " + std::string(name) + " ("
         + std::to_string(tenths / 10) + '.' + std::to_string(tenths % 10)
         + " MB) is too large for the window; kelvadrin-shift shifts it with less memory";
+}
+
+std::string line_place(std::size_t line, std::string_view where)
+{
+    return "Line " + std::to_string(line + 1) + " of " + std::string(where);
 }
 
 std::string in_quotes(std::string_view text)
@@ -31,6 +37,53 @@ std::string listed(const std::vector<std::string>& items)
 std::string box_line_place(Box box, std::size_t line)
 {
     return line_place(line, box == Box::upper ? "the upper box" : "the lower box");
+}
+
+std::string unfinished_save_question(std::optional<std::string_view> field_caption, std::size_t line)
+{
+    const std::string where
+        = field_caption ? "am Feld " + in_quotes(*field_caption) : "in Zeile " + std::to_string(line + 1);
+    return "„Start“ ist " + where + " gescheitert; das Ergebnis unten ist unvollständig. Trotzdem speichern?";
+}
+
+std::string other_script_question(std::string_view made, std::string_view opened)
+{
+    return "Das Ergebnis unten stammt aus " + in_quotes(made) + "; geöffnet ist jetzt " + in_quotes(opened)
+        + ". Trotzdem speichern?";
+}
+
+std::string not_from_opened_question(std::string_view opened)
+{
+    return "Das Ergebnis unten stammt nicht aus " + in_quotes(opened)
+        + ", das seitdem geöffnet wurde. Trotzdem speichern?";
+}
+
+std::string changed_inputs_question(bool upper_changed, const std::vector<std::string>& captions)
+{
+    std::vector<std::string> changed;
+    if (upper_changed)
+        changed.emplace_back("Der Text oben");
+    for (const std::string& caption : captions)
+        changed.push_back(in_quotes(caption));
+    const bool one = changed.size() == 1;
+    const char* made_from = "den alten Angaben";
+    if (one)
+        made_from = upper_changed ? "dem alten Text" : "der alten Angabe";
+    return listed(changed) + (one ? " wurde" : " wurden")
+        + " nach „Start“ geändert; das Ergebnis unten stammt aus " + made_from + ". Trotzdem speichern?";
+}
+
+std::string unmappable_message(std::string_view where, char32_t character)
+{
+    constexpr char hex_digits[] = "0123456789ABCDEF";
+    std::string code;
+    for (char32_t rest = character; rest != 0 || code.size() < 4; rest >>= 4)
+        code.insert(code.begin(), hex_digits[rest & 0xF]);
+    std::string message(where);
+    message += " holds the character '";
+    append_utf8(message, character);
+    message += "' (U+" + code + "), which an 8-bit script cannot hold";
+    return message;
 }
 
 } // namespace kelvadrin

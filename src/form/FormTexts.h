@@ -1,14 +1,19 @@
-// The texts the windows show about their boxes. They are the system's own
-// wording and stay exactly as they are.
+// The texts of the form's messages and questions, for both windows. They are
+// the system's own wording and stay exactly as they are.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kelvadrin {
+
+// The open and save dialogs' one filter, and the name they start with.
+inline constexpr std::string_view script_filter_name = "CON-Dateien (*.con)";
+inline constexpr std::string_view script_pattern = "*.con";
 
 inline constexpr std::string_view memo_capacity_message = "Text exceeds memo capacity";
 
@@ -20,6 +25,8 @@ inline constexpr std::string_view memo_capacity_message = "Text exceeds memo cap
 
 enum class Box { upper, lower };
 
+// "Line 3 of WHERE": a place in a text; `line` counts from zero.
+[[nodiscard]] std::string line_place(std::size_t line, std::string_view where);
 // „TEXT“: a name or a caption as the German texts quote it.
 [[nodiscard]] std::string in_quotes(std::string_view text);
 // "A", "A und B", "A, B und C".
@@ -28,5 +35,37 @@ enum class Box { upper, lower };
 // "Line 3 of the upper box": where in a box, for unmappable_message; `line`
 // counts from zero.
 [[nodiscard]] std::string box_line_place(Box box, std::size_t line);
+
+// "WHERE holds the character 'Ω' (U+03A9), which an 8-bit script cannot
+// hold", in UTF-8, with `where` (a field's caption, a line_place) in UTF-8 too.
+[[nodiscard]] std::string unmappable_message(std::string_view where, char32_t character);
+
+// The questions, in UTF-8, each answered "Ja" or "Nein".
+
+// Closing the window, or ending the session, with a result or an edit of
+// the lower box not saved.
+inline constexpr std::string_view unsaved_close_question
+    = "Das Ergebnis unten ist nicht gespeichert. Trotzdem schließen?";
+
+// "„Start“ ist am Feld „Wert 1“ gescheitert; das Ergebnis unten ist
+// unvollständig. Trotzdem speichern?": the field by its caption where one
+// was at fault, else "in Zeile 4" (`line` counts from zero).
+[[nodiscard]] std::string unfinished_save_question(
+    std::optional<std::string_view> field_caption, std::size_t line);
+
+// "Das Ergebnis unten stammt aus „A.con“; geöffnet ist jetzt „B.con“.
+// Trotzdem speichern?": the result was made from another script than the
+// one opened since.
+[[nodiscard]] std::string other_script_question(std::string_view made, std::string_view opened);
+// "Das Ergebnis unten stammt nicht aus „B.con“, das seitdem geöffnet wurde.
+// Trotzdem speichern?": made before any script was opened.
+[[nodiscard]] std::string not_from_opened_question(std::string_view opened);
+
+// "Der Text oben und „Wert 1“ wurden nach „Start“ geändert; das Ergebnis
+// unten stammt aus den alten Angaben. Trotzdem speichern?": what changed
+// since "Start", the upper box's text first where it did, then the captions
+// of the fields and ticks; at least one of them.
+[[nodiscard]] std::string changed_inputs_question(
+    bool upper_changed, const std::vector<std::string>& captions);
 
 } // namespace kelvadrin

@@ -1,8 +1,11 @@
 // What the form's rules need of a window: its controls' texts, its dialogs and
 // its error box, with no toolkit in sight. Each window implements it; the
-// rules (FormController) decide, the window only shows.
+// rules (FormController) decide, the window only shows. The fields and ticks,
+// their controls and captions, are the rows of FormFields.h.
 #pragma once
 
+#include "ControlText.h"
+#include "FormFields.h"
 #include "FormTexts.h"
 #include "TextModel.h"
 
@@ -15,36 +18,6 @@
 #include <vector>
 
 namespace kelvadrin::form {
-
-// The single-line fields. The offsets and corners come in the order "Start"
-// reads them (a failure names its number by a PlanInput, which the
-// controller takes to its field); the echoes show the last coordinates read.
-enum class Field {
-    offset_x,
-    offset_y,
-    offset_z,
-    corner_x1,
-    corner_z1,
-    corner_x2,
-    corner_z2,
-    echo_x,
-    echo_y,
-    echo_z
-};
-
-// The two ticks "Start" reads besides the fields.
-enum class Option { area, whole_map };
-
-// A field's text as the 8-bit text of a script.
-struct ControlText {
-    std::string bytes; // meaningless when a character is unmappable
-    struct Unmappable {
-        std::size_t line = 0; // zero-based, counting CR LF
-        char32_t character = 0;
-    };
-    // The first character 8-bit text cannot hold.
-    std::optional<Unmappable> unmappable;
-};
 
 // A file the user chose in a dialog.
 struct FileChoice {
@@ -68,10 +41,6 @@ public:
     // FormController::typed_unmappable). Valid until the box changes.
     [[nodiscard]] virtual std::string_view box_bytes(Box box) = 0;
     [[nodiscard]] virtual ControlText field_text(Field field) = 0;
-    // UTF-8, as the field's caption reads: "Wert 1", "X von".
-    [[nodiscard]] virtual std::string field_caption(Field field) = 0;
-    // UTF-8, as the tick's caption reads: "Nur im Bereich".
-    [[nodiscard]] virtual std::string option_caption(Option option) = 0;
     [[nodiscard]] virtual bool area_ticked() = 0;
     [[nodiscard]] virtual bool whole_map_ticked() = 0;
     // The user's decimal separator, asked afresh for each "Start".

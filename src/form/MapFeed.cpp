@@ -3,13 +3,8 @@
 #include <utility>
 
 namespace kelvadrin::form {
-namespace {
 
-constexpr Field corner_fields[] = {Field::corner_x1, Field::corner_z1, Field::corner_x2, Field::corner_z2};
-
-} // namespace
-
-MapFeed::MapFeed(FormView& form, MapView& map)
+MapFeed::MapFeed(FormView& form, MapWindowView& map)
     : form_(form)
     , map_(map)
 {
@@ -73,7 +68,7 @@ void MapFeed::area_changed()
         feed_area();
 }
 
-void MapFeed::area_drawn(const Corners& corners)
+void MapFeed::area_drawn(const CornerTexts& corners)
 {
     filling_fields_ = true;
     for (std::size_t i = 0; i < corners.size(); ++i)
@@ -106,12 +101,12 @@ void MapFeed::feed_shifted()
 // The area counts only while ticked, and only as far as the fields are 8-bit text.
 void MapFeed::feed_area()
 {
-    map_.set_map_separator(form_.decimal_separator());
+    map_.set_map_decimal_separator(form_.decimal_separator());
     if (!form_.area_ticked()) {
         map_.clear_map_area();
         return;
     }
-    Corners corners;
+    CornerTexts corners;
     for (std::size_t i = 0; i < corners.size(); ++i) {
         ControlText text = form_.field_text(corner_fields[i]);
         if (text.unmappable) {

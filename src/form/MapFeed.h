@@ -6,7 +6,7 @@
 #pragma once
 
 #include "FormView.h"
-#include "MapView.h"
+#include "MapWindowView.h"
 
 #include <cstddef>
 #include <string_view>
@@ -16,7 +16,7 @@ namespace kelvadrin::form {
 class MapFeed {
 public:
     // Both views outlive the feed.
-    MapFeed(FormView& form, MapView& map);
+    MapFeed(FormView& form, MapWindowView& map);
 
     // "Karte…": the map, up to date, in front.
     void show();
@@ -37,7 +37,7 @@ public:
 
     // The user drew an area on the map: the fields take its corners and the
     // area is ticked.
-    void area_drawn(const Corners& corners);
+    void area_drawn(const CornerTexts& corners);
     // The user double-clicked an object: the upper box's caret on its line.
     void line_chosen(std::size_t line);
 
@@ -47,7 +47,7 @@ private:
     void feed_area();
 
     FormView& form_;
-    MapView& map_;
+    MapWindowView& map_;
     bool script_stale_ = true;
     bool fit_due_ = false; // the view shows everything once the script is fed
     bool shifted_stale_ = true;

@@ -16,35 +16,32 @@ std::string file_name_of(const std::filesystem::path& path)
     return {name.begin(), name.end()};
 }
 
-// "„A.con“; geöffnet ist jetzt „B.con“": by their file names, or by their
-// whole names where those are the same (the same script of two levels).
-std::string other_script_question(const ScriptName& made, const ScriptName& opened)
+// The scripts named by their file names, or by their whole names where
+// those are the same (the same script of two levels).
+std::string scripts_question(const ScriptName& made, const ScriptName& opened)
 {
     const std::string opened_name = file_name_of(opened.path);
     if (made.path.empty())
-        return "Das Ergebnis unten stammt nicht aus " + in_quotes(opened_name)
-            + ", das seitdem geöffnet wurde. Trotzdem speichern?";
+        return not_from_opened_question(opened_name);
     const std::string made_name = file_name_of(made.path);
     const bool alike = made_name == opened_name;
-    return "Das Ergebnis unten stammt aus " + in_quotes(alike ? made.shown : made_name)
-        + "; geöffnet ist jetzt " + in_quotes(alike ? opened.shown : opened_name) + ". Trotzdem speichern?";
+    return other_script_question(alike ? made.shown : made_name, alike ? opened.shown : opened_name);
 }
 
-std::vector<std::string> changed_inputs(const StartInputs& before, const StartInputs& now, FormView& view)
+std::vector<std::string> changed_inputs(const StartInputs& before, const StartInputs& now)
 {
     std::vector<std::string> changed;
-    // The corners count only while the area is ticked.
-    const bool corners_count = before.area && now.area;
-    for (std::size_t i = 0; i < start_fields.size(); ++i) {
-        const Field field = start_fields[i];
-        const bool corner = field >= Field::corner_x1;
-        if ((!corner || corners_count) && before.texts[i] != now.texts[i])
-            changed.push_back(in_quotes(view.field_caption(field)));
+    // The fields that take input only with the area count only while it is ticked.
+    const bool area_counts = before.area && now.area;
+    for (std::size_t i = 0; i < input_fields.size(); ++i) {
+        const FieldRow& row = row_of(input_fields[i]);
+        if ((row.enabled != Enabled::with_area || area_counts) && before.texts[i] != now.texts[i])
+            changed.emplace_back(row.caption);
     }
     if (before.area != now.area)
-        changed.push_back(in_quotes(view.option_caption(Option::area)));
+        changed.emplace_back(row_of(Option::area).caption);
     if (before.whole_map != now.whole_map)
-        changed.push_back(in_quotes(view.option_caption(Option::whole_map)));
+        changed.emplace_back(row_of(Option::whole_map).caption);
     return changed;
 }
 
@@ -53,8 +50,8 @@ std::vector<std::string> changed_inputs(const StartInputs& before, const StartIn
 StartInputs StartInputs::read(FormView& view)
 {
     StartInputs inputs;
-    for (std::size_t i = 0; i < start_fields.size(); ++i) {
-        ControlText text = view.field_text(start_fields[i]);
+    for (std::size_t i = 0; i < input_fields.size(); ++i) {
+        ControlText text = view.field_text(input_fields[i]);
         if (!text.unmappable)
             inputs.texts[i] = std::move(text.bytes);
     }
@@ -64,22 +61,15 @@ StartInputs StartInputs::read(FormView& view)
 }
 
 std::optional<std::string> changed_since_question(const ResultOrigin& made, const ScriptName& opened,
-    std::optional<std::uint64_t> upper_hash, const StartInputs& now, FormView& view)
+    std::optional<std::uint64_t> upper_hash, const StartInputs& now)
 {
     if (!same_place(made.script.path, opened.path))
-        return other_script_question(made.script, opened);
+        return scripts_question(made.script, opened);
     const bool upper_changed = upper_hash != made.upper_hash;
-    std::vector<std::string> changed = changed_inputs(made.inputs, now, view);
-    if (upper_changed)
-        changed.insert(changed.begin(), "Der Text oben");
-    if (changed.empty())
+    const std::vector<std::string> changed = changed_inputs(made.inputs, now);
+    if (!upper_changed && changed.empty())
         return std::nullopt;
-    const bool one = changed.size() == 1;
-    const char* made_from = "den alten Angaben";
-    if (one)
-        made_from = upper_changed ? "dem alten Text" : "der alten Angabe";
-    return listed(changed) + (one ? " wurde" : " wurden")
-        + " nach „Start“ geändert; das Ergebnis unten stammt aus " + made_from + ". Trotzdem speichern?";
+    return changed_inputs_question(upper_changed, changed);
 }
 
 bool same_place(const std::filesystem::path& a, const std::filesystem::path& b)

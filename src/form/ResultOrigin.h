@@ -14,14 +14,10 @@
 
 namespace kelvadrin::form {
 
-// The fields "Start" reads, in its order.
-inline constexpr std::array<Field, 7> start_fields{Field::offset_x, Field::offset_y, Field::offset_z,
-    Field::corner_x1, Field::corner_z1, Field::corner_x2, Field::corner_z2};
-
 // The fields and ticks as the form shows them.
 struct StartInputs {
-    // By start_fields; none where a field holds a character 8-bit text lacks.
-    std::array<std::optional<std::string>, start_fields.size()> texts;
+    // By input_fields; none where a field holds a character 8-bit text lacks.
+    std::array<std::optional<std::string>, input_fields.size()> texts;
     bool area = false;
     bool whole_map = false;
 
@@ -46,8 +42,7 @@ struct ResultOrigin {
 // Nothing when it shows the same. `upper_hash` is none when the upper box
 // holds a character 8-bit text lacks.
 [[nodiscard]] std::optional<std::string> changed_since_question(const ResultOrigin& made,
-    const ScriptName& opened, std::optional<std::uint64_t> upper_hash, const StartInputs& now,
-    FormView& view);
+    const ScriptName& opened, std::optional<std::uint64_t> upper_hash, const StartInputs& now);
 
 // Whether two names name one file or folder, by their words or on the disk.
 [[nodiscard]] bool same_place(const std::filesystem::path& a, const std::filesystem::path& b);

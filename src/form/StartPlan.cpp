@@ -5,12 +5,6 @@
 #include <utility>
 
 namespace kelvadrin::form {
-namespace {
-
-constexpr Field offset_fields[] = {Field::offset_x, Field::offset_y, Field::offset_z};
-constexpr Field corner_fields[] = {Field::corner_x1, Field::corner_z1, Field::corner_x2, Field::corner_z2};
-
-} // namespace
 
 std::optional<ShiftPlan> read_start_plan(FormView& view)
 {
@@ -21,7 +15,7 @@ std::optional<ShiftPlan> read_start_plan(FormView& view)
             ControlText text = view.field_text(field);
             if (const auto& bad = text.unmappable) {
                 view.focus_field(field);
-                view.show_error({unmappable_message(view.field_caption(field), bad->character)});
+                view.show_error({unmappable_message(row_of(field).caption, bad->character)});
                 return false;
             }
             texts[i] = std::move(text.bytes);
@@ -34,27 +28,6 @@ std::optional<ShiftPlan> read_start_plan(FormView& view)
         return std::nullopt;
     return ShiftPlan(
         std::move(offsets), std::move(corners), view.whole_map_ticked(), view.decimal_separator());
-}
-
-Field field_of(PlanInput input) noexcept
-{
-    switch (input) {
-    case PlanInput::offset_x:
-        return Field::offset_x;
-    case PlanInput::offset_y:
-        return Field::offset_y;
-    case PlanInput::offset_z:
-        return Field::offset_z;
-    case PlanInput::corner_x1:
-        return Field::corner_x1;
-    case PlanInput::corner_z1:
-        return Field::corner_z1;
-    case PlanInput::corner_x2:
-        return Field::corner_x2;
-    case PlanInput::corner_z2:
-        break;
-    }
-    return Field::corner_z2;
 }
 
 } // namespace kelvadrin::form

@@ -15,7 +15,4 @@ namespace kelvadrin::form {
 // texts are numbers is the shift's to find.
 [[nodiscard]] std::optional<ShiftPlan> read_start_plan(FormView& view);
 
-// The field that holds a number the plan was given.
-[[nodiscard]] Field field_of(PlanInput input) noexcept;
-
 } // namespace kelvadrin::form

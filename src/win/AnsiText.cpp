@@ -25,12 +25,12 @@ std::wstring from_ansi(std::string_view bytes)
     return os::widen(bytes, CP_ACP);
 }
 
-AnsiEncoding to_ansi(std::wstring_view text)
+form::ControlText to_ansi(std::wstring_view text)
 {
     os::ExactNarrowing narrowed = os::narrow_exactly(text, CP_ACP);
-    AnsiEncoding result{std::move(narrowed.bytes), std::nullopt};
+    form::ControlText result{std::move(narrowed.bytes), std::nullopt};
     if (const auto& unmappable = narrowed.unmappable)
-        result.unmappable = UnmappableCharacter{line_at(text, unmappable->offset), unmappable->character};
+        result.unmappable = {line_at(text, unmappable->offset), unmappable->character};
     return result;
 }
 

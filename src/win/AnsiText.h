@@ -6,28 +6,18 @@
 // script's bytes (TextView).
 #pragma once
 
-#include <cstddef>
-#include <optional>
+#include "ControlText.h"
+
 #include <string>
 #include <string_view>
 
 namespace kelvadrin::win {
 
-struct UnmappableCharacter {
-    std::size_t line = 0; // zero-based, counting CR LF
-    char32_t character = 0;
-};
-
-struct AnsiEncoding {
-    std::string bytes; // meaningless when a character is unmappable
-    std::optional<UnmappableCharacter> unmappable; // the first one the code page lacks
-};
-
 [[nodiscard]] std::wstring from_ansi(std::string_view bytes);
 
 // No best-fit mapping: a character the code page lacks ("Ω" on a 1252 system)
-// is reported, never turned into a look-alike ("O") or "?".
-[[nodiscard]] AnsiEncoding to_ansi(std::wstring_view text);
+// is reported with its line, never turned into a look-alike ("O") or "?".
+[[nodiscard]] form::ControlText to_ansi(std::wstring_view text);
 
 [[nodiscard]] std::wstring from_utf8(std::string_view text);
 [[nodiscard]] std::string to_utf8(std::wstring_view text);

@@ -1,7 +1,7 @@
 #include "ErrorDisplay.h"
 
 #include "AnsiText.h"
-#include "application_title.h"
+#include "WindowText.h"
 #include "messages.h"
 
 #include <utility>

@@ -17,7 +17,7 @@ void show_error(HWND owner, std::wstring message);
 // "No" is the default. True for "Yes".
 [[nodiscard]] bool ask_yes_no(HWND owner, const std::wstring& question);
 
-// The program's title by the core's rule, from its own file name.
+// The program's title by both windows' rule (WindowText.h), from its own file name.
 [[nodiscard]] const std::wstring& application_title();
 
 // Tests take the box's place so that nothing blocks; gets (caption, text).

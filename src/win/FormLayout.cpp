@@ -5,6 +5,7 @@
 #include "TextView.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -38,6 +39,15 @@ const ControlLayout layout[] = {
 std::span<const ControlLayout> stored_layout() noexcept
 {
     return layout;
+}
+
+HWND stored_control(HWND form, std::string_view name)
+{
+    for (const ControlLayout& control : stored_layout()) {
+        if (control.name == name)
+            return GetDlgItem(form, control.id);
+    }
+    throw std::logic_error("the stored layout has no control " + std::string(name));
 }
 
 HFONT create_stored_font(int dpi)

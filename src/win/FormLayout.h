@@ -3,14 +3,21 @@
 // controls by them.
 #pragma once
 
+// The form's title (8-bit, the working text it starts with), the place of
+// its window and its outer size: stored_title, stored_position and
+// stored_outer_size, from the stored layout.
+#include "StoredForm.h"
+
 #include <windows.h>
 
 #include <span>
+#include <string_view>
 
 namespace kelvadrin::win {
 
 struct ControlLayout {
     int id;
+    std::string_view name; // as the stored layout and the fields' rows name it: "Edit1"
     const wchar_t* window_class;
     const wchar_t* text;
     RECT bounds; // left, top, right, bottom in the client area
@@ -21,8 +28,9 @@ struct ControlLayout {
 // In the order the controls are made, which is the tab order.
 [[nodiscard]] std::span<const ControlLayout> stored_layout() noexcept;
 
-inline constexpr POINT stored_position{395, 129};
-inline constexpr SIZE stored_outer_size{576, 598};
+// The control of the stored layout on `form` that has the name; throws
+// std::logic_error where the layout has none.
+[[nodiscard]] HWND stored_control(HWND form, std::string_view name);
 
 // The stored font: "MS Sans Serif", 8 points, made for the screen's resolution.
 [[nodiscard]] HFONT create_stored_font(int dpi);

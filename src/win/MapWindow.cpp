@@ -2,6 +2,7 @@
 
 #include "AnsiText.h"
 #include "FormLayout.h"
+#include "map_texts.h"
 
 #include <windowsx.h>
 
@@ -67,9 +68,9 @@ MapWindow::MapWindow(HWND form)
         window_class, window_procedure, 0, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)));
     register_class(canvas_class, canvas_procedure, CS_DBLCLKS, nullptr);
     dpi_ = form != nullptr ? window_dpi(form) : screen_dpi();
-    CreateWindowExW(0, window_class, L"Karte", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
-        CW_USEDEFAULT, scaled(first_size.cx, dpi_), scaled(first_size.cy, dpi_), nullptr, nullptr,
-        GetModuleHandleW(nullptr), this);
+    CreateWindowExW(0, window_class, from_utf8(map::map_window_title).c_str(),
+        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, scaled(first_size.cx, dpi_),
+        scaled(first_size.cy, dpi_), nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (window_ == nullptr)
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateWindowExW");
 }
@@ -108,10 +109,10 @@ void MapWindow::set_shifted(std::string_view text)
 
 void MapWindow::set_decimal_separator(char separator)
 {
-    model_.set_separator(separator);
+    model_.set_decimal_separator(separator);
 }
 
-void MapWindow::set_corners(const map::CornerTexts& corners)
+void MapWindow::set_corners(const CornerTexts& corners)
 {
     model_.set_corners(corners);
     changed();
@@ -257,7 +258,7 @@ void MapWindow::create_controls()
         0, 0, 1, 1, window_, nullptr, instance, nullptr);
     inside_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_RIGHT | SS_CENTERIMAGE, 0, 0, 1,
         1, window_, nullptr, instance, nullptr);
-    show_all_ = CreateWindowExW(0, L"BUTTON", L"Alles zeigen",
+    show_all_ = CreateWindowExW(0, L"BUTTON", from_utf8(map::show_all_caption).c_str(),
         WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 1, 1, window_,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(show_all_id)), instance, nullptr);
     if (canvas_ == nullptr || status_ == nullptr || inside_ == nullptr || show_all_ == nullptr)
@@ -295,7 +296,7 @@ void MapWindow::on_press(map::MouseButton button, LPARAM at)
 
 void MapWindow::on_release(map::MouseButton button, LPARAM at)
 {
-    const std::optional<map::CornerTexts> corners = model_.release(button, point_of(at));
+    const std::optional<CornerTexts> corners = model_.release(button, point_of(at));
     if (!model_.dragging() && !model_.panning() && GetCapture() == canvas_)
         ReleaseCapture();
     changed();

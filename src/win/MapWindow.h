@@ -43,14 +43,14 @@ public:
     void set_decimal_separator(char separator);
     // The corners typed into the form ("X von", "Z von", "X bis", "Z bis"),
     // in its 8-bit text; no area is drawn while any is no number.
-    void set_corners(const map::CornerTexts& corners);
+    void set_corners(const CornerTexts& corners);
     void clear_area();
     // "Alles zeigen".
     void show_all();
 
     // The user drew an area: its lower and upper corner, to three decimals
     // in the form's notation, in the order of the form's four fields.
-    std::function<void(const map::CornerTexts&)> on_area_drawn;
+    std::function<void(const CornerTexts&)> on_area_drawn;
     // The user double-clicked an object: its zero-based line in the upper box.
     std::function<void(std::size_t)> on_line_chosen;
 
@@ -95,7 +95,7 @@ private:
     HGDIOBJ old_bitmap_{};
     void* frame_bits_ = nullptr;
     SIZE frame_size_{};
-    map::MapView drawn_view_; // the view the frame was drawn for
+    map::Viewport drawn_viewport_; // the view the frame was drawn for
     bool drawn_ = false;
     bool whole_frame_ = false; // the next paint draws a frame, panning or not
     static constexpr UINT_PTR settle_timer = 1;

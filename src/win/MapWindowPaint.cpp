@@ -77,14 +77,14 @@ void MapWindow::paint()
     }
     std::optional<map::ScreenPoint> offset;
     if (!std::exchange(whole_frame_, false) && drawn_ && model_.panning())
-        offset = model_.view().offset_from(drawn_view_);
+        offset = model_.viewport().offset_from(drawn_viewport_);
     if (offset) {
         paint_moved_frame(dc, client,
             {static_cast<LONG>(std::lround(offset->x)), static_cast<LONG>(std::lround(offset->y))});
         SetTimer(canvas_, settle_timer, settle_time, nullptr);
     } else if (frame_ != nullptr && frame_bits_ != nullptr) {
         draw_frame(frame_dc_, client);
-        drawn_view_ = model_.view();
+        drawn_viewport_ = model_.viewport();
         drawn_ = true;
         BitBlt(dc, 0, 0, client.right, client.bottom, frame_dc_, 0, 0, SRCCOPY);
     }
@@ -125,7 +125,7 @@ void MapWindow::draw_area(HDC dc, bool fill)
     const std::optional<map::Area>& area = model_.area();
     if (!area)
         return;
-    const map::ScreenRect on_screen = model_.view().to_screen(map::bounds_of(*area), area_slack);
+    const map::ScreenRect on_screen = model_.viewport().to_screen(map::bounds_of(*area), area_slack);
     RECT rect{static_cast<LONG>(std::floor(on_screen.left)), static_cast<LONG>(std::floor(on_screen.top)),
         static_cast<LONG>(std::floor(on_screen.right)) + 1,
         static_cast<LONG>(std::floor(on_screen.bottom)) + 1};

@@ -28,7 +28,7 @@ std::wstring user_decimal_separator()
 char decimal_separator()
 {
     const SeparatorSource& source = current_source();
-    const AnsiEncoding separator = to_ansi(source ? source() : user_decimal_separator());
+    const form::ControlText separator = to_ansi(source ? source() : user_decimal_separator());
     return !separator.unmappable && separator.bytes.size() == 1 ? separator.bytes.front() : '.';
 }
 

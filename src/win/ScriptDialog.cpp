@@ -1,6 +1,8 @@
 #include "ScriptDialog.h"
 
+#include "AnsiText.h"
 #include "ErrorDisplay.h"
+#include "FormTexts.h"
 
 #include <algorithm>
 #include <string>
@@ -9,9 +11,20 @@
 namespace kelvadrin::win {
 namespace {
 
+const std::wstring& initial_file_name()
+{
+    static const std::wstring name = from_utf8(script_pattern);
+    return name;
+}
+
 // One entry: what is shown, then the pattern, each ending in NUL, and a NUL
-// after the last.
-constexpr wchar_t filter[] = L"CON-Dateien (*.con)\0*.con\0";
+// after the last (the string's own).
+const std::wstring& filter()
+{
+    static const std::wstring entry
+        = from_utf8(script_filter_name) + L'\0' + from_utf8(script_pattern) + L'\0';
+    return entry;
+}
 
 // Room for the longest path the system takes, not only MAX_PATH.
 constexpr std::size_t name_room = 32768;
@@ -26,6 +39,7 @@ ScriptDialog::Answer& scripted_answer()
 
 ScriptDialog::ScriptDialog(Purpose purpose)
     : purpose_(purpose)
+    , file_name_(initial_file_name())
 {
 }
 
@@ -33,12 +47,13 @@ OPENFILENAMEW ScriptDialog::settings(HWND owner, std::vector<wchar_t>& name) con
 {
     name.assign(name_room, L'\0');
     // A path in the name would win over the start folder.
-    const std::wstring_view first = start_folder_.empty() ? std::wstring_view(file_name_) : initial_file_name;
+    const std::wstring_view first
+        = start_folder_.empty() ? std::wstring_view(file_name_) : initial_file_name();
     first.copy(name.data(), std::min(first.size(), name_room - 1));
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
-    dialog.lpstrFilter = filter;
+    dialog.lpstrFilter = filter().c_str();
     dialog.nFilterIndex = filter_index_;
     dialog.lpstrFile = name.data();
     dialog.nMaxFile = static_cast<DWORD>(name.size());

@@ -19,8 +19,6 @@ class ScriptDialog {
 public:
     enum class Purpose { open, save };
 
-    static constexpr std::wstring_view initial_file_name = L"*.con";
-
     explicit ScriptDialog(Purpose purpose);
 
     [[nodiscard]] const std::wstring& file_name() const noexcept { return file_name_; }
@@ -45,7 +43,7 @@ private:
     std::optional<std::wstring> ask(HWND owner);
 
     Purpose purpose_;
-    std::wstring file_name_{initial_file_name};
+    std::wstring file_name_;
     std::wstring start_folder_;
     DWORD filter_index_ = 1;
 };

@@ -16,6 +16,7 @@
 // parent that takes them.
 #pragma once
 
+#include "BoxMenu.h"
 #include "CharacterTable.h"
 #include "TextModel.h"
 #include "TextSearch.h"
@@ -83,7 +84,8 @@ public:
     // Characters inserted in place of the selection as pasting does; false
     // when refused (a character the table lacks, or no memory).
     bool insert(std::wstring_view characters);
-    void show_find_dialog();
+    // Ctrl+F: the system's Find dialog, over the box.
+    void show_search();
     bool find(const std::wstring& needle, text::Direction direction, bool match_case = false);
 
     // A character typed or pasted that the table has no byte for: nothing

@@ -2,9 +2,11 @@
 // scroll bars, the clipboard, the Find dialog and the context menu.
 #include "TextView.h"
 
+#include "AnsiText.h"
 #include "lines.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace kelvadrin::win {
@@ -124,7 +126,7 @@ void TextView::on_key(WPARAM key)
     case 'A':
         return select_all();
     case 'F':
-        return show_find_dialog();
+        return show_search();
     default:
         break;
     }
@@ -321,7 +323,7 @@ void TextView::select_all()
     moved();
 }
 
-void TextView::show_find_dialog()
+void TextView::show_search()
 {
     if (open_find_dialog != nullptr) {
         SetFocus(open_find_dialog);
@@ -413,45 +415,23 @@ void TextView::on_context_menu(POINT at)
         at = {box.left, box.bottom};
         ClientToScreen(window_, &at);
     }
-    enum : UINT { undo_id = 1, redo_id, cut_id, copy_id, paste_id, delete_id, all_id, find_id };
-    const bool selected = !model_.selected().empty();
+    const bool clipboard_holds_text = IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
     const HMENU menu = CreatePopupMenu();
-    const auto add = [menu](UINT id, const wchar_t* caption, bool enabled) {
-        AppendMenuW(menu, static_cast<UINT>(MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED)), id, caption);
-    };
-    add(undo_id, L"&R\u00FCckg\u00E4ngig\tStrg+Z", model_.can_undo());
-    add(redo_id, L"&Wiederholen\tStrg+Y", model_.can_redo());
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    add(cut_id, L"&Ausschneiden\tStrg+X", selected);
-    add(copy_id, L"&Kopieren\tStrg+C", selected);
-    add(paste_id, L"E&inf\u00FCgen\tStrg+V", IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE);
-    add(delete_id, L"&L\u00F6schen\tEntf", selected);
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    add(all_id, L"Alles &markieren\tStrg+A", model_.size() > 0);
-    add(find_id, L"&Suchen\u2026\tStrg+F", true);
+    // An item's id is its place in the menu's table, from 1: 0 is no choice.
+    UINT id = 0;
+    for (const text::BoxMenuItem& item : text::box_menu) {
+        if (item.separated)
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        const bool enabled = text::available(item.command, model_, clipboard_holds_text);
+        const std::wstring caption = from_utf8(item.caption) + L'\t' + from_utf8(item.keys);
+        AppendMenuW(
+            menu, static_cast<UINT>(MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED)), ++id, caption.c_str());
+    }
     const auto chosen = static_cast<UINT>(
         TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
     DestroyMenu(menu);
-    switch (chosen) {
-    case undo_id:
-        return undo();
-    case redo_id:
-        return redo();
-    case cut_id:
-        return cut();
-    case copy_id:
-        return copy();
-    case paste_id:
-        return paste();
-    case delete_id:
-        return erase_selection();
-    case all_id:
-        return select_all();
-    case find_id:
-        return show_find_dialog();
-    default:
-        break;
-    }
+    if (chosen > 0 && chosen <= std::size(text::box_menu))
+        text::perform(text::box_menu[chosen - 1].command, *this);
 }
 
 } // namespace kelvadrin::win

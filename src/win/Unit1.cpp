@@ -11,10 +11,10 @@
 #include "RegionalSettings.h"
 #include "Resources.h"
 #include "TextBox.h"
+#include "WindowText.h"
 #include "messages.h"
-#include "window_title.h"
 
-#include <iterator>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -25,7 +25,6 @@ using namespace kelvadrin::win;
 namespace {
 
 constexpr wchar_t form_class[] = L"TForm1";
-constexpr char stored_title[] = "Kelvadrin";
 
 void register_form_class(HINSTANCE instance)
 {
@@ -87,14 +86,6 @@ bool ticked(HWND check_box)
     return SendMessageW(check_box, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-form::ControlText control_text(AnsiEncoding text)
-{
-    form::ControlText control{std::move(text.bytes), std::nullopt};
-    if (text.unmappable)
-        control.unmappable = {text.unmappable->line, text.unmappable->character};
-    return control;
-}
-
 form::FileChoice file_choice(const std::wstring& name)
 {
     return {name, to_utf8(name)};
@@ -124,7 +115,7 @@ private:
 } // namespace
 
 TForm1::TForm1()
-    : controller_(static_cast<form::FormView&>(*this), stored_title, static_cast<form::MapView*>(this))
+    : controller_(static_cast<form::FormView&>(*this), stored_title, static_cast<form::MapWindowView*>(this))
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     register_form_class(instance);
@@ -279,16 +270,24 @@ bool TForm1::may_end_session(LPARAM reason) noexcept
     return may_end;
 }
 
+// The controls as the stored layout made them, captions and echoes as the
+// fields' rows say; captions grow to fit the font at hand.
 void TForm1::take_controls()
 {
     for (const FormControl& control : form_controls)
         this->*control.control = GetDlgItem(window_, control.id);
-    for (const HWND label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7})
-        fit_to_text(label);
-    // Neither the fields nor the boxes have a length limit of their own.
-    for (const HWND edit :
-        {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Memo1, Memo2})
-        SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+    for (const form::FieldRow& row : form::field_rows) {
+        const auto at = static_cast<std::size_t>(row.id);
+        fields_[at] = stored_control(window_, row.edit);
+        if (!row.label.empty()) {
+            captions_[at] = stored_control(window_, row.label);
+            fit_to_text(captions_[at]);
+        }
+        // Neither the fields nor the boxes have a length limit of their own.
+        SendMessageW(fields_[at], EM_SETLIMITTEXT, 0, 0);
+    }
+    for (const HWND box : {Memo1, Memo2})
+        SendMessageW(box, EM_SETLIMITTEXT, 0, 0);
     for (const Box which : {Box::upper, Box::lower}) {
         box(which).on_unmappable = [this, which](std::size_t line, char32_t character) {
             guarded([&] { controller_.typed_unmappable(which, line, character); });
@@ -348,12 +347,19 @@ void TForm1::on_command(int id, int notification)
     }
 }
 
-// The corners count only while the area is ticked, and can be typed only then.
+// The fields that take input only with the area, and their captions, take
+// part only while it is ticked.
 void TForm1::on_area_ticked()
 {
     const BOOL enable = ticked(CheckBox1) ? TRUE : FALSE;
-    for (const HWND control : {Label4, Edit7, Label5, Edit8, Label6, Edit9, Label7, Edit10})
-        EnableWindow(control, enable);
+    for (const form::FieldRow& row : form::field_rows) {
+        if (row.enabled != form::Enabled::with_area)
+            continue;
+        const auto at = static_cast<std::size_t>(row.id);
+        EnableWindow(fields_[at], enable);
+        if (captions_[at] != nullptr)
+            EnableWindow(captions_[at], enable);
+    }
 }
 
 // Several files open their first, as one does.
@@ -402,8 +408,16 @@ void TForm1::open_script(const std::filesystem::path& name)
 
 HWND TForm1::field(Field which) const
 {
-    const HWND fields[] = {Edit1, Edit2, Edit3, Edit7, Edit8, Edit9, Edit10, Edit5, Edit4, Edit6};
-    return fields[static_cast<std::size_t>(which)];
+    return fields_[static_cast<std::size_t>(which)];
+}
+
+std::optional<form::Field> TForm1::field_of_control(int id) const
+{
+    for (std::size_t at = 0; at < fields_.size(); ++at) {
+        if (GetDlgCtrlID(fields_[at]) == id)
+            return static_cast<Field>(at);
+    }
+    return std::nullopt;
 }
 
 TextView& TForm1::box(Box which) const
@@ -418,19 +432,7 @@ std::string_view TForm1::box_bytes(Box which)
 
 form::ControlText TForm1::field_text(Field which)
 {
-    return control_text(to_ansi(window_text(field(which))));
-}
-
-std::string TForm1::field_caption(Field which)
-{
-    const HWND captions[] = {Label1, Label2, Label3, Label4, Label5, Label6, Label7};
-    const auto index = static_cast<std::size_t>(which);
-    return index < std::size(captions) ? to_utf8(window_text(captions[index])) : std::string();
-}
-
-std::string TForm1::option_caption(form::Option option)
-{
-    return to_utf8(window_text(option == form::Option::area ? CheckBox1 : CheckBox2));
+    return to_ansi(window_text(field(which)));
 }
 
 bool TForm1::area_ticked()

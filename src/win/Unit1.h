@@ -8,8 +8,8 @@
 #include "FormController.h"
 #include "FormScroller.h"
 #include "FormView.h"
-#include "MapView.h"
 #include "MapWindow.h"
+#include "MapWindowView.h"
 #include "ScriptDialog.h"
 #include "TextView.h"
 
@@ -17,6 +17,7 @@
 // after windows.h, which it needs
 #include <shellapi.h>
 
+#include <array>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -26,7 +27,7 @@
 
 class TForm1 : public kelvadrin::win::BaseWindow<TForm1>,
                private kelvadrin::form::FormView,
-               private kelvadrin::form::MapView {
+               private kelvadrin::form::MapWindowView {
 public:
     // Creates the window and its controls, hidden.
     TForm1();
@@ -42,7 +43,8 @@ public:
     // the controls. True when the message was used.
     bool translate(MSG& message);
 
-    // The form's controls, named as the stored form names them, in its order.
+    // The form's controls, named as the stored form names them, in its order;
+    // what each field and tick is, the rows of FormFields.h say.
     HWND Button1{}; // "Öffnen": a script into Memo1
     HWND Button2{}; // "Start": Memo1 shifted into Memo2
     HWND Edit1{}; // the offset of x, in the regional notation ("Wert 1")
@@ -122,12 +124,12 @@ private:
     void on_area_ticked();
     void open_script(const std::filesystem::path& name);
     HWND field(Field which) const;
+    // The field whose control has the id, if any.
+    [[nodiscard]] std::optional<Field> field_of_control(int id) const;
     [[nodiscard]] kelvadrin::win::TextView& box(Box which) const;
 
     std::string_view box_bytes(Box box) override;
     ControlText field_text(Field field) override;
-    std::string field_caption(Field field) override;
-    std::string option_caption(kelvadrin::form::Option option) override;
     bool area_ticked() override;
     bool whole_map_ticked() override;
     char decimal_separator() override;
@@ -148,8 +150,8 @@ private:
     void set_map_script(std::string_view bytes) override;
     void set_map_shifted(std::string_view bytes) override;
     void fit_map() override;
-    void set_map_separator(char separator) override;
-    void set_map_corners(const kelvadrin::form::Corners& corners) override;
+    void set_map_decimal_separator(char separator) override;
+    void set_map_corners(const kelvadrin::CornerTexts& corners) override;
     void clear_map_area() override;
     void schedule_map_update() override;
     void tick_area() override;
@@ -159,6 +161,10 @@ private:
     void on_map_timer();
     void on_map_command(int id, int notification);
 
+    // The controls of the fields' rows (FormFields.h): by Field, each field
+    // and its caption (none for a field without one).
+    std::array<HWND, kelvadrin::form::field_count> fields_{};
+    std::array<HWND, kelvadrin::form::field_count> captions_{};
     HFONT font_{};
     int dpi_ = 96; // the resolution the controls and the font are made for
     HACCEL accelerators_{};

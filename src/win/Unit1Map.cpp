@@ -6,7 +6,9 @@
 #include "Resources.h"
 #include "map_placement.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 using namespace kelvadrin;
@@ -29,7 +31,7 @@ MapWindow& TForm1::map()
 {
     if (!map_) {
         map_ = std::make_unique<MapWindow>(window_);
-        map_->on_area_drawn = [this](const map::CornerTexts& corners) {
+        map_->on_area_drawn = [this](const CornerTexts& corners) {
             guarded_call([&] { controller_.map()->area_drawn(corners); });
         };
         map_->on_line_chosen
@@ -80,12 +82,12 @@ void TForm1::fit_map()
     map().show_all();
 }
 
-void TForm1::set_map_separator(char separator)
+void TForm1::set_map_decimal_separator(char separator)
 {
     map().set_decimal_separator(separator);
 }
 
-void TForm1::set_map_corners(const form::Corners& corners)
+void TForm1::set_map_corners(const CornerTexts& corners)
 {
     map().set_corners(corners);
 }
@@ -135,18 +137,15 @@ void TForm1::on_map_command(int id, int notification)
         controller_.map()->area_changed();
         break;
     case IDC_MEMO1:
-    case IDC_EDIT7:
-    case IDC_EDIT8:
-    case IDC_EDIT9:
-    case IDC_EDIT10:
-        if (notification != EN_CHANGE)
-            break;
-        if (id == IDC_MEMO1)
+        if (notification == EN_CHANGE)
             controller_.map()->upper_box_changed();
-        else
-            controller_.map()->area_changed();
         break;
     default:
+        if (notification != EN_CHANGE)
+            break;
+        if (const std::optional<Field> changed = field_of_control(id);
+            changed && std::ranges::find(form::corner_fields, *changed) != form::corner_fields.end())
+            controller_.map()->area_changed();
         break;
     }
 }

@@ -42,7 +42,7 @@ class TestMapWindow : public QObject {
 
 private:
     std::unique_ptr<MapWindow> window_;
-    std::vector<map::CornerTexts> drawn_;
+    std::vector<CornerTexts> drawn_;
     std::vector<std::size_t> chosen_;
 
     QWidget* canvas() const { return window_->canvas(); }
@@ -50,7 +50,7 @@ private:
     // Where a world point is on the canvas.
     QPoint at(double x, double z) const
     {
-        const map::ScreenPoint p = window_->model().view().to_screen({x, z});
+        const map::ScreenPoint p = window_->model().viewport().to_screen({x, z});
         return QPointF(p.x, p.y).toPoint();
     }
 
@@ -70,7 +70,7 @@ private slots:
         window_ = std::make_unique<MapWindow>();
         window_->set_decimal_separator(',');
         connect(window_.get(), &MapWindow::area_drawn, this,
-            [this](const map::CornerTexts& corners) { drawn_.push_back(corners); });
+            [this](const CornerTexts& corners) { drawn_.push_back(corners); });
         connect(window_.get(), &MapWindow::line_chosen, this,
             [this](std::size_t line) { chosen_.push_back(line); });
         window_->set_script(camp);
@@ -101,7 +101,7 @@ private slots:
         QTest::mouseRelease(canvas(), Qt::LeftButton, {}, to);
         QCOMPARE(drawn_.size(), std::size_t{1});
         // The lower left corner first, whichever the drag started from.
-        const map::MapView& view = window_->model().view();
+        const map::Viewport& view = window_->model().viewport();
         const map::WorldPoint low
             = view.to_world({double(std::min(from.x(), to.x())), double(std::max(from.y(), to.y()))});
         const map::WorldPoint high
@@ -142,18 +142,18 @@ private slots:
 
     void wheel_zooms_about_the_pointer_and_home_shows_all()
     {
-        const double fitted = window_->model().view().scale();
+        const double fitted = window_->model().viewport().scale();
         const QPoint pointer = at(100, 0);
         const map::WorldPoint held
-            = window_->model().view().to_world({double(pointer.x()), double(pointer.y())});
+            = window_->model().viewport().to_world({double(pointer.x()), double(pointer.y())});
         QWheelEvent wheel(pointer, canvas()->mapToGlobal(pointer), {}, {0, 240}, Qt::NoButton, {},
             Qt::NoScrollPhase, false);
         QApplication::sendEvent(canvas(), &wheel);
-        QCOMPARE(window_->model().view().scale(), fitted * 1.5625);
-        const map::ScreenPoint now = window_->model().view().to_screen(held);
+        QCOMPARE(window_->model().viewport().scale(), fitted * 1.5625);
+        const map::ScreenPoint now = window_->model().viewport().to_screen(held);
         QVERIFY(std::abs(now.x - pointer.x()) < 1e-6 && std::abs(now.y - pointer.y()) < 1e-6);
         QTest::keyClick(canvas(), Qt::Key_Home);
-        QCOMPARE(window_->model().view().scale(), fitted);
+        QCOMPARE(window_->model().viewport().scale(), fitted);
     }
 
     void screenshot()

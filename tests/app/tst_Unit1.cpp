@@ -4,7 +4,7 @@
 #include "MapWindow.h"
 #include "ScriptDialog.h"
 #include "Unit1.h"
-#include "window_title.h"
+#include "WindowText.h"
 
 #include <QClipboard>
 #include <QKeyEvent>
@@ -203,7 +203,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(map));
         QCOMPARE(map->model().points().objects.size(), std::size_t{2});
         const auto at = [map](double x, double z) {
-            const map::ScreenPoint p = map->model().view().to_screen({x, z});
+            const map::ScreenPoint p = map->model().viewport().to_screen({x, z});
             return QPointF(p.x, p.y).toPoint();
         };
         QTest::mousePress(map->canvas(), Qt::LeftButton, {}, at(-10, -10));

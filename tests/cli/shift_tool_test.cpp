@@ -601,14 +601,14 @@ TEST(MapOptions, AreReadIntoTheOptions)
 {
     const ParsedOptions plain = parse_options({"--by", offsets, "a.con"});
     EXPECT_EQ(plain.usage_error, "");
-    EXPECT_FALSE(plain.options.area);
+    EXPECT_FALSE(plain.options.corners);
     EXPECT_FALSE(plain.options.whole_map);
     const ParsedOptions map
         = parse_options({"--whole-map", "--within=-100/-50/400/250.5", "--by", offsets, "a.con"});
     EXPECT_EQ(map.usage_error, "");
-    EXPECT_EQ(map.options.area, (std::array<std::string, 4>{"-100", "-50", "400", "250.5"}));
+    EXPECT_EQ(map.options.corners, (CornerTexts{"-100", "-50", "400", "250.5"}));
     EXPECT_TRUE(map.options.whole_map);
-    EXPECT_EQ(map.options.offsets, (std::array<std::string, 3>{"10", "0.5", "-24.12"}));
+    EXPECT_EQ(map.options.offsets, (OffsetTexts{"10", "0.5", "-24.12"}));
 }
 
 } // namespace

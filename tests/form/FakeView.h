@@ -22,8 +22,13 @@ class FakeView : public FormView {
 public:
     // The controls, as the user left them.
     std::string upper = "Memo1\r\n", lower = "Memo2\r\n";
-    std::array<std::string, 10> fields{
-        "Edit1", "Edit2", "Edit3", "Edit7", "Edit8", "Edit9", "Edit10", "Edit5", "Edit4", "Edit6"};
+    // By Field, each holding its control's name.
+    std::array<std::string, field_count> fields = [] {
+        std::array<std::string, field_count> names;
+        for (std::size_t i = 0; i < field_count; ++i)
+            names[i] = field_rows[i].edit;
+        return names;
+    }();
     bool area = false;
     bool whole_map = false;
     char separator = ',';
@@ -61,16 +66,6 @@ public:
         if (const auto bad = unmappable_in_field.find(f); bad != unmappable_in_field.end())
             text.unmappable = ControlText::Unmappable{0, bad->second};
         return text;
-    }
-    std::string field_caption(Field f) override
-    {
-        static const char* const captions[]
-            = {"Wert 1", "Wert 2", "Wert 3", "X von", "Z von", "X bis", "Z bis", "", "", ""};
-        return captions[static_cast<std::size_t>(f)];
-    }
-    std::string option_caption(Option option) override
-    {
-        return option == Option::area ? "Nur im Bereich" : "Ganze Karte (Kampfgebiet und Klänge)";
     }
     bool area_ticked() override { return area; }
     bool whole_map_ticked() override { return whole_map; }

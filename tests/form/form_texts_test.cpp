@@ -11,6 +11,18 @@ TEST(FormTexts, BoxLinesCountFromOne)
     EXPECT_EQ(box_line_place(Box::lower, 0), "Line 1 of the lower box");
 }
 
+TEST(FormTexts, UnmappableNamesTheCharacterAndItsCode)
+{
+    EXPECT_EQ(unmappable_message("Line 3 of the upper box", U'\u03A9'),
+        "Line 3 of the upper box holds the character '\u03A9' (U+03A9), which an 8-bit script cannot hold");
+    EXPECT_EQ(unmappable_message("Wert 1", U'\u2603'),
+        "Wert 1 holds the character '\u2603' (U+2603), which an 8-bit script cannot hold");
+    EXPECT_EQ(unmappable_message("x", U'\u0100'),
+        "x holds the character '\u0100' (U+0100), which an 8-bit script cannot hold");
+    EXPECT_EQ(unmappable_message("x", U'\U0001F600'),
+        "x holds the character '\U0001F600' (U+1F600), which an 8-bit script cannot hold");
+}
+
 TEST(FormTexts, TooLargeNamesTheScriptAndItsSize)
 {
     EXPECT_EQ(too_large_message("/maps/big.con", 734'003'200),

@@ -14,17 +14,17 @@
 namespace kelvadrin::map {
 namespace {
 
-TEST(OrderedCorners, AnyDragDirection)
+TEST(BoundsBetween, AnyDragDirection)
 {
     const WorldPoint a{-3, 8};
     const WorldPoint b{5, 2};
     const WorldPoint starts[][2] = {{a, b}, {b, a}, {{-3, 2}, {5, 8}}, {{5, 8}, {-3, 2}}};
     for (const auto& drag : starts) {
-        const Corners c = ordered_corners(drag[0], drag[1]);
-        EXPECT_EQ(c.x1, -3);
-        EXPECT_EQ(c.z1, 2);
-        EXPECT_EQ(c.x2, 5);
-        EXPECT_EQ(c.z2, 8);
+        const Bounds spanned = bounds_between(drag[0], drag[1]);
+        EXPECT_EQ(spanned.min_x, -3);
+        EXPECT_EQ(spanned.min_z, 2);
+        EXPECT_EQ(spanned.max_x, 5);
+        EXPECT_EQ(spanned.max_z, 8);
     }
 }
 
@@ -143,7 +143,7 @@ TEST(Nearest, Table)
                                             "Object.absolutePosition 10/0/0\r\n"
                                             "Object.absolutePosition 10/0/0\r\n"
                                             "Object.absolutePosition 0/0/-30\r\n");
-    MapView view;
+    Viewport view;
     view.resize(200, 200);
     view.fit(Bounds{-50, -50, 50, 50}, 0); // two pixels a unit, (0, 0) at (100, 100)
     const struct {

@@ -3,7 +3,7 @@
 // and what the map was given, in order.
 #include "FakeView.h"
 #include "FormController.h"
-#include "MapView.h"
+#include "MapWindowView.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace kelvadrin::form::test {
 namespace {
 
 // A map window that writes down what it was given.
-class FakeMap : public MapView {
+class FakeMap : public MapWindowView {
 public:
     bool shown = false;
     std::vector<std::string> log;
@@ -31,8 +31,11 @@ public:
     void set_map_script(std::string_view bytes) override { log.push_back("script " + std::string(bytes)); }
     void set_map_shifted(std::string_view bytes) override { log.push_back("shifted " + std::string(bytes)); }
     void fit_map() override { log.emplace_back("fit"); }
-    void set_map_separator(char separator) override { log.push_back(std::string("separator ") + separator); }
-    void set_map_corners(const Corners& c) override
+    void set_map_decimal_separator(char separator) override
+    {
+        log.push_back(std::string("separator ") + separator);
+    }
+    void set_map_corners(const CornerTexts& c) override
     {
         log.push_back("corners " + c[0] + " " + c[1] + " " + c[2] + " " + c[3]);
     }
@@ -179,7 +182,7 @@ TEST(Map, ShowsTheTypedAreaOnlyWhileTicked)
     struct Row {
         const char* name;
         bool ticked;
-        Corners typed;
+        CornerTexts typed;
         std::optional<char32_t> unmappable;
         std::vector<std::string> fed;
     };

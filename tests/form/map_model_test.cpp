@@ -21,7 +21,7 @@ const std::string square = "Object.create Props/Crate_small\r\n"
 MapModel model_of(const std::string& script, char separator = ',')
 {
     MapModel model;
-    model.set_separator(separator);
+    model.set_decimal_separator(separator);
     model.resize(240, 240);
     model.set_script(script);
     return model;
@@ -38,8 +38,8 @@ std::optional<CornerTexts> drag(MapModel& model, ScreenPoint from, ScreenPoint t
 TEST(MapModel, ShowsEverythingAtFirst)
 {
     const MapModel model = model_of(square);
-    EXPECT_DOUBLE_EQ(model.view().scale(), 2);
-    const ScreenPoint origin = model.view().to_screen({0, 0});
+    EXPECT_DOUBLE_EQ(model.viewport().scale(), 2);
+    const ScreenPoint origin = model.viewport().to_screen({0, 0});
     EXPECT_DOUBLE_EQ(origin.x, 20);
     EXPECT_DOUBLE_EQ(origin.y, 220);
 }
@@ -101,7 +101,7 @@ TEST(MapModel, LosingTheMouseEndsADragAndAPan)
     model.press(MouseButton::right, {100, 100});
     model.lose_mouse();
     model.move_to({150, 150});
-    EXPECT_DOUBLE_EQ(model.view().to_screen({0, 0}).x, 20);
+    EXPECT_DOUBLE_EQ(model.viewport().to_screen({0, 0}).x, 20);
 }
 
 TEST(MapModel, AClickDrawsNoArea)
@@ -135,12 +135,12 @@ TEST(MapModel, RightOrMiddleDragPans)
         model.press(button, {100, 100});
         model.move_to({130, 90});
         EXPECT_FALSE(model.release(button, {130, 90}));
-        const ScreenPoint origin = model.view().to_screen({0, 0});
+        const ScreenPoint origin = model.viewport().to_screen({0, 0});
         EXPECT_DOUBLE_EQ(origin.x, 50);
         EXPECT_DOUBLE_EQ(origin.y, 210);
         EXPECT_FALSE(model.area());
         model.move_to({0, 0});
-        EXPECT_DOUBLE_EQ(model.view().to_screen({0, 0}).x, 50) << "released, it pans no more";
+        EXPECT_DOUBLE_EQ(model.viewport().to_screen({0, 0}).x, 50) << "released, it pans no more";
     }
 }
 
@@ -148,13 +148,13 @@ TEST(MapModel, FollowsTheBoxesUntilTheUserMovesTheView)
 {
     MapModel model = model_of(square);
     model.set_script("Object.absolutePosition 0/0/0\r\nObject.absolutePosition 200/0/0\r\n");
-    EXPECT_DOUBLE_EQ(model.view().scale(), 1);
+    EXPECT_DOUBLE_EQ(model.viewport().scale(), 1);
     model.wheel({120, 120}, 1);
-    EXPECT_DOUBLE_EQ(model.view().scale(), 1.25);
+    EXPECT_DOUBLE_EQ(model.viewport().scale(), 1.25);
     model.set_script(square);
-    EXPECT_DOUBLE_EQ(model.view().scale(), 1.25) << "the user's view stays";
+    EXPECT_DOUBLE_EQ(model.viewport().scale(), 1.25) << "the user's view stays";
     model.show_all();
-    EXPECT_DOUBLE_EQ(model.view().scale(), 2);
+    EXPECT_DOUBLE_EQ(model.viewport().scale(), 2);
 }
 
 // "Alles zeigen" shows every object, however far apart, up to the ends of a
@@ -185,7 +185,7 @@ TEST(MapModel, ShowingAllShowsEveryObject)
         model.show_all();
         for (const MapPoint& object : model.points().objects) {
             const ScreenPoint at
-                = model.view().to_screen({static_cast<double>(object.x), static_cast<double>(object.z)});
+                = model.viewport().to_screen({static_cast<double>(object.x), static_cast<double>(object.z)});
             EXPECT_TRUE(at.x >= MapModel::margin - 1e-6 && at.x <= 240 - MapModel::margin + 1e-6) << at.x;
             EXPECT_TRUE(at.y >= MapModel::margin - 1e-6 && at.y <= 240 - MapModel::margin + 1e-6) << at.y;
         }
@@ -231,7 +231,7 @@ TEST(MapModel, ShiftedTextShowsMovesAndWidensTheView)
                       "Object.absolutePosition 100/5/0\r\n");
     ASSERT_EQ(model.moves().size(), 1U);
     EXPECT_EQ(model.moves()[0].to.line, 1U);
-    EXPECT_DOUBLE_EQ(model.view().scale(), 1) << "0 to 200 across 200 pixels";
+    EXPECT_DOUBLE_EQ(model.viewport().scale(), 1) << "0 to 200 across 200 pixels";
     model.set_script(square);
     EXPECT_TRUE(model.moves().empty()) << "a new script has not moved yet";
 }

@@ -10,9 +10,9 @@ namespace kelvadrin::map {
 namespace {
 
 // Ten pixels a unit, (0, 0) at the bottom left corner of a 100 by 50 view.
-MapView ten_pixels_a_unit()
+Viewport ten_pixels_a_unit()
 {
-    MapView view;
+    Viewport view;
     view.resize(100, 50);
     view.fit(Bounds{0, 0, 10, 5}, 0);
     return view;
@@ -35,7 +35,7 @@ TEST(PixelMerger, DrawsAPixelOnceAndNothingOutside)
                                             "Object.absolutePosition 3/0/-0.01\r\n" // just below it
                                             "Object.absolutePosition 3.05/0/2.05\r\n");
     PixelMerger merger;
-    const MapView view = ten_pixels_a_unit();
+    const Viewport view = ten_pixels_a_unit();
     EXPECT_EQ(pairs(merger.pixels(points.objects, view)),
         (std::vector<std::pair<int, int>>{{0, 0}, {99, 49}, {30, 29}}));
     const auto right_half = [](const MapPoint& p) { return p.x > 5; };
@@ -45,7 +45,7 @@ TEST(PixelMerger, DrawsAPixelOnceAndNothingOutside)
 
 TEST(PixelMerger, DrawsEveryLineWithinTheBudgetAndOnePerCellPastIt)
 {
-    const MapView view = ten_pixels_a_unit();
+    const Viewport view = ten_pixels_a_unit();
     const auto moves_of = [](std::size_t count) {
         std::string before, after;
         for (std::size_t i = 0; i < count; ++i) { // all from one pixel to one other

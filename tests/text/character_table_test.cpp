@@ -36,15 +36,15 @@ TEST(CharacterTable, Encodes)
         const char* name;
         std::u16string text;
         std::string bytes;
-        std::optional<Unmappable> unmappable;
+        std::optional<UnmappableCharacter> unmappable;
     };
     const Case cases[] = {
         {"Latin-1", u"Kl\u00E4nge", "Kl\xE4nge", std::nullopt},
         {"the euro sign", u"\u20AC 5", "\x80 5", std::nullopt},
         {"an unassigned byte's control character", u"\u0081", "\x81", std::nullopt},
-        {"a character 1252 lacks", u"ab\u03A9", "", Unmappable{2, 0x03A9}},
-        {"a surrogate pair as one character", u"a\U0001F600", "", Unmappable{1, 0x1F600}},
-        {"a lone surrogate", u"a\xD800", "", Unmappable{1, 0xD800}},
+        {"a character 1252 lacks", u"ab\u03A9", "", UnmappableCharacter{2, 0x03A9}},
+        {"a surrogate pair as one character", u"a\U0001F600", "", UnmappableCharacter{1, 0x1F600}},
+        {"a lone surrogate", u"a\xD800", "", UnmappableCharacter{1, 0xD800}},
     };
     const CharacterTable table = ascii_cased_1252();
     for (const Case& c : cases) {

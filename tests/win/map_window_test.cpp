@@ -40,14 +40,14 @@ constexpr std::string_view camp_shifted = "rem camp\r\n"
 class MapWindowTest : public testing::Test {
 protected:
     std::unique_ptr<MapWindow> map_;
-    std::vector<map::CornerTexts> drawn_;
+    std::vector<CornerTexts> drawn_;
     std::vector<std::size_t> chosen_;
 
     void SetUp() override
     {
         map_ = std::make_unique<MapWindow>();
         map_->set_decimal_separator(',');
-        map_->on_area_drawn = [this](const map::CornerTexts& corners) { drawn_.push_back(corners); };
+        map_->on_area_drawn = [this](const CornerTexts& corners) { drawn_.push_back(corners); };
         map_->on_line_chosen = [this](std::size_t line) { chosen_.push_back(line); };
         map_->set_script(camp);
         map_->show();
@@ -70,7 +70,7 @@ protected:
     // Where a world point is on the canvas.
     POINT at(double x, double z) const
     {
-        const map::ScreenPoint p = map_->model().view().to_screen({x, z});
+        const map::ScreenPoint p = map_->model().viewport().to_screen({x, z});
         return {static_cast<LONG>(p.x + 0.5), static_cast<LONG>(p.y + 0.5)};
     }
 
@@ -98,7 +98,7 @@ TEST_F(MapWindowTest, DragReportsOrderedCorners)
         drawn_.clear();
         drag(from, to);
         ASSERT_EQ(drawn_.size(), 1U);
-        const map::MapView& view = map_->model().view();
+        const map::Viewport& view = map_->model().viewport();
         const map::WorldPoint low
             = view.to_world({double(std::min(from.x, to.x)), double(std::max(from.y, to.y))});
         const map::WorldPoint high
@@ -142,21 +142,21 @@ TEST_F(MapWindowTest, DoubleClickChoosesAnObjectsLine)
 
 TEST_F(MapWindowTest, WheelZoomsAboutThePointerAndHomeShowsAll)
 {
-    const double fitted = map_->model().view().scale();
+    const double fitted = map_->model().viewport().scale();
     const POINT pointer = at(100, 0);
-    const map::WorldPoint held = map_->model().view().to_world({double(pointer.x), double(pointer.y)});
+    const map::WorldPoint held = map_->model().viewport().to_world({double(pointer.x), double(pointer.y)});
     POINT screen = pointer;
     ClientToScreen(map_->canvas(), &screen);
     PostMessageW(
         map_->canvas(), WM_MOUSEWHEEL, MAKEWPARAM(0, 2 * WHEEL_DELTA), MAKELPARAM(screen.x, screen.y));
     pump();
-    EXPECT_DOUBLE_EQ(map_->model().view().scale(), fitted * 1.5625);
-    const map::ScreenPoint now = map_->model().view().to_screen(held);
+    EXPECT_DOUBLE_EQ(map_->model().viewport().scale(), fitted * 1.5625);
+    const map::ScreenPoint now = map_->model().viewport().to_screen(held);
     EXPECT_NEAR(now.x, pointer.x, 1e-6);
     EXPECT_NEAR(now.y, pointer.y, 1e-6);
     PostMessageW(map_->canvas(), WM_KEYDOWN, VK_HOME, 1);
     pump();
-    EXPECT_DOUBLE_EQ(map_->model().view().scale(), fitted);
+    EXPECT_DOUBLE_EQ(map_->model().viewport().scale(), fitted);
 }
 
 // The window as the screen shows it, as a 32-bit bottom-up .bmp.

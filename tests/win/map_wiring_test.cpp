@@ -18,7 +18,7 @@ constexpr char script[] = "rem\r\nObject.absolutePosition 0/0/0\r\nObject.absolu
 
 POINT on_canvas(const MapWindow& map, double x, double z)
 {
-    const map::ScreenPoint p = map.model().view().to_screen({x, z});
+    const map::ScreenPoint p = map.model().viewport().to_screen({x, z});
     return {static_cast<LONG>(std::lround(p.x)), static_cast<LONG>(std::lround(p.y))};
 }
 

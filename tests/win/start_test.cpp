@@ -1,5 +1,5 @@
 #include "FormTest.h"
-#include "window_title.h"
+#include "WindowText.h"
 
 namespace kelvadrin::win::test {
 namespace {

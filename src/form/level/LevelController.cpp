@@ -15,8 +15,6 @@
 namespace kelvadrin::form {
 namespace {
 
-constexpr Field echo_fields[] = {Field::echo_x, Field::echo_y, Field::echo_z};
-
 // A script's text as a box holds it, every line break made CR LF, as
 // "Öffnen" loads it.
 std::string box_text(const LevelScript& script)
@@ -266,7 +264,7 @@ bool LevelController::save_confirmed(const std::vector<std::size_t>& changed)
     if (started_with_) {
         const ResultOrigin made{{}, 0, *started_with_};
         const std::optional<std::string> question
-            = changed_since_question(made, {}, 0, StartInputs::read(form_), form_);
+            = changed_since_question(made, {}, 0, StartInputs::read(form_));
         if (question && !form_.ask_yes_no(*question))
             return false;
     }

@@ -19,15 +19,15 @@ std::string thousandths_text(double value, char separator)
 
 } // namespace
 
-Corners ordered_corners(WorldPoint from, WorldPoint to) noexcept
+Bounds bounds_between(WorldPoint from, WorldPoint to) noexcept
 {
     return {std::min(from.x, to.x), std::min(from.z, to.z), std::max(from.x, to.x), std::max(from.z, to.z)};
 }
 
-CornerTexts corner_texts(const Corners& corners, char separator)
+CornerTexts corner_texts(const Bounds& bounds, char separator)
 {
-    return {thousandths_text(corners.x1, separator), thousandths_text(corners.z1, separator),
-        thousandths_text(corners.x2, separator), thousandths_text(corners.z2, separator)};
+    return {thousandths_text(bounds.min_x, separator), thousandths_text(bounds.min_z, separator),
+        thousandths_text(bounds.max_x, separator), thousandths_text(bounds.max_z, separator)};
 }
 
 Bounds bounds_of(const Area& area) noexcept
@@ -43,7 +43,7 @@ std::size_t count_inside(std::span<const MapPoint> points, const Area& area) noe
 }
 
 std::optional<std::size_t> nearest(
-    std::span<const MapPoint> points, const MapView& view, ScreenPoint at, double radius) noexcept
+    std::span<const MapPoint> points, const Viewport& view, ScreenPoint at, double radius) noexcept
 {
     const WorldPoint centre = view.to_world(at);
     const double reach = radius / view.scale();

@@ -4,7 +4,7 @@
 
 #include "area.h"
 #include "map_points.h"
-#include "map_view.h"
+#include "map_viewport.h"
 
 #include <array>
 #include <cstddef>
@@ -15,19 +15,14 @@
 namespace kelvadrin::map {
 
 using kelvadrin::Area;
-// "X von", "Z von", "X bis", "Z bis".
-using kelvadrin::CornerTexts;
 
-// Two corners of a drag in any direction as the lower one (x1, z1) and the
-// upper one (x2, z2).
-struct Corners {
-    double x1 = 0, z1 = 0, x2 = 0, z2 = 0;
-};
-[[nodiscard]] Corners ordered_corners(WorldPoint from, WorldPoint to) noexcept;
+// The rectangle a drag in any direction spans, from its corner `from` to `to`.
+[[nodiscard]] Bounds bounds_between(WorldPoint from, WorldPoint to) noexcept;
 
-// The corners to three decimals with `separator` as the decimal point
-// ("-12,500"); a corner that rounds to zero has no sign.
-[[nodiscard]] CornerTexts corner_texts(const Corners& corners, char separator);
+// The corners of the bounds (x1, z1 the lower, x2, z2 the upper) to three
+// decimals with `separator` as the decimal point ("-12,500"); a corner that
+// rounds to zero has no sign.
+[[nodiscard]] CornerTexts corner_texts(const Bounds& bounds, char separator);
 
 // For drawing: the area's bounds rounded to doubles.
 [[nodiscard]] Bounds bounds_of(const Area& area) noexcept;
@@ -37,6 +32,6 @@ struct Corners {
 // The point nearest to `at` on the screen within `radius` pixels; nothing
 // when none is that near. Of points at one place, the first.
 [[nodiscard]] std::optional<std::size_t> nearest(
-    std::span<const MapPoint> points, const MapView& view, ScreenPoint at, double radius) noexcept;
+    std::span<const MapPoint> points, const Viewport& view, ScreenPoint at, double radius) noexcept;
 
 } // namespace kelvadrin::map

@@ -4,7 +4,7 @@ namespace kelvadrin::map {
 
 void plot_points(const PixelBuffer& image, const MapModel& model, PixelMerger& merger)
 {
-    const MapView& view = model.view();
+    const Viewport& view = model.viewport();
     const ScriptPoints& points = model.points();
     plot_dots(image, merger.pixels(points.objects, view), colours::object, 4);
     plot_dots(image, merger.pixels(points.sounds, view), colours::sound, 7);

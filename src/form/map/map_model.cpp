@@ -1,5 +1,7 @@
 #include "map_model.h"
 
+#include "map_texts.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -48,7 +50,7 @@ bool same_places(const std::vector<MapPoint>& a, const std::vector<MapPoint>& b)
 
 } // namespace
 
-void MapModel::set_separator(char separator)
+void MapModel::set_decimal_separator(char separator)
 {
     separator_ = separator;
 }
@@ -87,7 +89,7 @@ void MapModel::clear_area()
 
 void MapModel::resize(int width, int height)
 {
-    view_.resize(width, height);
+    viewport_.resize(width, height);
     refit_if_following();
 }
 
@@ -100,7 +102,7 @@ void MapModel::show_all()
 void MapModel::refit_if_following()
 {
     if (following_)
-        view_.fit(bounds(), margin);
+        viewport_.fit(bounds(), margin);
 }
 
 std::optional<Bounds> MapModel::bounds() const noexcept
@@ -118,7 +120,7 @@ std::optional<Bounds> MapModel::bounds() const noexcept
 void MapModel::wheel(ScreenPoint at, double notches)
 {
     following_ = false;
-    view_.zoom_about(at, std::pow(wheel_step, notches));
+    viewport_.zoom_about(at, std::pow(wheel_step, notches));
     if (dragging())
         update_drag(at);
 }
@@ -127,7 +129,7 @@ void MapModel::press(MouseButton button, ScreenPoint at)
 {
     pointer_ = at;
     if (button == MouseButton::left) {
-        drag_start_ = view_.to_world(at);
+        drag_start_ = viewport_.to_world(at);
         drag_start_screen_ = at;
         update_drag(at);
     } else {
@@ -140,7 +142,7 @@ void MapModel::move_to(ScreenPoint at)
     pointer_ = at;
     if (pan_from_) {
         following_ = false;
-        view_.pan(at.x - pan_from_->x, at.y - pan_from_->y);
+        viewport_.pan(at.x - pan_from_->x, at.y - pan_from_->y);
         pan_from_ = at;
     }
     if (dragging())
@@ -149,8 +151,8 @@ void MapModel::move_to(ScreenPoint at)
 
 void MapModel::update_drag(ScreenPoint at)
 {
-    drag_area_
-        = Area::read(corner_texts(ordered_corners(*drag_start_, view_.to_world(at)), separator_), separator_);
+    drag_area_ = Area::read(
+        corner_texts(bounds_between(*drag_start_, viewport_.to_world(at)), separator_), separator_);
     drag_inside_ = drag_area_ ? count_inside(points_.objects, *drag_area_) : 0;
 }
 
@@ -191,7 +193,7 @@ void MapModel::lose_mouse()
 
 std::optional<std::size_t> MapModel::object_line_at(ScreenPoint at) const
 {
-    const std::optional<std::size_t> found = nearest(points_.objects, view_, at, pick_radius);
+    const std::optional<std::size_t> found = nearest(points_.objects, viewport_, at, pick_radius);
     return found ? std::optional(points_.objects[*found].line) : std::nullopt;
 }
 
@@ -199,15 +201,13 @@ std::string MapModel::status_text() const
 {
     if (!pointer_)
         return {};
-    const WorldPoint world = view_.to_world(*pointer_);
+    const WorldPoint world = viewport_.to_world(*pointer_);
     const CornerTexts place = corner_texts({world.x, world.z, 0, 0}, separator_);
-    std::string text = "x " + place[0] + "  z " + place[1];
-    if (const std::optional<std::size_t> found = nearest(points_.objects, view_, *pointer_, pick_radius)) {
+    std::string text = pointer_text(place[0], place[1]);
+    if (const std::optional<std::size_t> found
+        = nearest(points_.objects, viewport_, *pointer_, pick_radius)) {
         const MapPoint& object = points_.objects[*found];
-        text += "  ";
-        if (!points_.name_of(object).empty())
-            text.append(points_.name_of(object)).append(", ");
-        text += "Zeile " + std::to_string(object.line + 1);
+        text += "  " + object_text(points_.name_of(object), object.line);
     }
     return text;
 }
@@ -216,13 +216,12 @@ std::string MapModel::inside_text() const
 {
     if (!area())
         return {};
-    const std::size_t count = inside_count();
-    return std::to_string(count) + (count == 1 ? " Objekt im Bereich" : " Objekte im Bereich");
+    return map::inside_text(inside_count());
 }
 
 ScaleBar MapModel::scale_bar(double max_pixels) const noexcept
 {
-    return map::scale_bar(view_.scale(), max_pixels);
+    return map::scale_bar(viewport_.scale(), max_pixels);
 }
 
 std::string MapModel::scale_text(const ScaleBar& bar) const

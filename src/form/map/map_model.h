@@ -6,7 +6,7 @@
 
 #include "map_area.h"
 #include "map_points.h"
-#include "map_view.h"
+#include "map_viewport.h"
 
 #include <cstddef>
 #include <optional>
@@ -26,8 +26,8 @@ public:
     static constexpr double click_slack = 3; // pixels a press may move and still be a click
 
     // The decimal point of the corner texts, given and taken.
-    void set_separator(char separator);
-    [[nodiscard]] char separator() const noexcept { return separator_; }
+    void set_decimal_separator(char separator);
+    [[nodiscard]] char decimal_separator() const noexcept { return separator_; }
 
     // The upper box's text and the lower box's (after "Start": the same lines
     // shifted), lines split at CR LF. While the user has not moved the view
@@ -57,7 +57,7 @@ public:
     // when none is within the pick radius.
     [[nodiscard]] std::optional<std::size_t> object_line_at(ScreenPoint at) const;
 
-    [[nodiscard]] const MapView& view() const noexcept { return view_; }
+    [[nodiscard]] const Viewport& viewport() const noexcept { return viewport_; }
     [[nodiscard]] const ScriptPoints& points() const noexcept { return points_; }
     [[nodiscard]] const std::vector<Move>& moves() const noexcept { return moves_; }
     // The combat area's outline where "Start" moved it (the old one, in
@@ -85,7 +85,7 @@ private:
     void update_drag(ScreenPoint at);
 
     char separator_ = '.';
-    MapView view_;
+    Viewport viewport_;
     bool following_ = true; // the view shows everything until the user moves it
     ScriptPoints points_;
     std::vector<Move> moves_;

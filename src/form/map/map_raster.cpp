@@ -14,13 +14,13 @@ Pixel clamped_pixel(ScreenPoint at) noexcept
         static_cast<int>(std::clamp(std::floor(at.y), -limit, limit))};
 }
 
-bool in_view(Pixel p, const MapView& view) noexcept
+bool in_view(Pixel p, const Viewport& view) noexcept
 {
     return p.x >= 0 && p.x < view.width() && p.y >= 0 && p.y < view.height();
 }
 
 // Whether the box the line spans meets the view.
-bool crosses_view(Pixel a, Pixel b, const MapView& view) noexcept
+bool crosses_view(Pixel a, Pixel b, const Viewport& view) noexcept
 {
     return std::max(a.x, b.x) >= 0 && std::min(a.x, b.x) < view.width() && std::max(a.y, b.y) >= 0
         && std::min(a.y, b.y) < view.height();
@@ -28,14 +28,14 @@ bool crosses_view(Pixel a, Pixel b, const MapView& view) noexcept
 
 } // namespace
 
-void PixelMerger::start(const MapView& view)
+void PixelMerger::start(const Viewport& view)
 {
     width_ = static_cast<std::size_t>(view.width());
     seen_.assign(width_ * static_cast<std::size_t>(view.height()), false);
     pixels_.clear();
 }
 
-const std::vector<PixelLine>& PixelMerger::lines(std::span<const Move> moves, const MapView& view)
+const std::vector<PixelLine>& PixelMerger::lines(std::span<const Move> moves, const Viewport& view)
 {
     const auto area = static_cast<double>(view.width()) * view.height();
     const bool merge = moves.size() > line_budget;
@@ -148,7 +148,7 @@ void plot_lines(const PixelBuffer& image, std::span<const PixelLine> lines, std:
         plot_line(image, line.from, line.to, colour);
 }
 
-void plot_outline(const PixelBuffer& image, std::span<const MapPoint> outline, const MapView& view,
+void plot_outline(const PixelBuffer& image, std::span<const MapPoint> outline, const Viewport& view,
     std::uint32_t colour) noexcept
 {
     if (outline.size() < 2)

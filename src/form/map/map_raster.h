@@ -4,7 +4,7 @@
 #pragma once
 
 #include "map_points.h"
-#include "map_view.h"
+#include "map_viewport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +30,7 @@ public:
     // The pixels within the view holding at least one of the points that
     // `keep` takes, in the order first met.
     template <class Keep>
-    const std::vector<Pixel>& pixels(std::span<const MapPoint> points, const MapView& view, Keep keep)
+    const std::vector<Pixel>& pixels(std::span<const MapPoint> points, const Viewport& view, Keep keep)
     {
         start(view);
         for (const MapPoint& point : points)
@@ -39,13 +39,13 @@ public:
         return pixels_;
     }
 
-    const std::vector<Pixel>& pixels(std::span<const MapPoint> points, const MapView& view)
+    const std::vector<Pixel>& pixels(std::span<const MapPoint> points, const Viewport& view)
     {
         return pixels(points, view, [](const MapPoint&) { return true; });
     }
 
     // The pixels the moved points went to.
-    const std::vector<Pixel>& destinations(std::span<const Move> moves, const MapView& view)
+    const std::vector<Pixel>& destinations(std::span<const Move> moves, const Viewport& view)
     {
         start(view);
         for (const Move& move : moves)
@@ -61,12 +61,12 @@ public:
     // the view misses. Up to line_budget of them all; of more, the first that
     // starts in each cell of a grid of about line_budget cells (a shift moves
     // the points of a cell alike, so one line shows them all).
-    const std::vector<PixelLine>& lines(std::span<const Move> moves, const MapView& view);
+    const std::vector<PixelLine>& lines(std::span<const Move> moves, const Viewport& view);
 
 private:
     static constexpr int outside = -1;
 
-    static Pixel pixel_of(const MapPoint& point, const MapView& view) noexcept
+    static Pixel pixel_of(const MapPoint& point, const Viewport& view) noexcept
     {
         const ScreenPoint at = view.to_screen({static_cast<double>(point.x), static_cast<double>(point.z)});
         // Far outside the view all points are the same to it.
@@ -75,7 +75,7 @@ private:
         return {static_cast<int>(at.x), static_cast<int>(at.y)};
     }
 
-    void start(const MapView& view);
+    void start(const Viewport& view);
     void add(Pixel pixel)
     {
         if (pixel.x == outside)
@@ -118,7 +118,7 @@ void plot_lines(const PixelBuffer& image, std::span<const PixelLine> lines, std:
 
 // The combat area's outline two pixels wide: its points joined in their
 // order, the last to the first.
-void plot_outline(const PixelBuffer& image, std::span<const MapPoint> outline, const MapView& view,
+void plot_outline(const PixelBuffer& image, std::span<const MapPoint> outline, const Viewport& view,
     std::uint32_t colour) noexcept;
 
 } // namespace kelvadrin::map

@@ -95,7 +95,7 @@ Encoded CharacterTable::encode(std::u16string_view text) const
         const char32_t character = pair ? 0x10000 + ((static_cast<char32_t>(text[i]) - 0xD800) << 10)
                 + (static_cast<char32_t>(text[i + 1]) - 0xDC00)
                                         : text[i];
-        result.unmappable = Unmappable{i, character};
+        result.unmappable = UnmappableCharacter{i, character};
         return result;
     }
     return result;

@@ -21,14 +21,14 @@ using ByteCharacters = std::array<char16_t, 256>;
 [[nodiscard]] const ByteCharacters& windows_1252() noexcept;
 
 // The first character of a text that the table has no byte for.
-struct Unmappable {
+struct UnmappableCharacter {
     std::size_t offset = 0; // in UTF-16 units
     char32_t character = 0; // a surrogate pair as one character
 };
 
 struct Encoded {
     std::string bytes; // meaningless when a character is unmappable
-    std::optional<Unmappable> unmappable;
+    std::optional<UnmappableCharacter> unmappable;
 };
 
 class CharacterTable {

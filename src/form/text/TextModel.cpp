@@ -70,8 +70,8 @@ bool TextModel::take(std::string&& text)
     } catch (const std::bad_alloc&) {
         return false;
     }
-    std::vector<Edit>().swap(undo_);
-    std::vector<Edit>().swap(redo_);
+    std::vector<UndoStep>().swap(undo_);
+    std::vector<UndoStep>().swap(redo_);
     changed_marks_.clear();
     failing_marks_.clear();
     caret_ = anchor_ = 0;
@@ -289,11 +289,11 @@ void TextModel::move(Motion motion, bool extend, std::size_t page) noexcept
     keep_goal_ = vertical_move;
 }
 
-bool TextModel::merged(const Edit& edit)
+bool TextModel::merged(const UndoStep& edit)
 {
     if (!merge_open_ || undo_.empty() || undo_.back().kind != edit.kind)
         return false;
-    Edit& last = undo_.back();
+    UndoStep& last = undo_.back();
     switch (edit.kind) {
     case EditKind::typing:
         // A line break ends a run of typing.
@@ -327,7 +327,7 @@ bool TextModel::replace(Range range, std::string_view bytes, EditKind kind)
     if (bytes.size() > limit_ || text_.size() - removed > limit_ - bytes.size())
         return false;
     try {
-        Edit edit{begin, text_.substr(begin, removed), std::string(bytes), caret_, anchor_, kind};
+        UndoStep edit{begin, text_.substr(begin, removed), std::string(bytes), caret_, anchor_, kind};
         // The memory for the undo step is had before the text changes.
         const bool joins = merged(edit);
         if (!joins)
@@ -411,7 +411,7 @@ bool TextModel::undo()
         return false;
     try {
         redo_.reserve(redo_.size() + 1);
-        const Edit& last = undo_.back();
+        const UndoStep& last = undo_.back();
         if (!change(last.at, last.inserted.size(), last.removed))
             return false;
     } catch (const std::bad_alloc&) {
@@ -431,7 +431,7 @@ bool TextModel::redo()
         return false;
     try {
         undo_.reserve(undo_.size() + 1);
-        const Edit& next = redo_.back();
+        const UndoStep& next = redo_.back();
         if (!change(next.at, next.removed.size(), next.inserted))
             return false;
     } catch (const std::bad_alloc&) {

@@ -131,7 +131,8 @@ public:
     [[nodiscard]] bool marked(Mark kind, std::size_t line) const noexcept;
 
 private:
-    struct Edit {
+    // An edit as undo takes it back and redo makes it again.
+    struct UndoStep {
         std::size_t at = 0;
         std::string removed, inserted;
         std::size_t caret_before = 0, anchor_before = 0;
@@ -139,7 +140,7 @@ private:
     };
 
     bool change(std::size_t at, std::size_t removed, std::string_view inserted);
-    bool merged(const Edit& edit);
+    bool merged(const UndoStep& edit);
     void move_marks(std::size_t first_line, std::size_t old_lines, std::size_t new_lines) noexcept;
     [[nodiscard]] std::size_t snapped(std::size_t offset) const noexcept;
     [[nodiscard]] std::size_t next_position(std::size_t offset) const noexcept;
@@ -155,7 +156,7 @@ private:
     // The column up and down keep to, set by every other move.
     std::size_t goal_column_ = 0;
     bool keep_goal_ = false;
-    std::vector<Edit> undo_, redo_;
+    std::vector<UndoStep> undo_, redo_;
     // Whether the next edit of the same kind joins the last one.
     bool merge_open_ = false;
     std::vector<std::size_t> changed_marks_, failing_marks_;

@@ -1,4 +1,4 @@
-#include "map_view.h"
+#include "map_viewport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,13 +12,13 @@ Bounds Bounds::joined(const Bounds& other) const noexcept
         std::max(max_z, other.max_z)};
 }
 
-void MapView::resize(int width, int height) noexcept
+void Viewport::resize(int width, int height) noexcept
 {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
 }
 
-void MapView::fit(const std::optional<Bounds>& bounds, double margin) noexcept
+void Viewport::fit(const std::optional<Bounds>& bounds, double margin) noexcept
 {
     const double room_x = std::max(width_ - 2 * margin, 1.0);
     const double room_y = std::max(height_ - 2 * margin, 1.0);
@@ -40,7 +40,7 @@ void MapView::fit(const std::optional<Bounds>& bounds, double margin) noexcept
     scale_ = std::min(scale, max_scale);
 }
 
-void MapView::zoom_about(ScreenPoint at, double factor) noexcept
+void Viewport::zoom_about(ScreenPoint at, double factor) noexcept
 {
     const double before = scale_;
     scale_ = std::clamp(scale_ * factor, std::min(min_scale, before), std::max(max_scale, before));
@@ -54,7 +54,7 @@ void MapView::zoom_about(ScreenPoint at, double factor) noexcept
     keep_centre_finite();
 }
 
-void MapView::pan(double dx, double dy) noexcept
+void Viewport::pan(double dx, double dy) noexcept
 {
     centre_x_ -= dx / scale_;
     centre_z_ += dy / scale_;
@@ -63,14 +63,14 @@ void MapView::pan(double dx, double dy) noexcept
 
 // A view far out at a tiny scale could be moved beyond a double's range,
 // where no point would show again until everything is shown.
-void MapView::keep_centre_finite() noexcept
+void Viewport::keep_centre_finite() noexcept
 {
     constexpr double most = std::numeric_limits<double>::max();
     centre_x_ = std::clamp(centre_x_, -most, most);
     centre_z_ = std::clamp(centre_z_, -most, most);
 }
 
-ScreenRect MapView::to_screen(const Bounds& bounds, double slack) const noexcept
+ScreenRect Viewport::to_screen(const Bounds& bounds, double slack) const noexcept
 {
     const ScreenPoint low = to_screen(WorldPoint{bounds.min_x, bounds.min_z});
     const ScreenPoint high = to_screen(WorldPoint{bounds.max_x, bounds.max_z});
@@ -79,7 +79,7 @@ ScreenRect MapView::to_screen(const Bounds& bounds, double slack) const noexcept
     return {cut(low.x, width_), cut(high.y, height_), cut(high.x, width_), cut(low.y, height_)};
 }
 
-std::optional<ScreenPoint> MapView::offset_from(const MapView& before) const noexcept
+std::optional<ScreenPoint> Viewport::offset_from(const Viewport& before) const noexcept
 {
     if (before.width_ != width_ || before.height_ != height_ || before.scale_ != scale_)
         return std::nullopt;

@@ -4,18 +4,15 @@
 // FormView; the rules (MapFeed) decide what the map is given and when.
 #pragma once
 
-#include <array>
-#include <string>
+#include "plan_input.h"
+
 #include <string_view>
 
 namespace kelvadrin::form {
 
-// "X von", "Z von", "X bis", "Z bis", as the fields hold them (8-bit).
-using Corners = std::array<std::string, 4>;
-
-class MapView {
+class MapWindowView {
 public:
-    virtual ~MapView() = default;
+    virtual ~MapWindowView() = default;
 
     // Whether the map window is on the screen (shown, not hidden or closed).
     [[nodiscard]] virtual bool map_shown() = 0;
@@ -26,8 +23,9 @@ public:
     virtual void set_map_shifted(std::string_view bytes) = 0;
     // The view shows everything, as "Alles zeigen" does.
     virtual void fit_map() = 0;
-    virtual void set_map_separator(char separator) = 0;
-    virtual void set_map_corners(const Corners& corners) = 0;
+    virtual void set_map_decimal_separator(char separator) = 0;
+    // "X von", "Z von", "X bis", "Z bis", as the fields hold them (8-bit).
+    virtual void set_map_corners(const CornerTexts& corners) = 0;
     virtual void clear_map_area() = 0;
     // The upper box changed: the window calls MapFeed::update a little later,
     // once, however many changes came in between.

@@ -1,6 +1,6 @@
-#include "application_title.h"
+#include "WindowText.h"
 
-#include "utf8.h"
+#include "Utf8.h"
 
 #include <cstdint>
 

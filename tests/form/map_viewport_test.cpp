@@ -1,5 +1,5 @@
 // The view's geometry: fitting, zooming about the pointer, panning, the scale bar.
-#include "map_view.h"
+#include "map_viewport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,14 @@ namespace {
 
 constexpr double margin = 20;
 
-MapView view_of(int width, int height)
+Viewport view_of(int width, int height)
 {
-    MapView view;
+    Viewport view;
     view.resize(width, height);
     return view;
 }
 
-void expect_at(const MapView& view, WorldPoint world, ScreenPoint screen)
+void expect_at(const Viewport& view, WorldPoint world, ScreenPoint screen)
 {
     const ScreenPoint at = view.to_screen(world);
     EXPECT_NEAR(at.x, screen.x, 1e-9) << "x of world (" << world.x << ", " << world.z << ")";
@@ -46,18 +46,18 @@ const FitCase fit_cases[] = {
     {"tall bounds fit their height", Bounds{0, 0, 10, 100}, 2.6, {0, 100}, {187, 20}},
 };
 
-TEST(MapViewFit, Table)
+TEST(ViewportFit, Table)
 {
     for (const FitCase& c : fit_cases) {
         SCOPED_TRACE(c.name);
-        MapView view = view_of(400, 300);
+        Viewport view = view_of(400, 300);
         view.fit(c.bounds, margin);
         EXPECT_NEAR(view.scale(), c.scale, 1e-12);
         expect_at(view, c.world, c.screen);
     }
 }
 
-TEST(MapView, ZoomKeepsTheWorldPointUnderThePointer)
+TEST(Viewport, ZoomKeepsTheWorldPointUnderThePointer)
 {
     const struct {
         ScreenPoint at;
@@ -65,21 +65,21 @@ TEST(MapView, ZoomKeepsTheWorldPointUnderThePointer)
     } zooms[]
         = {{{0, 0}, 2}, {{399, 299}, 0.5}, {{123.5, 77.25}, 1.25}, {{10, 290}, 1e12}, {{300, 20}, 1e-12}};
     for (const auto& zoom : zooms) {
-        MapView view = view_of(400, 300);
+        Viewport view = view_of(400, 300);
         view.fit(Bounds{-50, 10, 250, 90}, margin);
         const WorldPoint held = view.to_world(zoom.at);
         view.zoom_about(zoom.at, zoom.factor);
         const ScreenPoint now = view.to_screen(held);
         EXPECT_NEAR(now.x, zoom.at.x, 1e-6) << zoom.factor;
         EXPECT_NEAR(now.y, zoom.at.y, 1e-6) << zoom.factor;
-        EXPECT_GE(view.scale(), MapView::min_scale);
-        EXPECT_LE(view.scale(), MapView::max_scale);
+        EXPECT_GE(view.scale(), Viewport::min_scale);
+        EXPECT_LE(view.scale(), Viewport::max_scale);
     }
 }
 
 // Zoomed out as far as showing everything needed, the wheel goes on from
 // there: out it stays, in it zooms one step, never a jump to a limit.
-TEST(MapView, ZoomGoesOnFromAViewBeyondTheLimits)
+TEST(Viewport, ZoomGoesOnFromAViewBeyondTheLimits)
 {
     const struct {
         const char* name;
@@ -92,7 +92,7 @@ TEST(MapView, ZoomGoesOnFromAViewBeyondTheLimits)
     };
     for (const auto& zoom : zooms) {
         SCOPED_TRACE(zoom.name);
-        MapView view = view_of(400, 300);
+        Viewport view = view_of(400, 300);
         view.fit(zoom.bounds, margin);
         const double fitted = view.scale();
         view.zoom_about({200, 150}, zoom.factor);
@@ -103,7 +103,7 @@ TEST(MapView, ZoomGoesOnFromAViewBeyondTheLimits)
 // The area's rectangle on the screen: as it is within the view, cut a few
 // pixels beyond the edges where it reaches further, to infinity or with a
 // bound that is no number.
-TEST(MapView, ABoundsRectangleIsCutAtTheEdges)
+TEST(Viewport, ABoundsRectangleIsCutAtTheEdges)
 {
     constexpr double infinity = std::numeric_limits<double>::infinity();
     const struct {
@@ -116,7 +116,7 @@ TEST(MapView, ABoundsRectangleIsCutAtTheEdges)
         {"infinite", Bounds{-infinity, -infinity, infinity, infinity}, {-3, -3, 103, 53}},
         {"no number", Bounds{std::nan(""), 0, 5, 5}, {-3, 0, 50, 50}},
     };
-    MapView view;
+    Viewport view;
     view.resize(100, 50);
     view.fit(Bounds{0, 0, 10, 5}, 0); // ten pixels a unit, (0, 0) at the bottom left
     for (const auto& c : cases) {
@@ -129,9 +129,9 @@ TEST(MapView, ABoundsRectangleIsCutAtTheEdges)
     }
 }
 
-TEST(MapView, WorldToScreenAndBack)
+TEST(Viewport, WorldToScreenAndBack)
 {
-    MapView view = view_of(640, 480);
+    Viewport view = view_of(640, 480);
     view.fit(Bounds{-1200, -600, 900, 1700}, margin);
     view.zoom_about({100, 100}, 3.7);
     for (const WorldPoint world : {WorldPoint{0, 0}, WorldPoint{-1200, 1700}, WorldPoint{512.5, -210.25}}) {
@@ -141,9 +141,9 @@ TEST(MapView, WorldToScreenAndBack)
     }
 }
 
-TEST(MapView, PanMovesTheMapWithThePointer)
+TEST(Viewport, PanMovesTheMapWithThePointer)
 {
-    MapView view = view_of(400, 300);
+    Viewport view = view_of(400, 300);
     view.fit(Bounds{0, 0, 100, 100}, margin);
     const ScreenPoint before = view.to_screen({30, 40});
     view.pan(12, -7);
@@ -154,11 +154,11 @@ TEST(MapView, PanMovesTheMapWithThePointer)
     EXPECT_TRUE(std::isfinite(view.to_world({200, 150}).x));
 }
 
-TEST(MapView, APannedPictureMovesWithThePan)
+TEST(Viewport, APannedPictureMovesWithThePan)
 {
-    MapView view = view_of(400, 300);
+    Viewport view = view_of(400, 300);
     view.fit(Bounds{0, 0, 100, 100}, margin);
-    const MapView drawn = view;
+    const Viewport drawn = view;
     view.pan(12, -7);
     const std::optional<ScreenPoint> offset = view.offset_from(drawn);
     ASSERT_TRUE(offset);
@@ -166,14 +166,14 @@ TEST(MapView, APannedPictureMovesWithThePan)
     EXPECT_NEAR(offset->y, -7, 1e-9);
     view.zoom_about({10, 10}, 2);
     EXPECT_FALSE(view.offset_from(drawn)) << "zoomed, the picture no longer fits";
-    MapView resized = drawn;
+    Viewport resized = drawn;
     resized.resize(401, 300);
     EXPECT_FALSE(resized.offset_from(drawn));
 }
 
-TEST(MapView, ResizeKeepsTheCentre)
+TEST(Viewport, ResizeKeepsTheCentre)
 {
-    MapView view = view_of(400, 300);
+    Viewport view = view_of(400, 300);
     view.fit(Bounds{0, 0, 100, 100}, margin);
     view.resize(800, 100);
     expect_at(view, {50, 50}, {400, 50});

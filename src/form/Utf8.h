@@ -1,4 +1,4 @@
-// UTF-8, the encoding of the messages and names that the windows and the core
+// UTF-8, the encoding of the messages and names that the windows and the form
 // share (file names, captions); script text is 8-bit and never passes here.
 #pragma once
 

@@ -29,7 +29,7 @@ struct ScreenRect {
     double left = 0, top = 0, right = 0, bottom = 0;
 };
 
-class MapView {
+class Viewport {
 public:
     // The span of the map a view shows across its smaller side when there is
     // nothing to measure it by: no points, or one.
@@ -77,7 +77,7 @@ public:
     // has only been panned since (the same size and scale): the offset to
     // draw it at, as a drag moves the last picture until a new one is drawn.
     // Nothing after a zoom or a resize.
-    [[nodiscard]] std::optional<ScreenPoint> offset_from(const MapView& before) const noexcept;
+    [[nodiscard]] std::optional<ScreenPoint> offset_from(const Viewport& before) const noexcept;
 
 private:
     void keep_centre_finite() noexcept;
