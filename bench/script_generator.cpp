@@ -74,9 +74,9 @@ std::string make_script(std::size_t lines, unsigned seed, std::string_view line_
             append_position(script, rng, decimals);
             break;
         case 2:
-            script += "Object.rotation 0/";
+            script += "Object.rotation ";
             append_coordinate(script, rng, 180, decimals(rng));
-            script += "/0";
+            script += "/0/0";
             break;
         default:
             if (map_lines == MapLines::with && i / 5 % 10 == 0)

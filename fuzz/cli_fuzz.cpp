@@ -58,7 +58,11 @@ void check_shift(const cli::Options& options, const Call& call, int status, cons
 {
     const bool not_text = call.in.find('\0') != std::string::npos;
     const std::string text = normalize_line_breaks(not_text ? std::string_view() : std::string_view(call.in));
-    const ShiftResult expected = shift_positions(text, options.offsets, '.');
+    std::optional<TurnTexts> turn;
+    if (options.turn)
+        turn = TurnTexts{*options.turn, options.about};
+    const ShiftResult expected
+        = shift_positions(text, ShiftPlan(options.offsets, options.area, turn, options.whole_map, '.'));
     check((status == cli::exit_failed) == (not_text || expected.failure.has_value()),
         "fails exactly when the core fails or the input is no text", out);
     if (status == cli::exit_done)

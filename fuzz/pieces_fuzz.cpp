@@ -1,8 +1,8 @@
 // A batch's edit of a script's bytes in pieces, their line breaks made CR LF
 // on the way or kept, against the window's way: the bytes loaded whole, then
 // shifted at once. Input: a byte whose low four bits give the piece size
-// less one and whose fifth keeps the line breaks, the three offsets each
-// ended by LF, then the script's bytes.
+// less one, whose fifth keeps the line breaks and whose sixth asks for a
+// turn too, the three offsets each ended by LF, then the script's bytes.
 #include "check.h"
 
 #include "ScriptBatch.h"
@@ -52,9 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const OffsetTexts texts{std::string(offsets[0]), std::string(offsets[1]), std::string(offsets[2])};
     rest = rest.substr(0, rest.find('\0')); // the file library refuses scripts with a NUL
-    const ShiftResult whole = shift_positions(normalize_line_breaks(rest), texts, '.');
-    const EditedScript cut
-        = edit_bytes(FileBytes(rest), ShiftPlan(texts, std::nullopt, false, '.'), written, piece_size);
+    std::optional<TurnTexts> turn;
+    if ((data[0] & 32U) != 0)
+        turn = TurnTexts{"30", PivotTexts{"0", "0"}};
+    const ShiftPlan plan(texts, std::nullopt, turn, false, '.');
+    const ShiftResult whole = shift_positions(normalize_line_breaks(rest), plan);
+    const EditedScript cut = edit_bytes(FileBytes(rest), plan, written, piece_size);
     check(cut.failure.has_value() == whole.failure.has_value(), "the pieces fail when the whole fails", rest);
     if (whole.failure) {
         check(cut.failure->line == whole.failure->line, "the same failing line", rest);
@@ -66,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(cut.counts.shifted_declarations == whole.counts.shifted_declarations,
         "as many declarations shifted", rest);
     check(cut.left_positions == whole.left_positions, "the same positions left", rest);
+    check(cut.left_headings == whole.left_headings, "the same headings left", rest);
     std::string joined;
     for (const std::string& piece : cut.pieces)
         joined += piece;

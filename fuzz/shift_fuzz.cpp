@@ -103,9 +103,16 @@ bool is_name(std::string_view argument)
     return (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z') || letter == '_';
 }
 
+// What moves besides the positions: the combat area only with the whole map
+// and never within an area, the sounds with the whole map or within an area.
+struct Moving {
+    bool area_points = false;
+    bool sounds = false;
+};
+
 // A command line, its argument coordinates or a name. Written apart from the
 // shifter, by words, so the two can disagree.
-std::optional<Moved> command_line(std::string_view line, bool whole_map)
+std::optional<Moved> command_line(std::string_view line, Moving moving)
 {
     const std::size_t word = line.find_first_not_of(" \t");
     if (word == none)
@@ -115,9 +122,9 @@ std::optional<Moved> command_line(std::string_view line, bool whole_map)
     Moved moved{0, 3, 0};
     if (equals_ignoring_case(first, "Object.absolutePosition"))
         moved.kind = 0;
-    else if (whole_map && equals_ignoring_case(first, "CombatArea.addAreaPoint"))
+    else if (moving.area_points && equals_ignoring_case(first, "CombatArea.addAreaPoint"))
         moved = {0, 2, 1};
-    else if (whole_map && equals_ignoring_case(first, "ObjectTemplate.position"))
+    else if (moving.sounds && equals_ignoring_case(first, "ObjectTemplate.position"))
         moved.kind = 2;
     else
         return std::nullopt;
@@ -125,15 +132,52 @@ std::optional<Moved> command_line(std::string_view line, bool whole_map)
     return moved;
 }
 
+// A declaration's value with no number to move: nothing, or names joined by
+// "/" ("v_base", "a / b"), each part starting with a letter or "_" if with
+// anything.
+bool holds_no_number(std::string_view value)
+{
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = value.find('/', start);
+        const std::string_view part = value.substr(start, slash == none ? none : slash - start);
+        const std::size_t first = part.find_first_not_of(" \t");
+        if (first != none && !is_name(part.substr(first, 1)))
+            return false;
+        if (slash == none)
+            return true;
+        start = slash + 1;
+    }
+}
+
 // The names the commands use instead of coordinates, in lower case, with the
 // coordinates they read; 0 when some read three and others two.
 using Names = std::map<std::string, std::size_t>;
 
-Names used_names(const std::vector<std::string_view>& source, bool whole_map)
+// The name, in lower case, that a line of a kind with coordinates which does
+// not move (a rotation; a sound or an area point where they stay) uses.
+std::optional<std::string> staying_name(std::string_view line, Moving moving)
+{
+    const std::size_t word = line.find_first_not_of(" \t");
+    if (word == none)
+        return std::nullopt;
+    const std::size_t word_end = std::min(line.find_first_of(" \t", word), line.size());
+    const std::string_view first = line.substr(word, word_end - word);
+    if (!equals_ignoring_case(first, "Object.rotation")
+        && (moving.sounds || !equals_ignoring_case(first, "ObjectTemplate.position"))
+        && (moving.area_points || !equals_ignoring_case(first, "CombatArea.addAreaPoint")))
+        return std::nullopt;
+    std::string_view name = line.substr(std::min(line.find_first_not_of(" \t", word_end), line.size()));
+    if (!is_name(name))
+        return std::nullopt;
+    return lower_case(name.substr(0, name.find_last_not_of(" \t") + 1));
+}
+
+// A variable that a line which does not move uses too stays, as 0 does.
+Names used_names(const std::vector<std::string_view>& source, Moving moving)
 {
     Names names;
     for (const std::string_view line : source) {
-        const std::optional<Moved> command = command_line(line, whole_map);
+        const std::optional<Moved> command = command_line(line, moving);
         if (!command || !is_name(line.substr(command->start)))
             continue;
         std::string_view name = line.substr(command->start);
@@ -141,6 +185,12 @@ Names used_names(const std::vector<std::string_view>& source, bool whole_map)
         const auto [at, added] = names.emplace(lower_case(name), command->count);
         if (!added && at->second != command->count)
             at->second = 0;
+    }
+    for (const std::string_view line : source) {
+        if (const std::optional<std::string> name = staying_name(line, moving)) {
+            if (const auto at = names.find(*name); at != names.end())
+                at->second = 0;
+        }
     }
     return names;
 }
@@ -163,14 +213,14 @@ std::optional<Moved> declared_line(std::string_view line, const Names& names)
     if (used == names.end() || used->second == 0 || equals == none || line[equals] != '=')
         return std::nullopt;
     const std::size_t value = std::min(line.find_first_not_of(" \t", equals + 1), line.size());
-    if (is_name(line.substr(value)))
+    if (holds_no_number(line.substr(value)))
         return std::nullopt;
     return Moved{value, used->second, 3};
 }
 
-std::optional<Moved> moved_line(std::string_view line, const Names& names, bool whole_map)
+std::optional<Moved> moved_line(std::string_view line, const Names& names, Moving moving)
 {
-    if (const std::optional<Moved> command = command_line(line, whole_map))
+    if (const std::optional<Moved> command = command_line(line, moving))
         return is_name(line.substr(command->start)) ? std::nullopt : command;
     return declared_line(line, names);
 }
@@ -243,11 +293,11 @@ std::optional<std::array<NumberRead, 4>> read_bounds(const Input& input)
 }
 
 // A bound that is not a number stops the first line that would need it.
-void check_bad_bound(const std::vector<std::string_view>& source, const ShiftResult& result, const Names& names,
-    bool whole_map)
+void check_bad_bound(
+    const std::vector<std::string_view>& source, const ShiftResult& result, const Names& names, Moving moving)
 {
     const auto first = std::find_if(source.begin(), source.end(),
-        [&](std::string_view line) { return moved_line(line, names, whole_map).has_value(); });
+        [&](std::string_view line) { return moved_line(line, names, moving).has_value(); });
     check(result.failure.has_value() == (first != source.end()), "a bad bound fails at a moved line");
     check(!result.failure || result.failure->line == static_cast<std::size_t>(first - source.begin()),
         "a bad bound fails at the first moved line");
@@ -280,13 +330,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t stop = result.failure ? result.failure->line : source.size();
     check(stop <= source.size() && (!result.failure || stop < source.size()), "the failure is a line");
     const std::optional<std::array<NumberRead, 4>> bounds = input.bounds ? read_bounds(input) : std::nullopt;
-    const Names names = used_names(source, input.whole_map);
+    const Moving moving{input.whole_map && !input.bounds, input.whole_map || input.bounds.has_value()};
+    const Names names = used_names(source, moving);
     if (input.bounds && !bounds)
-        check_bad_bound(source, result, names, input.whole_map);
+        check_bad_bound(source, result, names, moving);
     std::array<std::size_t, 4> rewritten{};
     std::array<std::size_t, 4> outside{};
     for (std::size_t i = 0; i < source.size(); ++i) {
-        const std::optional<Moved> moved = moved_line(source[i], names, input.whole_map);
+        const std::optional<Moved> moved = moved_line(source[i], names, moving);
         if (!moved || i >= stop
             || (bounds && !inside(split(source[i].substr(moved->start), moved->count), *bounds))) {
             check(shifted[i] == source[i], "a line not rewritten comes back unchanged", source[i]);
@@ -306,8 +357,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(outside[0] == result.counts.position_lines_outside, "the position lines outside are counted");
     check(outside[3] == result.counts.declarations_outside, "the declarations outside are counted");
     if (result.failure) {
-        check(moved_line(source[stop], names, input.whole_map).has_value(), "only a moved line fails",
-            source[stop]);
+        check(moved_line(source[stop], names, moving).has_value(), "only a moved line fails", source[stop]);
     }
     if (rewritten[0] + rewritten[1] + rewritten[2] + rewritten[3] == 0)
         check(result.text == copy_lines(input.source), "without rewrites the text is a copy", result.text);

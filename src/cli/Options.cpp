@@ -32,6 +32,8 @@ public:
 
     [[nodiscard]] const std::optional<std::string>& by() const noexcept { return by_; }
     [[nodiscard]] const std::optional<std::string>& within() const noexcept { return within_; }
+    [[nodiscard]] const std::optional<std::string>& turn() const noexcept { return turn_; }
+    [[nodiscard]] const std::optional<std::string>& about() const noexcept { return about_; }
 
 private:
     // False once the request is settled.
@@ -59,10 +61,12 @@ private:
             options_.keep_line_breaks = true;
         else if (name == "--by")
             by_ = value(name, attached);
-        else if (name == "--within" && within_)
-            error_ = given_twice(name);
         else if (name == "--within")
-            within_ = value(name, attached);
+            once(name, within_, attached);
+        else if (name == "--turn")
+            once(name, turn_, attached);
+        else if (name == "--about")
+            once(name, about_, attached);
         else if (name == "--output" || name == "-o")
             options_.output = value(name, attached);
         else
@@ -72,6 +76,16 @@ private:
                 || name == "--keep-line-breaks"))
             error_ = takes_no_value(name);
         return true;
+    }
+
+    // The value of an option that may be given only once.
+    void once(const std::string& name, std::optional<std::string>& given,
+        const std::optional<std::string>& attached)
+    {
+        if (given)
+            error_ = given_twice(name);
+        else
+            given = value(name, attached);
     }
 
     bool settle(Request request)
@@ -98,6 +112,8 @@ private:
     bool options_ended_ = false;
     std::optional<std::string> by_;
     std::optional<std::string> within_;
+    std::optional<std::string> turn_;
+    std::optional<std::string> about_;
     Options options_;
     std::string error_;
 };
@@ -120,14 +136,23 @@ std::string split_numbers(std::string_view option, std::string_view wanted, std:
     return {};
 }
 
-// The values of --by and --within, read into `options`.
+// The values of --by, --within, --turn and --about, read into `options`.
 std::string split_values(const OptionReader& reader, Options& options)
 {
-    if (!reader.by())
+    if (!reader.by() && !reader.turn())
         return std::string(missing_offsets);
-    std::string error = split_numbers("--by", offsets_wanted, *reader.by(), options.offsets);
+    std::string error;
+    if (reader.by())
+        error = split_numbers("--by", offsets_wanted, *reader.by(), options.offsets.emplace());
     if (error.empty() && reader.within())
         error = split_numbers("--within", corners_wanted, *reader.within(), options.corners.emplace());
+    if (error.empty() && reader.turn()) {
+        options.turn = *reader.turn();
+        if (!read_number(*options.turn, '.').ok)
+            error = not_a_number("--turn", *options.turn);
+    }
+    if (error.empty() && reader.about())
+        error = split_numbers("--about", pivot_wanted, *reader.about(), options.about.emplace());
     return error;
 }
 
@@ -144,6 +169,12 @@ std::string check_combination(const Options& options)
         return std::string(output_takes_one);
     if (!options.in_place && options.inputs.size() > 1)
         return std::string(several_need_in_place);
+    if (options.whole_map && options.corners)
+        return std::string(whole_map_and_within);
+    if (options.about && !options.turn)
+        return std::string(about_needs_turn);
+    if (options.turn && !options.about && !options.corners)
+        return std::string(turn_needs_pivot);
     return {};
 }
 

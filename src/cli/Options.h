@@ -13,12 +13,18 @@ enum class Request { shift, help, version };
 
 struct Options {
     Request request = Request::shift;
-    // The offsets as given, each a valid number with "." as the decimal point.
-    OffsetTexts offsets;
+    // The offsets as given, each a valid number with "." as the decimal
+    // point; absent only with a turn.
+    std::optional<OffsetTexts> offsets;
+    // The angle of --turn in degrees and the pivot of --about (X, Z), valid
+    // numbers as the offsets; the pivot is absent without --about.
+    std::optional<std::string> turn;
+    std::optional<std::array<std::string, 2>> about;
     // The corners of the area as given (X1, Z1, X2, Z2), each a valid number
     // with "." as the decimal point; absent without --within.
     std::optional<CornerTexts> corners;
-    // The combat area's points and the ambient sounds move too.
+    // The whole map moves, its combat area's points and ambient sounds too;
+    // never with an area.
     bool whole_map = false;
     // Never empty; "-" stands for standard input.
     std::vector<std::string> inputs;

@@ -35,18 +35,35 @@ void report_file(std::ostream& err, const std::string& name, FileFailure failure
     report(err, name, console_text(file_failure_message(failure, name, line)));
 }
 
+// Each position held in a variable, and each heading, left as it was, in line order.
+void report_left(std::ostream& err, const std::string& name, const EditedScript& script)
+{
+    auto position = script.left_positions.begin();
+    auto heading = script.left_headings.begin();
+    while (position != script.left_positions.end() || heading != script.left_headings.end()) {
+        if (heading == script.left_headings.end()
+            || (position != script.left_positions.end() && position->line <= heading->line)) {
+            report(err, name + ':' + std::to_string(position->line + 1),
+                left_message(*position, console_text_of_script(position->name)));
+            ++position;
+        } else {
+            report(err, name + ':' + std::to_string(heading->line + 1),
+                left_message(*heading, heading->name.empty() ? "" : console_text_of_script(heading->name)));
+            ++heading;
+        }
+    }
+}
+
 // What was shifted, and with an area what was left outside it; then each
 // position held in a variable that was left as it is.
 void report_shifted(std::ostream& err, const BatchScript& shifted, const Options& options)
 {
     const std::string& name = shifted.name;
     const EditedScript& script = shifted.edited;
-    report(err, name,
-        shifted_summary(
-            script.counts, options.corners.has_value(), options.whole_map, !script.variable_uses.empty()));
-    for (const LeftPosition& left : script.left_positions)
-        report(err, name + ':' + std::to_string(left.line + 1),
-            left_message(left, console_text_of_script(left.name)));
+    const RunKind run{options.turn.has_value(), options.offsets.has_value(), options.corners.has_value(),
+        options.whole_map};
+    report(err, name, shifted_summary(script.counts, run, !script.variable_uses.empty()));
+    report_left(err, name, script);
 }
 
 std::optional<FileBytes> read_standard_input(std::istream& in)
@@ -165,7 +182,10 @@ int write_results(
 int shift_scripts(const Options& options, std::istream& in, std::ostream& out, std::ostream& err)
 {
     // Read once for the run; every piece of every input shares it.
-    const ShiftPlan plan(options.offsets, options.corners, options.whole_map, '.');
+    std::optional<TurnTexts> turn;
+    if (options.turn)
+        turn = TurnTexts{*options.turn, options.about};
+    const ShiftPlan plan(options.offsets, options.corners, turn, options.whole_map, '.');
     std::vector<BatchScript> done;
     bool failed = false;
     for (const std::string& name : options.inputs) {

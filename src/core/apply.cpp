@@ -1,5 +1,6 @@
 #include "apply.h"
 
+#include "headings.h"
 #include "messages.h"
 
 #include <algorithm>
@@ -25,7 +26,8 @@ ShiftCounts counts_of(const std::array<std::size_t, line_kind_count>& moved,
     };
     return {at(moved, LineKind::position), at(moved, LineKind::area_point),
         at(moved, LineKind::sound_position), at(outside, LineKind::position),
-        at(moved, LineKind::declaration), at(outside, LineKind::declaration)};
+        at(moved, LineKind::declaration), at(outside, LineKind::declaration), 0,
+        at(moved, LineKind::rotation)};
 }
 
 // The axes of a line's coordinates, in the order it writes them.
@@ -51,6 +53,8 @@ public:
             moves_[kind] = plan.moves(static_cast<LineKind>(kind));
             transforms_[kind] = plan.transforms_of(static_cast<LineKind>(kind));
         }
+        if (moves_[static_cast<std::size_t>(LineKind::rotation)])
+            headings_.emplace(index, plan, names);
     }
 
     // Everything a line of a kind the plan moves calls is made part of the
@@ -61,31 +65,60 @@ public:
         const std::span<const IndexedLine> lines = index_.lines();
         applied_.edits.reserve(lines.size());
         for (const IndexedLine& line : lines) {
+            // A position is asked for first: most lines that move are positions.
             const bool going = line.kind == LineKind::declaration            ? declaration(line)
                 : line.named || !moves_[static_cast<std::size_t>(line.kind)] ? true
+                : line.kind == LineKind::position || line.kind == LineKind::sound_position
+                ? move<3>(line, line.kind, line.kind)
                 : line.kind == LineKind::area_point ? move<2>(line, line.kind, line.kind)
-                                                    : move<3>(line, line.kind, line.kind);
+                                                    : heading(line);
             if (!going) {
                 applied_.lines = line.line + 1;
-                applied_.counts = counts_of(moved_, outside_);
+                count(line.line);
                 find_echoes(static_cast<std::size_t>(&line - lines.data()));
                 return std::move(applied_);
             }
         }
         applied_.lines = index_.line_count();
-        applied_.counts = counts_of(moved_, outside_);
+        count(applied_.lines);
         find_echoes(lines.size());
         finish();
         return std::move(applied_);
     }
 
 private:
-    // A declaration of a name that lines use moves as those lines would, unless it must be left.
+    // The counts, and what a turn left before line `end`.
+    void count(std::size_t end)
+    {
+        applied_.counts = counts_of(moved_, outside_);
+        if (!headings_)
+            return;
+        // Counted over the whole script, so only when the walk went through it.
+        if (end == index_.line_count())
+            applied_.counts.turned_objects = headings_->objects_turned();
+        for (const LeftHeading& left : headings_->left()) {
+            if (left.line < end)
+                applied_.left_headings.push_back(left);
+        }
+    }
+
+    // A rotation turns with its object.
+    [[gnu::noinline]] bool heading(const IndexedLine& line)
+    {
+        return move<3, true>(line, LineKind::rotation, LineKind::rotation, headings_->turns(line.object));
+    }
+
+    // A declaration of a name that lines use moves as those lines would,
+    // unless it must be left; a rotation's, as its objects decide.
     [[gnu::noinline]] bool declaration(const IndexedLine& line)
     {
         const std::size_t name = names_.find(index_.name_of(line));
-        if (name == PositionNames::none)
-            return true;
+        if (name == PositionNames::none) {
+            if (!headings_ || !headings_->declaration_turns(line.line))
+                return true;
+            stop_ = read_declaration(index_, line, 3);
+            return move<3, true>(stop_, LineKind::rotation, LineKind::rotation, true);
+        }
         if (const std::optional<LeftPosition::Reason> reason = left_reason(line, name)) {
             applied_.left_positions.push_back({line.line, std::string(index_.name_of(line)), *reason,
                 names_.used_otherwise_at(name).value_or(0)});
@@ -100,20 +133,16 @@ private:
     [[nodiscard]] std::optional<LeftPosition::Reason> left_reason(
         const IndexedLine& line, std::size_t name) const
     {
-        if (names_.coordinates(name) == 0)
-            return LeftPosition::Reason::mixed_kinds;
-        if (names_.used_otherwise_at(name))
-            return LeftPosition::Reason::used_otherwise;
-        if (line.argument == std::string_view::npos || line.named)
-            return LeftPosition::Reason::not_numbers;
-        return std::nullopt;
+        return names_.left_reason(name, line.argument != std::string_view::npos && !line.named);
     }
 
-    // Applies the plan to a line of `kind`, counted as a line of `tally`.
-    template <std::size_t Count> bool move(const IndexedLine& line, LineKind kind, LineKind tally)
+    // Applies the plan to a line of `kind`, counted as a line of `tally`;
+    // when `Decided`, within the area as `inside` says.
+    template <std::size_t Count, bool Decided = false>
+    bool move(const IndexedLine& line, LineKind kind, LineKind tally, bool inside = false)
     {
         Coordinates coordinates;
-        const Outcome outcome = apply_to<Count>(line, kind, coordinates);
+        const Outcome outcome = apply_to<Count, Decided>(line, kind, coordinates, inside);
         if (outcome == Outcome::moved) {
             ++moved_[static_cast<std::size_t>(tally)];
             if (coordinates.rewritten != 0)
@@ -124,12 +153,13 @@ private:
             ++outside_[static_cast<std::size_t>(tally)];
             return true;
         }
+        stop_kind_ = kind;
         stop(line, Count);
         return false;
     }
 
-    template <std::size_t Count>
-    Outcome apply_to(const IndexedLine& line, LineKind kind, Coordinates& coordinates)
+    template <std::size_t Count, bool Decided>
+    Outcome apply_to(const IndexedLine& line, LineKind kind, Coordinates& coordinates, bool inside)
     {
         coordinates.axes = Count == 2 ? Coordinates::x | Coordinates::z : Coordinates::all;
         constexpr const std::array<std::size_t, 3>& axes = Count == 2 ? xz : xyz;
@@ -139,7 +169,10 @@ private:
             if (!store_double(line.values[i], coordinates.values[axes[i]]))
                 return fail_to_store(i);
         }
-        if (area_ != nullptr) {
+        if constexpr (Decided) {
+            if (!inside)
+                return Outcome::outside;
+        } else if (area_ != nullptr) {
             if (const std::optional<PlanInput> bad = area_->bad_corner())
                 return fail_for_corner(*area_, *bad);
             if (!area_->contains(line.values[0], line.values[Count - 1]))
@@ -197,7 +230,8 @@ private:
     void find_echoes(std::size_t end)
     {
         std::uint8_t found = 0;
-        if (applied_.failure)
+        // A rotation's numbers are no coordinates to echo.
+        if (applied_.failure && stop_kind_ != LineKind::rotation)
             found = echo(stop_, stop_count_, stop_read_, found);
         const std::vector<IndexedLine>& lines = index_.lines();
         for (std::size_t i = end; i-- > 0 && found != Coordinates::all;) {
@@ -208,7 +242,8 @@ private:
                     const std::size_t count = names_.coordinates(name);
                     found = echo(read_declaration(index_, line, count), count, count, found);
                 }
-            } else if (!line.named && moves_[static_cast<std::size_t>(line.kind)]) {
+            } else if (!line.named && line.kind != LineKind::rotation
+                && moves_[static_cast<std::size_t>(line.kind)]) {
                 const std::size_t count = coordinates_of(line.kind);
                 found = echo(line, count, count, found);
             }
@@ -262,6 +297,7 @@ private:
     // By the kind of line they count as.
     std::array<std::size_t, line_kind_count> moved_{};
     std::array<std::size_t, line_kind_count> outside_{};
+    std::optional<ObjectTurns> headings_; // for a plan that turns rotations
     AppliedPlan applied_;
     ShiftFailure failure_;
     // The line that failed, for a declaration as read, and how many of its
@@ -269,6 +305,7 @@ private:
     IndexedLine stop_;
     std::size_t stop_count_ = 3;
     std::size_t stop_read_ = 3;
+    LineKind stop_kind_ = LineKind::position; // as its coordinates are read
 };
 
 } // namespace

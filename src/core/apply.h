@@ -3,6 +3,7 @@
 // from the edits (write_edits).
 #pragma once
 
+#include "headings.h"
 #include "plan.h"
 #include "script_index.h"
 #include "shift_counts.h"
@@ -40,6 +41,9 @@ struct AppliedPlan {
     // are, in line order, before the failure. Those of variables that no
     // line declares are the resolution's (PositionNames::undeclared).
     std::vector<LeftPosition> left_positions;
+    // For a plan that turns rotations: the headings it left, in line order,
+    // before the failure.
+    std::vector<LeftHeading> left_headings;
     std::optional<ShiftFailure> failure;
     // The last coordinates read, by axis, before the transforms; a line
     // that fails has read those before the one that failed.

@@ -14,24 +14,6 @@
 namespace kelvadrin {
 namespace {
 
-// Runs work(i) for each i on every processor; the first exception is thrown
-// again here.
-template <typename Work> void run_pieces(std::size_t count, const Work& work)
-{
-    std::vector<std::exception_ptr> errors(count);
-    run_shared(count, [&](std::size_t i) {
-        try {
-            work(i);
-        } catch (...) {
-            errors[i] = std::current_exception();
-        }
-    });
-    for (const std::exception_ptr& error : errors) {
-        if (error)
-            std::rethrow_exception(error);
-    }
-}
-
 // What is kept of a piece once it is written.
 struct Piece {
     std::string_view source;
@@ -260,7 +242,7 @@ std::vector<LeftPosition> resolve_variables(
         else if (!pieces[i].declared.empty())
             edit.release(pieces[i]);
     }
-    run_pieces(again.size(), [&](std::size_t i) {
+    run_shared_throwing(again.size(), [&](std::size_t i) {
         edit.edit(pieces[again[i]], names, false);
         edit.release(pieces[again[i]]);
     });
@@ -274,6 +256,9 @@ EditedScript edit_script(std::string_view text, const ShiftPlan& plan, LineBreak
 {
     if (text.empty())
         return {};
+    // An object's heading turns by its position, which another piece may hold.
+    if (plan.moves(LineKind::rotation))
+        return edit_whole(text, plan, breaks, piece_size, done, written);
     const PieceEdit edit(plan, breaks, done, written);
     std::vector<Piece> pieces;
     for (const std::string_view source : cut_after_line_breaks(text, piece_size, breaks)) {
@@ -286,7 +271,7 @@ EditedScript edit_script(std::string_view text, const ShiftPlan& plan, LineBreak
     }
     // At first as if no line named a variable: most scripts name none.
     const PositionNames none;
-    run_pieces(pieces.size(), [&](std::size_t i) { edit.edit(pieces[i], none, true); });
+    run_shared_throwing(pieces.size(), [&](std::size_t i) { edit.edit(pieces[i], none, true); });
     std::vector<VariableUse> uses = all_uses(pieces);
     std::vector<LeftPosition> undeclared;
     if (!uses.empty()) {

@@ -4,6 +4,7 @@
 // and the tool do.
 #pragma once
 
+#include "headings.h"
 #include "lines.h"
 #include "plan.h"
 #include "script_writer.h"
@@ -33,6 +34,8 @@ struct EditedScript {
     // The positions held in variables that were left as they are, in line
     // order; those not declared only once the whole text has been edited.
     std::vector<LeftPosition> left_positions;
+    // As AppliedPlan's.
+    std::vector<LeftHeading> left_headings;
     std::optional<ShiftFailure> failure;
     // As AppliedPlan's, over the whole text.
     std::array<std::optional<double>, 3> echoes;
@@ -48,9 +51,18 @@ using PieceDone = std::function<void(std::string_view piece)>;
 // again only when it declares a variable that a line of any piece uses as a
 // position. With `done`, which may give the pieces' memory back, a failure
 // leaves no pieces: the text after it is not read again. `written` says
-// what becomes of the line breaks (BreaksWritten).
+// what becomes of the line breaks (BreaksWritten). A plan that turns
+// rotations is applied as edit_whole does.
 [[nodiscard]] EditedScript edit_script(std::string_view text, const ShiftPlan& plan, LineBreaks breaks,
     std::size_t piece_size = std::size_t{1} << 20, const PieceDone& done = {},
     BreaksWritten written = BreaksWritten::made_crlf);
+
+// The plan applied to one index of the whole text, read and written in
+// pieces of about `piece_size` bytes on every processor: for a plan that
+// decides a line by lines anywhere else, as a turn decides an object's
+// heading by its position. `done` is called with the text once it is
+// written.
+[[nodiscard]] EditedScript edit_whole(std::string_view text, const ShiftPlan& plan, LineBreaks breaks,
+    std::size_t piece_size, const PieceDone& done = {}, BreaksWritten written = BreaksWritten::made_crlf);
 
 } // namespace kelvadrin

@@ -4,7 +4,6 @@
 #include "number_read.h"
 
 #include <array>
-#include <exception>
 #include <utility>
 
 namespace kelvadrin {
@@ -42,6 +41,7 @@ void ScriptIndex::read_piece(std::string_view text)
     objects_.clear();
     uses_.clear();
     staying_uses_.clear();
+    rotation_uses_.clear();
     declarations_.clear();
     line_count_ = 0;
     last_line_ = {};
@@ -58,21 +58,19 @@ ScriptIndex::ScriptIndex(std::string_view text, LineKinds kinds, LineBreaks brea
     text_ = text;
     const std::vector<std::string_view> cut = cut_after_line_breaks(text, piece_size, breaks);
     std::vector<ScriptIndex> pieces(cut.size(), ScriptIndex(kinds, breaks));
-    std::vector<std::exception_ptr> errors(cut.size());
-    run_shared(cut.size(), [&](std::size_t i) {
-        try {
-            pieces[i].read_piece(cut[i]);
-        } catch (...) {
-            errors[i] = std::current_exception();
-        }
-    });
-    for (const std::exception_ptr& error : errors) {
-        if (error)
-            std::rethrow_exception(error);
-    }
+    run_shared_throwing(cut.size(), [&](std::size_t i) { pieces[i].read_piece(cut[i]); });
     if (pieces.size() == 1) {
         *this = std::move(pieces.front());
     } else {
+        // Once for all: reserving for each piece would copy the lines so far each time.
+        std::size_t lines = 0;
+        std::size_t objects = 0;
+        for (const ScriptIndex& each : pieces) {
+            lines += each.lines_.size();
+            objects += each.objects_.size();
+        }
+        lines_.reserve(lines);
+        objects_.reserve(objects);
         for (ScriptIndex& each : pieces)
             append(std::move(each), line_count_);
     }
@@ -135,8 +133,11 @@ std::uint32_t ScriptIndex::note_rare(std::size_t index, std::uint32_t object)
         lines_.pop_back();
         return static_cast<std::uint32_t>(objects_.size() - 1);
     }
+    // A rotation's variable is no position, though it holds three numbers.
     if (record.kind == LineKind::declaration)
         declarations_.push_back(lines_.size() - 1);
+    else if (record.kind == LineKind::rotation)
+        rotation_uses_.push_back({std::string(name_of(record)), index, 3});
     else
         uses_.push_back({std::string(name_of(record)), index, coordinates_of(record.kind)});
     return object;
@@ -168,7 +169,6 @@ void ScriptIndex::append(ScriptIndex&& piece, std::size_t first_line)
     }
     for (const std::size_t declaration : piece.declarations_)
         declarations_.push_back(lines_.size() + declaration);
-    lines_.reserve(lines_.size() + piece.lines_.size());
     for (IndexedLine& line : piece.lines_) {
         moved(line);
         lines_.push_back(line);
@@ -181,9 +181,16 @@ void ScriptIndex::append(ScriptIndex&& piece, std::size_t first_line)
         use.line += first_line;
         staying_uses_.push_back(std::move(use));
     }
+    for (VariableUse& use : piece.rotation_uses_) {
+        use.line += first_line;
+        rotation_uses_.push_back(std::move(use));
+    }
     line_count_ += piece.line_count_;
     last_line_ = piece.last_line_;
     lone_breaks_ = lone_breaks_ || piece.lone_breaks_;
+    // Given back at once, so that the pieces and the whole are not all held together.
+    piece.lines_ = {};
+    piece.objects_ = {};
 }
 
 void ScriptIndex::resolve_variables()
@@ -193,6 +200,7 @@ void ScriptIndex::resolve_variables()
     if (uses_.empty())
         return;
     names_.note_uses_that_stay(staying_uses_);
+    names_.note_rotation_uses(rotation_uses_);
     for (const std::size_t declaration : declarations_) {
         if (const std::size_t name = names_.find(name_of(lines_[declaration])); name != PositionNames::none)
             declared_[name] = true;

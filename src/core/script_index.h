@@ -105,13 +105,18 @@ public:
     // names or declares, as the line writes it.
     [[nodiscard]] std::string_view name_of(const IndexedLine& line) const noexcept;
 
-    // The lines that name a variable as their position, in line order.
+    // The lines that name a variable as their position (not a rotation), in
+    // line order.
     [[nodiscard]] const std::vector<VariableUse>& variable_uses() const noexcept { return uses_; }
     // With declarations held: the lines of a kind with coordinates that the
     // index does not hold (a rotation; a sound's position or an area point
     // when not asked for) and that name a variable, in line order. A
     // variable they share with the uses must stay as it is.
     [[nodiscard]] const std::vector<VariableUse>& uses_that_stay() const noexcept { return staying_uses_; }
+    // With rotations held: the rotation lines that name a variable, in line
+    // order. They are no uses of a position: a variable they share with the
+    // uses stays as it is too.
+    [[nodiscard]] const std::vector<VariableUse>& rotation_uses() const noexcept { return rotation_uses_; }
     // Where the declarations stand in lines(), in line order: a script has
     // few or none, and is not searched for them.
     [[nodiscard]] const std::vector<std::size_t>& declarations() const noexcept { return declarations_; }
@@ -144,6 +149,7 @@ private:
     bool lone_breaks_ = false;
     std::vector<VariableUse> uses_;
     std::vector<VariableUse> staying_uses_;
+    std::vector<VariableUse> rotation_uses_;
     std::vector<std::size_t> declarations_;
     PositionNames names_;
     std::vector<bool> declared_;

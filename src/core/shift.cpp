@@ -34,6 +34,7 @@ ShiftResult shift_positions(std::string_view source, const ShiftPlan& plan)
     result.counts = edited.counts;
     result.variable_uses = std::move(edited.variable_uses);
     result.left_positions = std::move(edited.left_positions);
+    result.left_headings = std::move(edited.left_headings);
     result.lines = edited.lines;
     result.failure = std::move(edited.failure);
     return result;

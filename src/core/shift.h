@@ -1,6 +1,7 @@
 // "Start": a box's text edited by a plan, as the window shows the result.
 #pragma once
 
+#include "headings.h"
 #include "plan.h"
 #include "shift_counts.h"
 #include "variables.h"
@@ -35,6 +36,8 @@ struct ShiftResult {
     // The positions held in variables that were left as they are, in line
     // order; those not declared only once the whole source has shifted.
     std::vector<LeftPosition> left_positions;
+    // For a plan that turns rotations: the headings it left, in line order.
+    std::vector<LeftHeading> left_headings;
     // The lines walked: all of them, or up to and including the failing one.
     std::size_t lines = 0;
     std::optional<ShiftFailure> failure;

@@ -17,6 +17,11 @@ struct ShiftCounts {
     // left as they are outside the area.
     std::size_t shifted_declarations = 0;
     std::size_t declarations_outside = 0;
+    // For a turn: the objects whose positions turned, and the headings
+    // turned (rotation lines, and declarations of the rotations held in
+    // variables).
+    std::size_t turned_objects = 0;
+    std::size_t turned_headings = 0;
 
     ShiftCounts& operator+=(const ShiftCounts& other) noexcept
     {
@@ -26,6 +31,8 @@ struct ShiftCounts {
         position_lines_outside += other.position_lines_outside;
         shifted_declarations += other.shifted_declarations;
         declarations_outside += other.declarations_outside;
+        turned_objects += other.turned_objects;
+        turned_headings += other.turned_headings;
         return *this;
     }
     bool operator==(const ShiftCounts&) const = default;

@@ -34,6 +34,7 @@ PositionNames::PositionNames(std::span<const VariableUse> uses)
             coordinates_[at->second] = 0;
     }
     staying_.assign(coordinates_.size(), none);
+    rotation_.assign(coordinates_.size(), none);
 }
 
 void PositionNames::note_uses_that_stay(std::span<const VariableUse> uses)
@@ -42,6 +43,28 @@ void PositionNames::note_uses_that_stay(std::span<const VariableUse> uses)
         if (const std::size_t name = find(use.name); name != none)
             staying_[name] = std::min(staying_[name], use.line);
     }
+}
+
+void PositionNames::note_rotation_uses(std::span<const VariableUse> uses)
+{
+    for (const VariableUse& use : uses) {
+        if (const std::size_t name = find(use.name); name != none)
+            rotation_[name] = std::min(rotation_[name], use.line);
+    }
+}
+
+std::optional<LeftPosition::Reason> PositionNames::left_reason(
+    std::size_t index, bool holds_numbers) const noexcept
+{
+    if (coordinates_[index] == 0)
+        return LeftPosition::Reason::mixed_kinds;
+    if (staying_[index] != none)
+        return LeftPosition::Reason::used_otherwise;
+    if (rotation_[index] != none)
+        return LeftPosition::Reason::used_by_rotation;
+    if (!holds_numbers)
+        return LeftPosition::Reason::not_numbers;
+    return std::nullopt;
 }
 
 std::size_t PositionNames::find(std::string_view name) const

@@ -29,11 +29,14 @@ struct LeftPosition {
         // at a declaration of a name that a line this shift does not move
         // uses too ("Object.rotation v_p" beside "Object.absolutePosition v_p")
         used_otherwise,
+        // at a declaration of a name that a rotation which the edit turns
+        // uses too, as its heading
+        used_by_rotation,
     };
     std::size_t line = 0; // zero-based
     std::string name; // as that line writes it
     Reason reason = Reason::undeclared;
-    std::size_t other_line = 0; // for used_otherwise: the first line that uses it so
+    std::size_t other_line = 0; // for used_otherwise and used_by_rotation: the first line that uses it so
 
     friend bool operator==(const LeftPosition&, const LeftPosition&) = default;
 };
@@ -63,11 +66,21 @@ public:
     // position without the whole map) of the names the others use: such a
     // variable must stay as it is. Those of other names do not matter.
     void note_uses_that_stay(std::span<const VariableUse> uses);
-    // The first line that uses the name without moving it, if one does.
+    // Notes the rotation lines, of an edit that turns them, that name the
+    // names the others use: such a variable must stay as it is too, as a
+    // rotation's three numbers are no position.
+    void note_rotation_uses(std::span<const VariableUse> uses);
+    // The first line that uses the name without moving it, else the first
+    // rotation noted that uses it, if one does.
     [[nodiscard]] std::optional<std::size_t> used_otherwise_at(std::size_t index) const noexcept
     {
-        return staying_[index] == none ? std::nullopt : std::optional<std::size_t>(staying_[index]);
+        const std::size_t line = staying_[index] != none ? staying_[index] : rotation_[index];
+        return line == none ? std::nullopt : std::optional<std::size_t>(line);
     }
+    // Why a declaration of the name is left as it is, if it is: `holds_numbers`
+    // when its value is not a name and not missing.
+    [[nodiscard]] std::optional<LeftPosition::Reason> left_reason(
+        std::size_t index, bool holds_numbers) const noexcept;
 
     // The uses, of those this was made from, of names that no line declares:
     // `declared` tells by index which are.
@@ -77,7 +90,8 @@ public:
 private:
     std::unordered_map<std::string, std::size_t> index_; // by the name in lower case
     std::vector<std::size_t> coordinates_;
-    std::vector<std::size_t> staying_; // the line of used_otherwise_at, or none
+    std::vector<std::size_t> staying_; // the first line that does not move, or none
+    std::vector<std::size_t> rotation_; // the first rotation noted, or none
 };
 
 } // namespace kelvadrin

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <exception>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -38,6 +39,24 @@ template <typename Work> void run_shared(std::size_t count, const Work& work)
     worker();
     for (std::thread& thread : threads)
         thread.join();
+}
+
+// As run_shared, for work that may throw: the first exception, by part, is
+// thrown again here once every part is done.
+template <typename Work> void run_shared_throwing(std::size_t count, const Work& work)
+{
+    std::vector<std::exception_ptr> errors(count);
+    run_shared(count, [&](std::size_t i) {
+        try {
+            work(i);
+        } catch (...) {
+            errors[i] = std::current_exception();
+        }
+    });
+    for (const std::exception_ptr& error : errors) {
+        if (error)
+            std::rethrow_exception(error);
+    }
 }
 
 } // namespace kelvadrin

@@ -128,7 +128,6 @@ private slots:
         QTest::addColumn<bool>("whole_map");
         QTest::newRow("area") << QStringList{"450", "-250", "550", "-150"} << false;
         QTest::newRow("whole map") << QStringList() << true;
-        QTest::newRow("area and whole map") << QStringList{"-1200", "1700", "0", "0"} << true;
     }
 
     void sameBytesForPartOfAMap()

@@ -103,14 +103,15 @@ private slots:
                                                "CombatArea.addAreaPoint 500/0\r\n"
                                                "ObjectTemplate.position 50/5/0\r\n")
                                  << "ObjectTemplate.position 50/5/0";
+        // The sound within the area moves with the objects.
         QTest::newRow("area") << true << false
                               << QByteArray("rem ridge\r\n"
                                             "Object.absolutePosition 60/11.5/-20.25\r\n"
                                             "Object.absolutePosition 500/10/0\r\n"
                                             "CombatArea.addAreaPoint 50/0\r\n"
                                             "CombatArea.addAreaPoint 500/0\r\n"
-                                            "ObjectTemplate.position 50/5/0\r\n")
-                              << "ObjectTemplate.position 50/5/0";
+                                            "ObjectTemplate.position 60/6.5/-20.25\r\n")
+                              << "50/5/0";
         QTest::newRow("whole map") << false << true
                                    << QByteArray("rem ridge\r\n"
                                                  "Object.absolutePosition 60/11.5/-20.25\r\n"
@@ -119,11 +120,12 @@ private slots:
                                                  "CombatArea.addAreaPoint 510/-20.25\r\n"
                                                  "ObjectTemplate.position 60/6.5/-20.25\r\n")
                                    << "50/5/0";
+        // The combat area's points move only with the whole map, never within an area.
         QTest::newRow("both") << true << true
                               << QByteArray("rem ridge\r\n"
                                             "Object.absolutePosition 60/11.5/-20.25\r\n"
                                             "Object.absolutePosition 500/10/0\r\n"
-                                            "CombatArea.addAreaPoint 60/-20.25\r\n"
+                                            "CombatArea.addAreaPoint 50/0\r\n"
                                             "CombatArea.addAreaPoint 500/0\r\n"
                                             "ObjectTemplate.position 60/6.5/-20.25\r\n")
                               << "50/5/0";

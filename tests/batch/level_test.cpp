@@ -32,8 +32,8 @@ struct PlanCase {
 };
 const PlanCase plan_cases[] = {
     {"offsets", false, false},
+    // Its sound's template moves with it, as the whole map's sounds do.
     {"the farm", true, false},
-    {"the farm and its sounds", true, true},
     {"the whole map", false, true},
 };
 
@@ -90,7 +90,7 @@ std::map<std::string, ShiftCounts> verbose_counts(const std::string& err)
     static const std::regex line(
         R"(kelvadrin-shift: (.+?): (\d+) position lines? shifted)"
         R"((?:, (\d+) left outside the area)?)"
-        R"((?:; (\d+) area points? and (\d+) sound positions? shifted)?)"
+        R"((?:; (?:(\d+) area points? and )?(\d+) sound positions? shifted)?)"
         R"((?:; (\d+) variable declarations? shifted(?:, (\d+) left outside the area)?)?)"
         "\r?");
     std::map<std::string, ShiftCounts> counts;
@@ -278,10 +278,10 @@ TEST_F(LevelFolder, AFailureInOneScriptKeepsEveryFile)
         put_file(
             copy / bad, fixture(bad) + "Object.create Tower\r\nObject.absolutePosition 1,5x/40/-100\r\n");
     Level level = Level::open(level_path);
-    const std::optional<LevelFailure> failure = level.start(plan_of(plan_cases[2]));
+    const std::optional<LevelFailure> failure = level.start(plan_of(plan_cases[1]));
     ASSERT_TRUE(failure);
     EXPECT_EQ(level.script(failure->script).name, bad);
-    const Tool tool = run_tool(tool_arguments(plan_cases[2]), fixture_names());
+    const Tool tool = run_tool(tool_arguments(plan_cases[1]), fixture_names());
     EXPECT_EQ(tool.status, cli::exit_failed);
     EXPECT_NE(tool.err.find("kelvadrin-shift: " + bad + ":" + std::to_string(failure->failure.line + 1) + ": "
                   + failure->failure.message),
@@ -320,7 +320,7 @@ TEST_F(LevelFolder, ASaveThatFails)
         SCOPED_TRACE(row.name);
         fresh_copies();
         Level level = Level::open(level_path);
-        ASSERT_FALSE(level.start(plan_of(plan_cases[2])));
+        ASSERT_FALSE(level.start(plan_of(plan_cases[1])));
         int calls = 0;
         const LevelSaved saved
             = level.save([&](SaveStep step, std::size_t) { return step != row.step || ++calls != row.nth; });
@@ -341,7 +341,7 @@ TEST_F(LevelFolder, UndoPutsEveryScriptBackAsItWasOpened)
     ASSERT_FALSE(level.start(plan_of(plan_cases[1])));
     ASSERT_EQ(level.save().batch.failure, FileFailure::none);
     // A second move, from where the first left the scripts, touches more.
-    ASSERT_FALSE(level.start(plan_of(plan_cases[3])));
+    ASSERT_FALSE(level.start(plan_of(plan_cases[2])));
     ASSERT_EQ(level.save().batch.failure, FileFailure::none);
     EXPECT_EQ(level.undoable().size(), 6U);
     const LevelSaved undone = level.undo();
@@ -363,7 +363,7 @@ TEST_F(LevelFolder, AScriptChangedByAnotherProgram)
     const std::string theirs = "rem their change\r\n";
     {
         Level level = Level::open(level_path);
-        ASSERT_FALSE(level.start(plan_of(plan_cases[2])));
+        ASSERT_FALSE(level.start(plan_of(plan_cases[1])));
         put_file(level_path / "Sounds.con", theirs);
         const LevelSaved saved = level.save();
         EXPECT_EQ(saved.batch.failure, FileFailure::changed);
@@ -375,7 +375,7 @@ TEST_F(LevelFolder, AScriptChangedByAnotherProgram)
         expect_as_the_fixture("after the refused save");
     }
     Level level = Level::open(level_path);
-    ASSERT_FALSE(level.start(plan_of(plan_cases[2])));
+    ASSERT_FALSE(level.start(plan_of(plan_cases[1])));
     ASSERT_EQ(level.save().batch.failure, FileFailure::none);
     std::map<std::string, std::string> saved;
     for (const std::string& name : fixture_names())

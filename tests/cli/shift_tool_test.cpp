@@ -95,12 +95,13 @@ TEST_P(UsageErrors, AreReportedWithTheUsage)
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err,
         lines({"kelvadrin-shift: " + GetParam().message,
-            "usage: kelvadrin-shift --by DX/DY/DZ [--within X1/Z1/X2/Z2] [--whole-map] [--keep-line-breaks] "
-            "[--output FILE | --in-place] [FILE...]"}));
+            "usage: kelvadrin-shift [--by DX/DY/DZ] [--turn DEGREES [--about X/Z]] "
+            "[--within X1/Z1/X2/Z2 | --whole-map] [--keep-line-breaks] [--output FILE | --in-place] "
+            "[FILE...]"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(ShiftTool, UsageErrors,
-    ::testing::Values(UsageCase{"no_by", {"missing.con"}, "missing --by DX/DY/DZ"},
+    ::testing::Values(UsageCase{"no_by", {"missing.con"}, "missing --by DX/DY/DZ or --turn DEGREES"},
         UsageCase{"by_without_a_value", {"--by"}, "--by needs a value"},
         UsageCase{"two_offsets", {"--by", "1/2", "missing.con"},
             "--by needs three offsets joined by '/', like 10/0.5/-24.12, not '1/2'"},
@@ -486,9 +487,26 @@ INSTANTIATE_TEST_SUITE_P(MapOptions, UsageErrors,
         UsageCase{"within_twice",
             {"--by", offsets, "--within", "0/0/1/1", "--within", "0/0/2/2", "missing.con"},
             "--within may be given only once"},
-        UsageCase{"within_without_by", {"--within", "0/0/1/1"}, "missing --by DX/DY/DZ"},
+        UsageCase{"within_without_by", {"--within", "0/0/1/1"}, "missing --by DX/DY/DZ or --turn DEGREES"},
         UsageCase{"whole_map_with_a_value", {"--by", offsets, "--whole-map=yes", "missing.con"},
-            "--whole-map takes no value"}),
+            "--whole-map takes no value"},
+        UsageCase{"whole_map_within", {"--by", offsets, "--whole-map", "--within=0/0/55/55", "missing.con"},
+            "--whole-map moves the whole map, its playable area with it, and --within only what stands in "
+            "the area: give one of them"},
+        UsageCase{"turn_without_a_pivot", {"--turn", "90", "missing.con"},
+            "--turn needs --about X/Z, the point to turn about, or --within, whose centre it then is"},
+        UsageCase{"about_without_turn", {"--by", offsets, "--about", "0/0", "missing.con"},
+            "--about needs --turn DEGREES"},
+        UsageCase{"turn_not_a_number", {"--turn", "9O", "--about", "0/0"},
+            "--turn: '9O' is not a valid floating point value"},
+        UsageCase{"turn_comma_as_decimal_point", {"--turn=22,5", "--about", "0/0"},
+            "--turn: '22,5' is not a valid floating point value"},
+        UsageCase{"turn_twice", {"--turn", "90", "--turn", "45", "--about", "0/0"},
+            "--turn may be given only once"},
+        UsageCase{"about_one_number", {"--turn", "90", "--about", "5"},
+            "--about needs two numbers X/Z joined by '/', like 512/-210.5, not '5'"},
+        UsageCase{"about_not_a_number", {"--turn", "90", "--about", "5/z"},
+            "--about: 'z' is not a valid floating point value"}),
     test::CaseName());
 
 struct MapCase {
@@ -526,16 +544,16 @@ INSTANTIATE_TEST_SUITE_P(ShiftTool, MapMoves,
                           "2 position lines shifted"},
         MapCase{"within", {"--within", "100/100/0/0"},
             "Object.absolutePosition 11/2/13\r\nObject.absolutePosition 200/0/10\r\n"
+            "CombatArea.addAreaPoint 50/50\r\nObjectTemplate.position 61/7/63\r\n",
+            "1 position line shifted, 1 left outside the area; 1 sound position shifted"},
+        MapCase{"within_without_a_sound", {"--within", "0/0/55/55"},
+            "Object.absolutePosition 11/2/13\r\nObject.absolutePosition 200/0/10\r\n"
             "CombatArea.addAreaPoint 50/50\r\nObjectTemplate.position 60/5/60\r\n",
             "1 position line shifted, 1 left outside the area"},
         MapCase{"whole_map", {"--whole-map"},
             "Object.absolutePosition 11/2/13\r\nObject.absolutePosition 201/2/13\r\n"
             "CombatArea.addAreaPoint 51/53\r\nObjectTemplate.position 61/7/63\r\n",
-            "2 position lines shifted; 1 area point and 1 sound position shifted"},
-        MapCase{"whole_map_within", {"--whole-map", "--within=0/0/55/55"},
-            "Object.absolutePosition 11/2/13\r\nObject.absolutePosition 200/0/10\r\n"
-            "CombatArea.addAreaPoint 51/53\r\nObjectTemplate.position 60/5/60\r\n",
-            "1 position line shifted, 1 left outside the area; 1 area point and 0 sound positions shifted"}),
+            "2 position lines shifted; 1 area point and 1 sound position shifted"}),
     test::CaseName());
 
 const std::string spawns = "var v_spawn = 846.3891/153.3537/817.943\r\n"
@@ -568,10 +586,14 @@ TEST_F(ShiftTool, VerboseTellsOfPositionsInVariables)
         {{},
             lines({"kelvadrin-shift: spawns.con: 0 position lines shifted; 1 variable declaration shifted",
                 copied, undeclared, turned})},
+        // A sound within an area moves: its variable, that an area point uses too, is left.
         {{"--within", "0/0/100/100"},
             lines({"kelvadrin-shift: spawns.con: 0 position lines shifted, 0 left outside the area; "
                    "0 variable declarations shifted, 1 left outside the area",
-                copied, undeclared, turned})},
+                copied, undeclared,
+                "kelvadrin-shift: spawns.con:6: c_edge is used both as a position and by line 7, which does "
+                "not move; left as it is",
+                turned})},
         {{"--whole-map"},
             lines(
                 {"kelvadrin-shift: spawns.con: 0 position lines shifted; 0 area points and 0 sound positions "
@@ -603,12 +625,72 @@ TEST(MapOptions, AreReadIntoTheOptions)
     EXPECT_EQ(plain.usage_error, "");
     EXPECT_FALSE(plain.options.corners);
     EXPECT_FALSE(plain.options.whole_map);
-    const ParsedOptions map
-        = parse_options({"--whole-map", "--within=-100/-50/400/250.5", "--by", offsets, "a.con"});
-    EXPECT_EQ(map.usage_error, "");
-    EXPECT_EQ(map.options.corners, (CornerTexts{"-100", "-50", "400", "250.5"}));
-    EXPECT_TRUE(map.options.whole_map);
-    EXPECT_EQ(map.options.offsets, (OffsetTexts{"10", "0.5", "-24.12"}));
+    const ParsedOptions area = parse_options({"--within=-100/-50/400/250.5", "--by", offsets, "a.con"});
+    EXPECT_EQ(area.usage_error, "");
+    EXPECT_EQ(area.options.corners, (CornerTexts{"-100", "-50", "400", "250.5"}));
+    EXPECT_EQ(area.options.offsets, (OffsetTexts{"10", "0.5", "-24.12"}));
+    EXPECT_FALSE(area.options.turn);
+    const ParsedOptions turn = parse_options({"--turn=-12.5", "--about", "512/-210.5", "a.con"});
+    EXPECT_EQ(turn.usage_error, "");
+    EXPECT_FALSE(turn.options.offsets);
+    EXPECT_EQ(turn.options.turn, "-12.5");
+    EXPECT_EQ(turn.options.about, (std::array<std::string, 2>{"512", "-210.5"}));
+}
+
+const std::string compound = "Object.create Hut\r\n"
+                             "Object.absolutePosition 10/5.50/0\r\n"
+                             "Object.rotation 0/0/0\r\n"
+                             "Object.create Fence\r\n"
+                             "Object.rotation r\r\n"
+                             "Object.absolutePosition 0/5/10\r\n"
+                             "Object.create Crate\r\n"
+                             "Object.absolutePosition -10/5/0\r\n"
+                             "Object.create Tree\r\n"
+                             "Object.absolutePosition 500/0/500\r\n"
+                             "Object.rotation 45/0/0\r\n"
+                             "ObjectTemplate.position 0/2/-10\r\n";
+
+// A turn with and without offsets and an area, and what -v counts and names.
+TEST_F(ShiftTool, Turns)
+{
+    put_file(folder_ / "compound.con", compound);
+    struct Case {
+        Arguments options;
+        std::string output;
+        std::vector<std::string> report;
+    };
+    const std::string no_rotation = "kelvadrin-shift: compound.con:7: Crate has no Object.rotation line: its "
+                                    "position turned, and no heading was added";
+    const std::string undeclared
+        = "kelvadrin-shift: compound.con:5: r is not declared in this script; the heading is left as it is";
+    const Case cases[] = {
+        {{"--turn", "90", "--about", "0/0"},
+            "Object.create Hut\r\nObject.absolutePosition 0/5.50/-10\r\nObject.rotation 90/0/0\r\n"
+            "Object.create Fence\r\nObject.rotation r\r\nObject.absolutePosition 10/5/0\r\n"
+            "Object.create Crate\r\nObject.absolutePosition 0/5/10\r\n"
+            "Object.create Tree\r\nObject.absolutePosition 500/0/-500\r\nObject.rotation 135/0/0\r\n"
+            "ObjectTemplate.position 0/2/-10\r\n",
+            {"kelvadrin-shift: compound.con: 4 position lines turned; 4 objects and 2 headings turned",
+                undeclared, no_rotation}},
+        {{"--turn", "-90", "--by", "1/1/1", "--within", "-20/-20/20/20"},
+            "Object.create Hut\r\nObject.absolutePosition 1/6.5/11\r\nObject.rotation -90/0/0\r\n"
+            "Object.create Fence\r\nObject.rotation r\r\nObject.absolutePosition -9/6/1\r\n"
+            "Object.create Crate\r\nObject.absolutePosition 1/6/-9\r\n"
+            "Object.create Tree\r\nObject.absolutePosition 500/0/500\r\nObject.rotation 45/0/0\r\n"
+            "ObjectTemplate.position 11/3/1\r\n",
+            {"kelvadrin-shift: compound.con: 3 position lines turned and shifted, 1 left outside the area; "
+             "3 objects and 1 heading turned; 1 sound position turned and shifted",
+                undeclared, no_rotation}},
+    };
+    for (const Case& c : cases) {
+        Arguments arguments{"-v"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back("compound.con");
+        const Outcome outcome = run_tool(arguments);
+        EXPECT_EQ(outcome.status, exit_done);
+        EXPECT_EQ(outcome.out, c.output);
+        EXPECT_EQ(outcome.err, lines(c.report));
+    }
 }
 
 } // namespace

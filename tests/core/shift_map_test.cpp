@@ -71,10 +71,9 @@ const MapLineCase map_line_cases[] = {
         "\t combatarea.ADDAREAPOINT\t11.5/-22.12", "1,5/2", ""},
     {"area point needs no height offset", "CombatArea.addAreaPoint 1/2", {"1", "Edit2", "1"}, anywhere, true,
         "CombatArea.addAreaPoint 2/3", "1/2", ""},
-    {"area point inside", "CombatArea.addAreaPoint 100/0", typed, square, true,
-        "CombatArea.addAreaPoint 110/-24.12", "100/0", ""},
-    {"area point outside", "CombatArea.addAreaPoint 101/0", typed, square, true,
-        "CombatArea.addAreaPoint 101/0", "101/0", ""},
+    // Moving the points within an area would dent the outline.
+    {"area point stays with an area", "CombatArea.addAreaPoint 100/0", typed, square, true,
+        "CombatArea.addAreaPoint 100/0", "CombatArea.addAreaPoint 100/0", ""},
     {"area point variable stays", "CombatArea.addAreaPoint v_corner", typed, anywhere, true,
         "CombatArea.addAreaPoint v_corner", "CombatArea.addAreaPoint v_corner", ""},
     {"area point with a height", "CombatArea.addAreaPoint 1/2/3", typed, anywhere, true,
@@ -91,9 +90,9 @@ const MapLineCase map_line_cases[] = {
         "ObjectTemplate.position 1/2/3", "ObjectTemplate.position 1/2/3", ""},
     {"sound moves", "  objecttemplate.POSITION 1/2/3", typed, anywhere, true,
         "  objecttemplate.POSITION 11/2.5/-21.12", "1/2/3", ""},
-    {"sound inside", "ObjectTemplate.position 0/500/100", typed, square, true,
+    {"sound inside", "ObjectTemplate.position 0/500/100", typed, square, false,
         "ObjectTemplate.position 10/500.5/75.88", "0/500/100", ""},
-    {"sound outside", "ObjectTemplate.position 0/500/-1", typed, square, true,
+    {"sound outside", "ObjectTemplate.position 0/500/-1", typed, square, false,
         "ObjectTemplate.position 0/500/-1", "0/500/-1", ""},
     {"sound variable stays", "ObjectTemplate.position _pos", typed, anywhere, true,
         "ObjectTemplate.position _pos", "ObjectTemplate.position _pos", ""},
@@ -105,8 +104,8 @@ const MapLineCase map_line_cases[] = {
         "Object.absolutePosition 500/2.5x/500", "500/2,5x/500", "'2,5x' is not a valid floating point value"},
     {"too large outside the area", "Object.absolutePosition 500/1E400/500", typed, square, false,
         "Object.absolutePosition 500/1E400/500", "500/1E400/500", "Floating point overflow"},
-    {"bad area point outside the area", "CombatArea.addAreaPoint 500/x", typed, square, true,
-        "CombatArea.addAreaPoint 500/x", "500/x", "'x' is not a valid floating point value"},
+    {"bad sound outside the area", "ObjectTemplate.position 500/1/x", typed, square, false,
+        "ObjectTemplate.position 500/1/x", "500/1/x", "'x' is not a valid floating point value"},
     {"bad bound", "Object.absolutePosition 50/1/50", typed, CornerTexts{"0", "0", "1OO", "100"}, false,
         "Object.absolutePosition 50/1/50", "50/1/50", "'1OO' is not a valid floating point value"},
     {"first bad bound is named", "Object.absolutePosition 50/1/50", typed, CornerTexts{"0", "a", "b", "100"},
@@ -155,8 +154,8 @@ TEST(ShiftMap, CountsEachKind)
     const Case cases[] = {
         {anywhere, false, 3, 0, 0, 0},
         {anywhere, true, 3, 2, 3, 0},
-        {square, false, 1, 0, 0, 2},
-        {square, true, 1, 1, 2, 2},
+        {square, false, 1, 0, 2, 2},
+        {square, true, 1, 0, 2, 2},
     };
     for (const Case& c : cases) {
         const ShiftResult r = shift_positions(source, ShiftPlan(zero, c.area, c.whole_map, ','));
@@ -196,12 +195,12 @@ TEST(ShiftMap, LeavesTheRestAsItWas)
         "rem base\r\n"
         "Object.absolutePosition 11.5/2/6\r\n"
         "Object.absolutePosition 0110.50/1/5\r\n"
-        "CombatArea.addAreaPoint 11.5/6\r\n"
+        "CombatArea.addAreaPoint 0010.50/5\r\n"
         "CombatArea.min 0/0\r\n"
         "ObjectTemplate.position 0010.50/1/x\r\n"
         "Object.absolutePosition 0010.50/1/5\r\n");
     EXPECT_EQ(r.counts.shifted_lines, 1U);
-    EXPECT_EQ(r.counts.shifted_area_points, 1U);
+    EXPECT_EQ(r.counts.shifted_area_points, 0U);
     EXPECT_EQ(r.counts.position_lines_outside, 1U);
 }
 

@@ -48,7 +48,6 @@ public: // the rows of a table set the form up
     void set_farm()
     {
         view_.area = true;
-        view_.whole_map = true;
         view_.field(Field::corner_x1) = "300";
         view_.field(Field::corner_z1) = "-260";
         view_.field(Field::corner_x2) = "420";
@@ -174,15 +173,15 @@ TEST_F(LevelForm, StartMovesEveryScriptThatTakesPart)
     level_.start();
     EXPECT_TRUE(view_.errors.empty());
     EXPECT_TRUE(list_.script_errors.empty());
-    const ShiftPlan plan(OffsetTexts{"100", "0", "50"}, CornerTexts{"300", "-260", "420", "-140"}, true, ',');
+    const ShiftPlan plan(OffsetTexts{"100", "0", "50"}, CornerTexts{"300", "-260", "420", "-140"}, false, ',');
     EXPECT_EQ(view_.lower, shift_positions(view_.upper, plan).text);
     EXPECT_EQ(view_.marked(Box::lower, text::Mark::changed), (std::vector<std::size_t>{6, 8}));
     EXPECT_EQ(list_.rows[sounds].counts,
-        "1 Objekt verschoben, 1 außerhalb des Bereichs; 0 Punkte des Kampfgebiets und 1 Klang verschoben");
+        "1 Objekt verschoben, 1 außerhalb des Bereichs; 1 Klang verschoben");
     EXPECT_EQ(list_.rows[init].counts, "nichts zu verschieben");
     // Each row's numbers are those kelvadrin-shift -v gives for its script.
     std::vector<std::string> arguments{
-        "--by", "100/0/50", "--within", "300/-260/420/-140", "--whole-map", "-v"};
+        "--by", "100/0/50", "--within", "300/-260/420/-140", "-v"};
     std::ostringstream all_err;
     for (const LevelScript& script : level_.level()->scripts()) {
         std::istringstream in;
@@ -297,8 +296,7 @@ TEST_F(LevelForm, SaveAsksFirst)
         EXPECT_EQ(list_.undo_enabled, row.written);
         if (row.written) {
             EXPECT_EQ(list_.rows[statics].counts,
-                "gespeichert: 2 Objekte verschoben, 1 außerhalb des Bereichs; "
-                "0 Punkte des Kampfgebiets und 0 Klänge verschoben; 1 Variable "
+                "gespeichert: 2 Objekte verschoben, 1 außerhalb des Bereichs; 1 Variable "
                 "verschoben, 0 außerhalb des Bereichs");
             // The upper box holds the chosen script as its file now does.
             EXPECT_EQ(view_.upper, normalize_line_breaks(in_level(farm16)));

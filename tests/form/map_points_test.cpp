@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,28 @@ TEST(FindMoves, PointsOfAnotherKindOnALineDoNotPair)
     const std::vector<Move> moves = find_moves(
         find_points("Object.absolutePosition 1/0/1"), find_points("ObjectTemplate.position 2/0/2"));
     EXPECT_TRUE(moves.empty());
+}
+
+// An object's heading is the first number of its first rotation line that
+// reads, before its position or after it.
+TEST(MapPoints, ObjectsCarryTheirHeadings)
+{
+    const ScriptPoints points = find_points("Object.create After\r\nObject.absolutePosition 1/0/1\r\n"
+                                            "Object.rotation 12,5/0/0\r\n"
+                                            "Object.create Before\r\nObject.rotation -90/10/0\r\n"
+                                            "Object.absolutePosition 2/0/2\r\n"
+                                            "Object.create None\r\nObject.absolutePosition 3/0/3\r\n"
+                                            "Object.create Named\r\nObject.rotation r\r\n"
+                                            "Object.absolutePosition 4/0/4\r\n"
+                                            "Object.create Twice\r\nObject.rotation x/0/0\r\n"
+                                            "Object.rotation 30/0/0\r\nObject.rotation 40/0/0\r\n"
+                                            "Object.absolutePosition 5/0/5\r\n"
+                                            "Object.create Spawner\r\nObject.rotation 180/0/0\r\n"
+                                            "Object.absolutePosition v\r\nvar v = 6/0/6\r\n");
+    const std::vector<std::optional<double>> headings{12.5, -90, std::nullopt, std::nullopt, 30, 180};
+    ASSERT_EQ(points.objects.size(), headings.size());
+    for (std::size_t i = 0; i < headings.size(); ++i)
+        EXPECT_EQ(points.objects[i].heading, headings[i]) << points.name_of(points.objects[i]);
 }
 
 } // namespace

@@ -72,12 +72,12 @@ TEST_F(Start, AreaAndWholeMap)
         std::wstring title, error;
     };
     const Row rows[] = {
-        {"area", true, L"1100,5", false, inside + lines[1] + lines[2] + lines[3],
-            L"ObjectTemplate.position 1/2/3", L""},
+        {"area", true, L"1100,5", false, inside + lines[1] + lines[2] + lines[3], L"1/2/3", L""},
         {"corners unticked", false, L"1x", false, inside + outside + lines[2] + lines[3],
             L"ObjectTemplate.position 1/2/3", L""},
         {"whole map", false, L"1100,5", true, inside + outside + area_point + sound, L"1/2/3", L""},
-        {"both", true, L"1100,5", true, inside + lines[1] + area_point + lines[3], L"1/2/3", L""},
+        // The combat area's points move only with the whole map, never within an area.
+        {"both", true, L"1100,5", true, inside + lines[1] + lines[2] + lines[3], L"1/2/3", L""},
         {"bad corner", true, L"1x", false, source, L"1083,89/23,45/1524,12",
             L"'1x' is not a valid floating point value."},
     };

@@ -48,6 +48,9 @@ std::string moved_text(const EditedScript& moved, bool area, bool whole_map)
     if (whole_map) {
         text += "; " + counted(counts.shifted_area_points, "Punkt", "Punkte") + " des Kampfgebiets und "
             + counted(counts.shifted_sound_positions, "Klang", "Klänge") + " verschoben";
+    } else if (counts.shifted_sound_positions > 0) {
+        // Within an area, as kelvadrin-shift -v says it.
+        text += "; " + counted(counts.shifted_sound_positions, "Klang", "Klänge") + " verschoben";
     }
     if (!moved.variable_uses.empty()) {
         text += "; " + counted(counts.shifted_declarations, "Variable", "Variablen") + " verschoben";

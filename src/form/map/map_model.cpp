@@ -53,6 +53,7 @@ bool same_places(const std::vector<MapPoint>& a, const std::vector<MapPoint>& b)
 void MapModel::set_decimal_separator(char separator)
 {
     separator_ = separator;
+    update_preview();
 }
 
 void MapModel::set_script(std::string_view text)
@@ -62,6 +63,7 @@ void MapModel::set_script(std::string_view text)
     moved_outline_.clear();
     if (area_)
         inside_ = count_inside(points_.objects, *area_);
+    update_preview();
     refit_if_following();
 }
 
@@ -79,12 +81,69 @@ void MapModel::set_corners(const CornerTexts& texts)
 {
     area_ = Area::read(texts, separator_);
     inside_ = area_ ? count_inside(points_.objects, *area_) : 0;
+    update_preview();
 }
 
 void MapModel::clear_area()
 {
     area_.reset();
     inside_ = 0;
+    update_preview();
+}
+
+void MapModel::set_turn(std::optional<TurnTexts> turn)
+{
+    turn_ = std::move(turn);
+    update_preview();
+}
+
+void MapModel::set_offsets(std::optional<OffsetTexts> offsets)
+{
+    offsets_ = std::move(offsets);
+    update_preview();
+}
+
+// The plan "Start" would make of the form's numbers, the dragged angle in
+// place of the typed one: the pivot and the preview are the core's.
+void MapModel::update_preview()
+{
+    pivot_.reset();
+    typed_angle_.reset();
+    preview_ = {};
+    if (!turn_)
+        return;
+    TurnTexts turn = *turn_;
+    if (drag_angle_)
+        turn.angle = angle_text(*drag_angle_, separator_);
+    const std::optional<Area>& drawn = area();
+    const ShiftPlan plan(offsets_, drawn ? std::optional(drawn->texts()) : std::nullopt, std::move(turn),
+        false, separator_);
+    if (const std::optional<std::array<Extended, 2>> pivot = plan.turn()->pivot())
+        pivot_ = WorldPoint{static_cast<double>((*pivot)[0]), static_cast<double>((*pivot)[1])};
+    typed_angle_ = plan.turn()->degrees();
+    preview_ = map::preview(points_, plan);
+}
+
+std::optional<double> MapModel::angle() const noexcept
+{
+    if (drag_angle_)
+        return drag_angle_;
+    return typed_angle_ ? std::optional(static_cast<double>(*typed_angle_)) : std::nullopt;
+}
+
+std::optional<ScreenPoint> MapModel::handle() const noexcept
+{
+    if (!pivot_)
+        return std::nullopt;
+    return map::heading_tick(*pivot_, angle().value_or(0), viewport_, handle_radius).to;
+}
+
+std::optional<ScreenSegment> MapModel::heading_tick(const Move& move) const noexcept
+{
+    if (!move.to.heading)
+        return std::nullopt;
+    return map::heading_tick({static_cast<double>(move.to.x), static_cast<double>(move.to.z)}, *move.to.heading,
+        viewport_, tick_length);
 }
 
 void MapModel::resize(int width, int height)
@@ -128,7 +187,11 @@ void MapModel::wheel(ScreenPoint at, double notches)
 void MapModel::press(MouseButton button, ScreenPoint at)
 {
     pointer_ = at;
-    if (button == MouseButton::left) {
+    const std::optional<ScreenPoint> grip = handle();
+    if (button == MouseButton::left && grip && std::hypot(at.x - grip->x, at.y - grip->y) <= pick_radius) {
+        drag_angle_ = angle().value_or(0);
+        update_preview();
+    } else if (button == MouseButton::left) {
         drag_start_ = viewport_.to_world(at);
         drag_start_screen_ = at;
         update_drag(at);
@@ -137,9 +200,13 @@ void MapModel::press(MouseButton button, ScreenPoint at)
     }
 }
 
-void MapModel::move_to(ScreenPoint at)
+void MapModel::move_to(ScreenPoint at, bool snap)
 {
     pointer_ = at;
+    if (turning() && pivot_) {
+        drag_angle_ = angle_towards(viewport_.to_screen(*pivot_), at, snap);
+        update_preview();
+    }
     if (pan_from_) {
         following_ = false;
         viewport_.pan(at.x - pan_from_->x, at.y - pan_from_->y);
@@ -154,6 +221,19 @@ void MapModel::update_drag(ScreenPoint at)
     drag_area_ = Area::read(
         corner_texts(bounds_between(*drag_start_, viewport_.to_world(at)), separator_), separator_);
     drag_inside_ = drag_area_ ? count_inside(points_.objects, *drag_area_) : 0;
+    update_preview();
+}
+
+MapModel::DragEnd MapModel::finish_drag(MouseButton button, ScreenPoint at, bool snap)
+{
+    if (button == MouseButton::left && turning()) {
+        move_to(at, snap);
+        turn_->angle = angle_text(*drag_angle_, separator_);
+        drag_angle_.reset();
+        update_preview();
+        return {std::nullopt, turn_->angle};
+    }
+    return {release(button, at), std::nullopt};
 }
 
 std::optional<CornerTexts> MapModel::release(MouseButton button, ScreenPoint at)
@@ -163,6 +243,8 @@ std::optional<CornerTexts> MapModel::release(MouseButton button, ScreenPoint at)
         pan_from_.reset();
         return std::nullopt;
     }
+    if (turning())
+        return finish_drag(button, at).corners;
     if (!dragging())
         return std::nullopt;
     const bool click = std::abs(at.x - drag_start_screen_.x) < click_slack
@@ -170,18 +252,23 @@ std::optional<CornerTexts> MapModel::release(MouseButton button, ScreenPoint at)
     if (!click)
         update_drag(at);
     drag_start_.reset();
-    if (click || !drag_area_)
+    if (click || !drag_area_) {
+        update_preview();
         return std::nullopt;
+    }
     area_ = std::move(drag_area_);
     inside_ = drag_inside_;
+    update_preview();
     return area_->texts();
 }
 
 bool MapModel::cancel_drag()
 {
-    if (!dragging())
+    if (!dragging() && !turning())
         return false;
     drag_start_.reset();
+    drag_angle_.reset();
+    update_preview();
     return true;
 }
 
@@ -189,6 +276,10 @@ void MapModel::lose_mouse()
 {
     drag_start_.reset();
     pan_from_.reset();
+    if (turning()) {
+        drag_angle_.reset();
+        update_preview();
+    }
 }
 
 std::optional<std::size_t> MapModel::object_line_at(ScreenPoint at) const

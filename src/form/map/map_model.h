@@ -6,7 +6,9 @@
 
 #include "map_area.h"
 #include "map_points.h"
+#include "map_turn.h"
 #include "map_viewport.h"
+#include "offsets.h"
 
 #include <cstddef>
 #include <optional>
@@ -24,6 +26,8 @@ public:
     static constexpr double pick_radius = 8; // pixels from an object that still point at it
     static constexpr double wheel_step = 1.25; // the zoom of one notch of the wheel
     static constexpr double click_slack = 3; // pixels a press may move and still be a click
+    static constexpr double handle_radius = 60; // pixels from the pivot to the turn's handle
+    static constexpr double tick_length = 10; // pixels of a heading's tick
 
     // The decimal point of the corner texts, given and taken.
     void set_decimal_separator(char separator);
@@ -38,15 +42,31 @@ public:
     // The corners as typed into the form; no area while any is no number.
     void set_corners(const CornerTexts& texts);
     void clear_area();
+    // The turn as typed into the form (its pivot absent: the area's centre),
+    // nothing when it turns nothing; and the offsets, nothing without any.
+    // With an area they give the preview.
+    void set_turn(std::optional<TurnTexts> turn);
+    void set_offsets(std::optional<OffsetTexts> offsets);
 
     void resize(int width, int height);
     void show_all(); // "Alles zeigen", Home
 
     void wheel(ScreenPoint at, double notches); // notches away from the user zoom in
+    // A left press on the turn's handle drags it about the pivot; elsewhere
+    // it draws an area.
     void press(MouseButton button, ScreenPoint at);
-    void move_to(ScreenPoint at);
-    // The corners of a finished left drag, which is the area from now on;
-    // nothing for a click or another button.
+    // With `snap` (Shift held), the handle turns in steps of 15 degrees.
+    void move_to(ScreenPoint at, bool snap = false);
+    // What a finished left drag gives the form: the corners of the area
+    // drawn, which is the area from now on, or the angle the handle was
+    // dragged to ("37,5"), which is the turn's from now on; neither for a
+    // click or another button.
+    struct DragEnd {
+        std::optional<CornerTexts> corners;
+        std::optional<std::string> angle;
+    };
+    DragEnd finish_drag(MouseButton button, ScreenPoint at, bool snap = false);
+    // The corners of a finished drag of an area, as finish_drag gives them.
     std::optional<CornerTexts> release(MouseButton button, ScreenPoint at);
     // Escape: the drag ends and the area is again the one before it; false
     // when there was no drag.
@@ -68,6 +88,23 @@ public:
     // The area to draw: the drag's while dragging, else the last drawn or typed.
     [[nodiscard]] const std::optional<Area>& area() const noexcept { return dragging() ? drag_area_ : area_; }
     [[nodiscard]] std::size_t inside_count() const noexcept { return dragging() ? drag_inside_ : inside_; }
+    // The turn's pivot: the one typed, else the area's centre; nothing
+    // without a turn or where its numbers do not read.
+    [[nodiscard]] std::optional<WorldPoint> pivot() const noexcept { return pivot_; }
+    // The angle the handle shows: the drag's, else the one typed.
+    [[nodiscard]] std::optional<double> angle() const noexcept;
+    // Where the handle is drawn, handle_radius pixels from the pivot in the
+    // angle's direction.
+    [[nodiscard]] std::optional<ScreenPoint> handle() const noexcept;
+    [[nodiscard]] bool turning() const noexcept { return drag_angle_.has_value(); }
+    // Where "Start" would take the area (the drawn one while drawing) and
+    // what stands within it, for the turn and the offsets as they stand or
+    // the handle is dragged; empty without a turn and an area.
+    [[nodiscard]] const TurnPreview& preview() const noexcept { return preview_; }
+    // A moved object's heading after "Start", as a tick from where it went;
+    // nothing for one without a heading.
+    [[nodiscard]] std::optional<ScreenSegment> heading_tick(const Move& move) const noexcept;
+
     // Everything there is to show; nothing when there is nothing.
     [[nodiscard]] std::optional<Bounds> bounds() const noexcept;
 
@@ -83,6 +120,7 @@ public:
 private:
     void refit_if_following();
     void update_drag(ScreenPoint at);
+    void update_preview();
 
     char separator_ = '.';
     Viewport viewport_;
@@ -98,6 +136,12 @@ private:
     std::size_t drag_inside_ = 0;
     std::optional<ScreenPoint> pan_from_;
     std::optional<ScreenPoint> pointer_;
+    std::optional<TurnTexts> turn_;
+    std::optional<OffsetTexts> offsets_;
+    std::optional<double> drag_angle_; // while the handle is dragged
+    std::optional<WorldPoint> pivot_;
+    std::optional<Extended> typed_angle_;
+    TurnPreview preview_;
 };
 
 } // namespace kelvadrin::map

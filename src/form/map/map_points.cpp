@@ -10,9 +10,9 @@
 namespace kelvadrin::map {
 namespace {
 
-// Everything the map shows, positions held in variables included.
-constexpr LineKinds map_kinds{LineKind::position, LineKind::area_point, LineKind::sound_position,
-    LineKind::declaration, LineKind::object_start};
+// Everything the map shows, positions held in variables and headings included.
+constexpr LineKinds map_kinds{LineKind::position, LineKind::rotation, LineKind::area_point,
+    LineKind::sound_position, LineKind::declaration, LineKind::object_start};
 
 // Where a line with `count` coordinates places its point: nothing where the
 // shift would fail on them.
@@ -25,7 +25,7 @@ std::optional<MapPoint> place(const IndexedLine& line, std::size_t count)
         if (!store_double(line.values[i], unused))
             return std::nullopt;
     }
-    return MapPoint{line.values[0], line.values[count - 1], line.line, no_name};
+    return MapPoint{line.values[0], line.values[count - 1], line.line, no_name, std::nullopt};
 }
 
 class PointReader {
@@ -40,6 +40,7 @@ public:
         const ExtendedPrecision precision;
         for (const IndexedLine& object : index_.objects())
             points_.names.emplace_back(index_.name_of(object));
+        headings_.resize(index_.objects().size());
         note_uses();
         for (const IndexedLine& line : index_.lines())
             add(line);
@@ -57,6 +58,10 @@ private:
                     first_declaration_.try_emplace(index_.names().find(index_.name_of(line)), &line);
                 continue;
             }
+            if (line.kind == LineKind::rotation) {
+                note_heading(line);
+                continue;
+            }
             if (!line.named)
                 continue;
             const std::size_t name = index_.names().find(index_.name_of(line));
@@ -64,6 +69,21 @@ private:
             if (line.kind == LineKind::position)
                 use.only_sounds = false;
         }
+    }
+
+    // An object's first rotation line that reads gives its heading.
+    void note_heading(const IndexedLine& line)
+    {
+        if (line.named || line.object == no_object || headings_[line.object])
+            return;
+        double heading = 0;
+        if (line.read_all(3) && store_double(line.values[0], heading))
+            headings_[line.object] = heading;
+    }
+
+    [[nodiscard]] std::optional<double> heading_of(std::uint32_t object) const noexcept
+    {
+        return object == no_object ? std::nullopt : headings_[object];
     }
 
     void add(const IndexedLine& line)
@@ -77,7 +97,10 @@ private:
                 std::vector<MapPoint>& list
                     = line.kind == LineKind::position ? points_.objects : points_.sounds;
                 list.push_back(*point);
-                list.back().name = line.kind == LineKind::position ? name_of(line.object) : no_name;
+                if (line.kind == LineKind::position) {
+                    list.back().name = name_of(line.object);
+                    list.back().heading = heading_of(line.object);
+                }
             }
             return;
         case LineKind::area_point:
@@ -100,8 +123,8 @@ private:
     void add_declaration(const IndexedLine& line)
     {
         const std::size_t name = index_.names().find(index_.name_of(line));
-        if (name == PositionNames::none || index_.names().coordinates(name) != 3 || line.named
-            || line.argument == std::string_view::npos || index_.names().used_otherwise_at(name))
+        if (name == PositionNames::none || index_.names().coordinates(name) != 3
+            || index_.names().left_reason(name, !line.named && line.argument != std::string_view::npos))
             return;
         const std::optional<MapPoint> point = place(read_declaration(index_, line, 3), 3);
         if (!point)
@@ -109,7 +132,10 @@ private:
         const Use& use = uses_.at(name);
         std::vector<MapPoint>& list = use.only_sounds ? points_.sounds : points_.objects;
         list.push_back(*point);
-        list.back().name = use.only_sounds ? no_name : name_of(use.object);
+        if (!use.only_sounds) {
+            list.back().name = name_of(use.object);
+            list.back().heading = heading_of(use.object);
+        }
     }
 
     // An area point held in a variable: at its first declaration, where that moves.
@@ -138,6 +164,7 @@ private:
     ScriptIndex index_;
     std::unordered_map<std::size_t, Use> uses_;
     std::unordered_map<std::size_t, const IndexedLine*> first_declaration_;
+    std::vector<std::optional<double>> headings_; // by object
     ScriptPoints points_;
 };
 

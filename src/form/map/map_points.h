@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@ struct MapPoint {
     // (for a position held in a variable, its declaration).
     std::size_t line = 0;
     std::size_t name = no_name; // an object's entry in ScriptPoints::names
+    // An object's heading in degrees, clockwise seen from above (turn.h):
+    // the first number of its first rotation line, where that reads.
+    std::optional<double> heading;
 };
 
 struct ScriptPoints {
@@ -48,8 +52,9 @@ struct ScriptPoints {
     }
 };
 
-// The points of a text split at CR LF, each kind in line order. A line is
-// taken when the shift with the whole map would move it, by the rules of the
+// The points of a text split at CR LF, each kind in line order, the objects
+// with their headings. A line is taken when the shift with the whole map
+// would move it, by the rules of the
 // script index: its first word in any letter case after any blanks,
 // coordinates split at "/" and read with "." or ",", a position held in a
 // variable at its declared value. A line whose coordinates are not numbers,
