@@ -62,7 +62,7 @@ void check_shift(const cli::Options& options, const Call& call, int status, cons
     if (options.turn)
         turn = TurnTexts{*options.turn, options.about};
     const ShiftResult expected
-        = shift_positions(text, ShiftPlan(options.offsets, options.area, turn, options.whole_map, '.'));
+        = shift_positions(text, ShiftPlan(options.offsets, options.corners, turn, options.whole_map, '.'));
     check((status == cli::exit_failed) == (not_text || expected.failure.has_value()),
         "fails exactly when the core fails or the input is no text", out);
     if (status == cli::exit_done)
