@@ -242,15 +242,15 @@ INSTANTIATE_TEST_SUITE_P(ShiftTool, AllOrNothing,
     ::testing::Values(FailureCase{"in_place_the_middle_file_fails",
                           {"-i", "--by", offsets, "a.con", "bad.con", "b.con"}, {bad_report}},
         FailureCase{"in_place_two_fail", {"-i", "--by", offsets, "bad.con", "a.con", "missing.con"},
-            {bad_report, "kelvadrin-shift: missing.con: Cannot open file missing.con"}},
+            {bad_report, "kelvadrin-shift: Cannot open file missing.con"}},
         FailureCase{"to_a_file", {"--by", offsets, "-o", "a.con", "bad.con"}, {bad_report}},
         FailureCase{"to_standard_output", {"--by", offsets, "bad.con"}, {bad_report}},
         FailureCase{"an_offset_too_large_for_a_double", {"-i", "--by", "1E400/0/0", "b.con", "a.con"},
             {"kelvadrin-shift: b.con:1: Floating point overflow",
                 "kelvadrin-shift: a.con:2: Floating point overflow"}},
-        FailureCase{"a_folder", {"--by", offsets, "."}, {"kelvadrin-shift: .: Cannot open file ."}},
+        FailureCase{"a_folder", {"--by", offsets, "."}, {"kelvadrin-shift: Cannot open file ."}},
         FailureCase{"a_file_in_a_missing_folder", {"--by", offsets, "-o", "nowhere/out.con", "a.con"},
-            {"kelvadrin-shift: nowhere/out.con: Cannot create file nowhere/out.con"}}),
+            {"kelvadrin-shift: Cannot create file nowhere/out.con"}}),
     test::CaseName());
 
 TEST_F(ShiftTool, FailingLineOfStandardInput)
@@ -390,7 +390,7 @@ TEST_F(ShiftTool, InputWithANulIsRefused)
     EXPECT_EQ(in_place.status, exit_failed);
     EXPECT_EQ(in_place.err,
         lines(
-            {"kelvadrin-shift: utf16.con: Cannot open file utf16.con: line 1 holds a NUL byte, which no text "
+            {"kelvadrin-shift: Cannot open file utf16.con: line 1 holds a NUL byte, which no text "
              "script holds"}));
     EXPECT_EQ(file_contents(folder_ / "a.con"), script);
     EXPECT_EQ(file_contents(folder_ / "utf16.con"), utf16);
@@ -399,7 +399,7 @@ TEST_F(ShiftTool, InputWithANulIsRefused)
     EXPECT_EQ(piped.out, "");
     EXPECT_EQ(piped.err,
         lines(
-            {"kelvadrin-shift: -: Cannot open file -: line 2 holds a NUL byte, which no text script holds"}));
+            {"kelvadrin-shift: Cannot open file -: line 2 holds a NUL byte, which no text script holds"}));
 }
 
 // Replaced twice from the same old text, it would be shifted once and look done.
