@@ -59,7 +59,8 @@ std::string kept_message(std::string_view name, std::string_view kept)
 namespace {
 
 // Why, in a sentence that follows the failure's own text, and what was kept.
-std::string refusal_reason(FileReason reason, std::string_view name, bool named)
+// `named`: that text names the file; `over`: the save was to replace a file.
+std::string refusal_reason(FileReason reason, std::string_view name, bool named, bool over)
 {
     std::string why;
     switch (reason) {
@@ -72,12 +73,13 @@ std::string refusal_reason(FileReason reason, std::string_view name, bool named)
         why = "The file is read-only";
         break;
     case FileReason::folder_not_writable:
-        why = "Its folder does not let you add a file, and the new text is written there before it takes "
-              "the file's place";
+        why = over ? "Its folder does not let you add files, and the new text is written beside the old "
+                     "one before it takes its place"
+                   : "Its folder does not let you add files";
         break;
     case FileReason::folder_append_only:
-        why = "Its folder lets files be added but none be removed, so the new text cannot take the "
-              "file's place";
+        why = "Its folder lets files be added but none be removed, so the new text cannot take the old "
+              "one's place";
         break;
     case FileReason::disk_full:
         why = named ? "The disk is full" : "The disk that holds " + std::string(name) + " is full";
@@ -93,12 +95,12 @@ std::string file_failure_message(
 {
     switch (failure) {
     case FileFailure::cannot_create:
-        return cannot_create_message(name) + refusal_reason(reason, name, true);
+        return cannot_create_message(name) + refusal_reason(reason, name, true, false);
     case FileFailure::stream_write:
-        return std::string(stream_write_message) + refusal_reason(reason, name, false);
+        return std::string(stream_write_message) + refusal_reason(reason, name, false, false);
     case FileFailure::folder_refused:
         if (reason != FileReason::unknown)
-            return std::string(name) + " cannot be saved" + refusal_reason(reason, name, true);
+            return std::string(name) + " cannot be saved" + refusal_reason(reason, name, true, true);
         break;
     default:
         break;

@@ -211,9 +211,11 @@ FileFailure PendingSave::make_temporary(bool existing)
     }
     if (file_.is_open())
         return FileFailure::none;
+    // A new script that cannot be made is one the folder refuses; an old
+    // one could have been written in place, so its refusal says why not.
     if (creation == os::Creation::denied) {
         reason_ = FileReason::folder_not_writable;
-        return FileFailure::folder_refused;
+        return existing ? FileFailure::folder_refused : FileFailure::cannot_create;
     }
     reason_ = reason_now(FileReason::folder_not_writable);
     return FileFailure::cannot_create;
