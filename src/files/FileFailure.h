@@ -36,10 +36,10 @@ enum class FileReason {
 // from 1). Empty for FileFailure::none. `kept` names a second file, which
 // save_failure_message (ScriptSaving.h) gives. With a reason, a refused
 // save's message says it after the failure's own text, and what was kept:
-// "Cannot create file NAME. Its file system is read-only; nothing was
+// "Cannot create file NAME. Its drive or file system is read-only; nothing was
 // written". Each names the file once.
-[[nodiscard]] std::string file_failure_message(
-    FileFailure failure, std::string_view name, std::size_t line = 0, FileReason reason = FileReason::unknown);
+[[nodiscard]] std::string file_failure_message(FileFailure failure, std::string_view name,
+    std::size_t line = 0, FileReason reason = FileReason::unknown);
 
 // The texts of the failures, with the name as the caller shows it. They are
 // the system's own wording and stay exactly as they are.

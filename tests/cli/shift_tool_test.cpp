@@ -389,17 +389,15 @@ TEST_F(ShiftTool, InputWithANulIsRefused)
     const Outcome in_place = run_tool({"-i", "--by", offsets, "a.con", "utf16.con"});
     EXPECT_EQ(in_place.status, exit_failed);
     EXPECT_EQ(in_place.err,
-        lines(
-            {"kelvadrin-shift: Cannot open file utf16.con: line 1 holds a NUL byte, which no text "
-             "script holds"}));
+        lines({"kelvadrin-shift: Cannot open file utf16.con: line 1 holds a NUL byte, which no text "
+               "script holds"}));
     EXPECT_EQ(file_contents(folder_ / "a.con"), script);
     EXPECT_EQ(file_contents(folder_ / "utf16.con"), utf16);
     const Outcome piped = run_tool({"--by", offsets}, std::string("A\nB\0", 4));
     EXPECT_EQ(piped.status, exit_failed);
     EXPECT_EQ(piped.out, "");
     EXPECT_EQ(piped.err,
-        lines(
-            {"kelvadrin-shift: Cannot open file -: line 2 holds a NUL byte, which no text script holds"}));
+        lines({"kelvadrin-shift: Cannot open file -: line 2 holds a NUL byte, which no text script holds"}));
 }
 
 // Replaced twice from the same old text, it would be shifted once and look done.
@@ -431,6 +429,54 @@ TEST_F(ShiftTool, InPlaceBatchIsAllOrNothing)
     EXPECT_EQ(file_contents(folder_ / "a.con"), script);
     EXPECT_EQ(file_contents(folder_ / "b.con"), "Object.absolutePosition 1/2/3");
     EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"a.con", "b.con", "bad.con"}));
+}
+
+// What an ordinary user's refused save tells: why and that nothing was
+// written, the file named once.
+TEST_F(ShiftTool, RefusalsSayWhyAndNameTheFileOnce)
+{
+    struct Row {
+        const char* name;
+        fs::perms folder, file;
+        std::string report;
+    };
+    const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms no_write
+        = read_only | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    const Row rows[] = {
+        {"a read-only file", fs::perms::all, read_only,
+            "kelvadrin-shift: Cannot create file b.con. The file is read-only; nothing was written"},
+        {"a folder without write permission", no_write, fs::perms::all,
+            "kelvadrin-shift: b.con cannot be saved. Its folder does not let you add files, and the new text "
+            "is "
+            "written beside the old one before it takes its place; nothing was written"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::permissions(folder_ / "b.con", row.file);
+        fs::permissions(folder_.path(), row.folder);
+        int report[2];
+        ASSERT_EQ(::pipe(report), 0);
+        const int status = test::as_ordinary_user([&] {
+            std::istringstream in;
+            std::ostringstream out, err;
+            const int ran = run({"-i", "--by", offsets, "b.con"}, in, out, err);
+            const std::string text = err.str();
+            return ::write(report[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? ran
+                                                                                                     : 99;
+        });
+        ::close(report[1]);
+        std::string err;
+        char buffer[512];
+        for (ssize_t got; (got = ::read(report[0], buffer, sizeof buffer)) > 0;)
+            err.append(buffer, static_cast<std::size_t>(got));
+        ::close(report[0]);
+        fs::permissions(folder_.path(), fs::perms::all);
+        fs::permissions(folder_ / "b.con", fs::perms::all);
+        EXPECT_EQ(status, exit_failed);
+        EXPECT_EQ(err, lines({row.report}));
+        EXPECT_EQ(file_contents(folder_ / "b.con"), "Object.absolutePosition 1/2/3");
+    }
 }
 
 TEST_F(ShiftTool, InPlaceKeepsPermissions)
