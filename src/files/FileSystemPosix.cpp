@@ -403,7 +403,6 @@ Cause last_cause() noexcept
         return Cause::read_only_file_system;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
         return Cause::no_space;
     case EACCES:
     case EPERM:
