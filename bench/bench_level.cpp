@@ -101,6 +101,7 @@ public:
     void set_field_text(form::Field, std::string_view) override { }
     void set_title(std::string_view) override { }
     void put_caret_on_line(std::size_t) override { }
+    void select_line(std::size_t) override { }
     void focus_field(form::Field) override { }
     void show_busy(bool) override { }
     void show_error(const form::Message& message) override

@@ -399,6 +399,15 @@ void TForm1::put_caret_on_line(std::size_t line)
         bring_form_forward();
 }
 
+void TForm1::select_line(std::size_t line)
+{
+    put_caret_on_line(line);
+    Memo1->select_line(line);
+    // Anchored at its end, so that the caret stays at the line's start.
+    const text::Range whole = Memo1->model().selection();
+    Memo1->select({whole.end, whole.begin});
+}
+
 void TForm1::focus_field(Field which)
 {
     field(which)->setFocus();
@@ -417,8 +426,8 @@ void TForm1::show_busy(bool busy)
 
 void TForm1::show_error(const form::Message& message)
 {
-    kelvadrin::show_error(
-        message.script_bytes ? from_ansi(message.text) : QString::fromStdString(message.text));
+    kelvadrin::show_error(QString::fromStdString(message.place)
+        + (message.script_bytes ? from_ansi(message.text) : QString::fromStdString(message.text)));
 }
 
 bool TForm1::ask_yes_no(std::string_view question)

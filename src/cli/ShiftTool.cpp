@@ -30,9 +30,19 @@ void report(std::ostream& err, const std::string& name, std::string_view message
     err << program_name << ": " << console_text(name) << ": " << message << line_end;
 }
 
+// A file's failure: its message names the file, but for a bare "Stream
+// write error", which the name goes before as for any other message.
+void report_failure(std::ostream& err, const std::string& name, const std::string& message)
+{
+    if (names_no_file(message))
+        report(err, name, console_text(message));
+    else
+        err << program_name << ": " << console_text(message) << line_end;
+}
+
 void report_file(std::ostream& err, const std::string& name, FileFailure failure, std::size_t line = 0)
 {
-    report(err, name, console_text(file_failure_message(failure, name, line)));
+    report_failure(err, name, file_failure_message(failure, name, line));
 }
 
 // Each position held in a variable, and each heading, left as it was, in line order.
@@ -149,7 +159,7 @@ int write_files(const std::vector<BatchTarget>& targets, const std::vector<Batch
 {
     const BatchSaved saved = save_batch(done, targets);
     if (saved.failure != FileFailure::none) {
-        report(err, targets[saved.failed].name, console_text(saved.message));
+        report_failure(err, targets[saved.failed].name, saved.message);
         if (!saved.half_done.empty())
             err << program_name << ": " << console_text(saved.half_done) << line_end;
         return exit_failed;

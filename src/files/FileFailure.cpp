@@ -56,8 +56,56 @@ std::string kept_message(std::string_view name, std::string_view kept)
     return std::string(name) + " could not be replaced; its new text is kept in " + std::string(kept);
 }
 
-std::string file_failure_message(FileFailure failure, std::string_view name, std::size_t line)
+namespace {
+
+// Why, in a sentence that follows the failure's own text, and what was kept.
+// `named`: that text names the file; `over`: the save was to replace a file.
+std::string refusal_reason(FileReason reason, std::string_view name, bool named, bool over)
 {
+    std::string why;
+    switch (reason) {
+    case FileReason::unknown:
+        return {};
+    case FileReason::read_only_file_system:
+        why = "Its drive or file system is read-only";
+        break;
+    case FileReason::read_only_file:
+        why = "The file is read-only";
+        break;
+    case FileReason::folder_not_writable:
+        why = over ? "Its folder does not let you add files, and the new text is written beside the old "
+                     "one before it takes its place"
+                   : "Its folder does not let you add files";
+        break;
+    case FileReason::folder_append_only:
+        why = "Its folder lets files be added but none be removed, so the new text cannot take the old "
+              "one's place";
+        break;
+    case FileReason::disk_full:
+        why = named ? "The disk is full" : "The disk that holds " + std::string(name) + " is full";
+        break;
+    }
+    return ". " + why + std::string(nothing_written);
+}
+
+} // namespace
+
+std::string file_failure_message(
+    FileFailure failure, std::string_view name, std::size_t line, FileReason reason)
+{
+    switch (failure) {
+    case FileFailure::cannot_create:
+        return cannot_create_message(name) + refusal_reason(reason, name, true, false);
+    case FileFailure::stream_write:
+        return std::string(stream_write_message) + refusal_reason(reason, name, false, false);
+    case FileFailure::folder_refused:
+        if (reason != FileReason::unknown)
+            return std::string(name) + " cannot be saved" + refusal_reason(reason, name, true, true);
+        break;
+    default:
+        break;
+    }
+
     switch (failure) {
     case FileFailure::none:
         break;

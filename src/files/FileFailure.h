@@ -19,13 +19,27 @@ enum class FileFailure {
     kept, // "NAME could not be replaced; its new text is kept in KEPT"
 };
 
+// Why a save was refused, where the system said so: what its message adds
+// to the failure's own text.
+enum class FileReason {
+    unknown,
+    read_only_file_system, // a drive or file system mounted read-only
+    read_only_file, // the file itself may not be written
+    folder_not_writable, // no new file may be made in its folder
+    folder_append_only, // its folder takes new files but lets none be removed
+    disk_full, // no room left for the new text (or a file to hold it)
+};
+
 // The failure's message, with `name` as the caller shows it (in the caller's
 // encoding; the rest of the text is ASCII), for folder_refused its folder
 // taken from it, and for not_text the line that holds the NUL byte (counted
 // from 1). Empty for FileFailure::none. `kept` names a second file, which
-// save_failure_message (ScriptSaving.h) gives.
-[[nodiscard]] std::string file_failure_message(
-    FileFailure failure, std::string_view name, std::size_t line = 0);
+// save_failure_message (ScriptSaving.h) gives. With a reason, a refused
+// save's message says it after the failure's own text, and what was kept:
+// "Cannot create file NAME. Its drive or file system is read-only; nothing was
+// written". Each names the file once.
+[[nodiscard]] std::string file_failure_message(FileFailure failure, std::string_view name,
+    std::size_t line = 0, FileReason reason = FileReason::unknown);
 
 // The texts of the failures, with the name as the caller shows it. They are
 // the system's own wording and stay exactly as they are.
@@ -40,6 +54,12 @@ enum class FileFailure {
 [[nodiscard]] std::string not_text_message(std::string_view name, std::size_t line);
 
 inline constexpr std::string_view stream_write_message = "Stream write error";
+
+// The one failure's text that names no file, for a caller that names it.
+[[nodiscard]] inline bool names_no_file(std::string_view message) noexcept
+{
+    return message == stream_write_message;
+}
 
 // How a save's refusal ends; after files of a batch were replaced, how it
 // ends instead.

@@ -151,6 +151,11 @@ void restore_open_file_limit(const OpenFileLimit& raised) noexcept;
 
 void remove(const std::filesystem::path& name) noexcept;
 
+// What the system said of the last call here that failed on this thread,
+// as far as a refused save tells the user: asked right after that call.
+enum class Cause { other, read_only_file_system, no_space, denied };
+[[nodiscard]] Cause last_cause() noexcept;
+
 // The file of that name is removed should the program be ended from
 // outside (an interrupt, a termination, a hang-up, the console closed),
 // until keep_on_interrupt; any number of them. For a save's temporary files.

@@ -396,6 +396,22 @@ void remove(const std::filesystem::path& name) noexcept
     ::unlink(name.c_str());
 }
 
+Cause last_cause() noexcept
+{
+    switch (errno) {
+    case EROFS:
+        return Cause::read_only_file_system;
+    case ENOSPC:
+    case EDQUOT:
+        return Cause::no_space;
+    case EACCES:
+    case EPERM:
+        return Cause::denied;
+    default:
+        return Cause::other;
+    }
+}
+
 void remove_on_interrupt(const std::filesystem::path& name) noexcept
 {
     handle_ending_signals();

@@ -253,8 +253,10 @@ File open_to_write(const std::filesystem::path& name, bool truncate) noexcept
     // Refused outright, as an administrator (or wine's root) might otherwise
     // write it.
     const DWORD attributes = GetFileAttributesW(name.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
         return {};
+    }
     // TRUNCATE_EXISTING fails on devices, which have nothing to empty.
     File file = open_file(name, GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, OPEN_EXISTING);
     if (truncate && file.is_open() && GetFileType(native(file)) == FILE_TYPE_DISK
@@ -407,6 +409,21 @@ void restore_open_file_limit(const OpenFileLimit&) noexcept { }
 void remove(const std::filesystem::path& name) noexcept
 {
     DeleteFileW(name.c_str());
+}
+
+Cause last_cause() noexcept
+{
+    switch (GetLastError()) {
+    case ERROR_WRITE_PROTECT:
+        return Cause::read_only_file_system;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return Cause::no_space;
+    case ERROR_ACCESS_DENIED:
+        return Cause::denied;
+    default:
+        return Cause::other;
+    }
 }
 
 void remove_on_interrupt(const std::filesystem::path& name) noexcept

@@ -122,6 +122,23 @@ template <class Make> os::Creation name_temporary(const fs::path& target, fs::pa
     return creation;
 }
 
+// Why the call that just failed failed, where the system said; `when_denied`
+// is whose rights refused it, the file's or its folder's.
+FileReason reason_now(FileReason when_denied)
+{
+    switch (os::last_cause()) {
+    case os::Cause::read_only_file_system:
+        return FileReason::read_only_file_system;
+    case os::Cause::no_space:
+        return FileReason::disk_full;
+    case os::Cause::denied:
+        return when_denied;
+    case os::Cause::other:
+        break;
+    }
+    return FileReason::unknown;
+}
+
 } // namespace
 
 FileFailure PendingSave::prepare(bool stay_open)
@@ -146,10 +163,14 @@ FileFailure PendingSave::prepare(bool stay_open)
     }
     // A file the user may not write is refused, never replaced through the
     // folder's rights; one that others hold open is left to them.
-    if (existing && !os::open_to_write(target_, false).is_open())
+    if (existing && !os::open_to_write(target_, false).is_open()) {
+        reason_ = reason_now(FileReason::read_only_file);
         return FileFailure::cannot_create;
-    if (!os::lets_files_be_replaced(folder()))
+    }
+    if (!os::lets_files_be_replaced(folder())) {
+        reason_ = FileReason::folder_append_only;
         return FileFailure::folder_refused;
+    }
     if (const FileFailure changed = check(); changed != FileFailure::none)
         return changed;
     if (const FileFailure made = make_temporary(existing); made != FileFailure::none)
@@ -160,9 +181,10 @@ FileFailure PendingSave::prepare(bool stay_open)
     // a named one too, so that no other program may remove it meanwhile.
     if (stay_open)
         return FileFailure::none;
-    if (temporary_.empty())
-        return name_and_close() ? FileFailure::none : FileFailure::stream_write;
-    return file_.close() ? FileFailure::none : FileFailure::stream_write;
+    if (temporary_.empty() ? name_and_close() : file_.close())
+        return FileFailure::none;
+    reason_ = reason_now(FileReason::unknown);
+    return FileFailure::stream_write;
 }
 
 // Without a name where the system allows it, so that a kill leaves nothing;
@@ -189,7 +211,14 @@ FileFailure PendingSave::make_temporary(bool existing)
     }
     if (file_.is_open())
         return FileFailure::none;
-    return creation == os::Creation::denied ? FileFailure::folder_refused : FileFailure::cannot_create;
+    // A new script that cannot be made is one the folder refuses; an old
+    // one could have been written in place, so its refusal says why not.
+    if (creation == os::Creation::denied) {
+        reason_ = FileReason::folder_not_writable;
+        return existing ? FileFailure::folder_refused : FileFailure::cannot_create;
+    }
+    reason_ = reason_now(FileReason::folder_not_writable);
+    return FileFailure::cannot_create;
 }
 
 // The old file's attributes once the text is written, as writing clears
@@ -200,8 +229,12 @@ FileFailure PendingSave::write_temporary(bool existing)
         return FileFailure::stream_write;
     if (existing && !(passes(hook_, SaveStep::attributes) && os::copy_attributes(file_, target_)))
         return FileFailure::cannot_create;
-    if (!passes(hook_, SaveStep::flush) || !file_.flush_to_disk())
+    if (!passes(hook_, SaveStep::flush))
         return FileFailure::stream_write;
+    if (!file_.flush_to_disk()) {
+        reason_ = reason_now(FileReason::unknown);
+        return FileFailure::stream_write;
+    }
     return FileFailure::none;
 }
 
@@ -211,8 +244,12 @@ bool PendingSave::write_pieces(os::File& file)
         // In pieces, so that tests can fail a write in the middle.
         while (!piece.empty()) {
             const std::string_view part = piece.substr(0, file_piece_size);
-            if (!passes(hook_, SaveStep::write, piece_++) || !file.write(part.data(), part.size()))
+            if (!passes(hook_, SaveStep::write, piece_++))
                 return false;
+            if (!file.write(part.data(), part.size())) {
+                reason_ = reason_now(FileReason::unknown);
+                return false;
+            }
             piece.remove_prefix(part.size());
         }
     }
@@ -277,8 +314,10 @@ FileFailure PendingSave::put_in_place()
 {
     if (way_ == Way::direct) {
         os::File device = os::open_to_write(target_, true);
-        if (!device.is_open())
+        if (!device.is_open()) {
+            reason_ = reason_now(FileReason::read_only_file);
             return FileFailure::cannot_create;
+        }
         const bool written = write_pieces(device);
         return device.close() && written ? FileFailure::none : FileFailure::stream_write;
     }
@@ -294,8 +333,10 @@ FileFailure PendingSave::put_in_place()
     for (const fs::path& left : left_)
         os::remove(left);
     // Windows replaces only closed files.
-    if (temporary_.empty() ? !name_and_close() : !file_.close())
+    if (temporary_.empty() ? !name_and_close() : !file_.close()) {
+        reason_ = reason_now(FileReason::unknown);
         return FileFailure::stream_write;
+    }
     const std::optional<FileIdentity> old_file = os::identity_of(target_);
     const std::optional<FileIdentity> new_file = os::identity_of(temporary_);
     if (!passes(hook_, SaveStep::replace) || !os::replace(temporary_, target_))

@@ -42,6 +42,8 @@ public:
     [[nodiscard]] const std::filesystem::path& target() const noexcept { return target_; }
     // Empty while the temporary file has no name.
     [[nodiscard]] const std::filesystem::path& temporary() const noexcept { return temporary_; }
+    // Why prepare or put_in_place failed, where the system said.
+    [[nodiscard]] FileReason reason() const noexcept { return reason_; }
     // The temporary file left with the new text after a failed replace.
     [[nodiscard]] const std::filesystem::path& kept() const noexcept { return kept_; }
     // A temporary file that an earlier save of this file left, to remove
@@ -70,6 +72,7 @@ private:
     os::File file_; // the temporary file while it is open
     std::filesystem::path temporary_; // the temporary file's name, once it has one
     std::filesystem::path kept_;
+    FileReason reason_ = FileReason::unknown;
     std::vector<std::filesystem::path> left_;
 };
 

@@ -59,7 +59,7 @@ SaveOutcome write_script_files(std::span<const ScriptSave> saves, const SaveHook
         pending.push_back(std::make_unique<PendingSave>(saves[i], hook, piece));
         if (const FileFailure failure = pending.back()->prepare(i < unnamed.room());
             failure != FileFailure::none)
-            return {failure, i, 0, {}};
+            return {failure, i, 0, {}, pending.back()->reason()};
     }
     // Every file checked before the first is replaced, so that a batch is
     // not left half done for a change found on the way.
@@ -70,7 +70,7 @@ SaveOutcome write_script_files(std::span<const ScriptSave> saves, const SaveHook
     find_left_temporaries(pending);
     for (std::size_t i = 0; i < pending.size(); ++i) {
         if (const FileFailure failure = pending[i]->put_in_place(); failure != FileFailure::none)
-            return {failure, i, i, pending[i]->kept()};
+            return {failure, i, i, pending[i]->kept(), pending[i]->reason()};
     }
     // Each folder once: its new names last through a power cut from here on.
     std::vector<fs::path> flushed;
@@ -110,7 +110,7 @@ std::string save_failure_message(const SaveOutcome& outcome, std::string_view na
 {
     if (outcome.failure == FileFailure::kept)
         return kept_message(name, utf8_name(outcome.kept));
-    std::string message = file_failure_message(outcome.failure, name);
+    std::string message = file_failure_message(outcome.failure, name, 0, outcome.reason);
     if (outcome.replaced > 0 && message.ends_with(nothing_written))
         message.replace(message.size() - nothing_written.size(), nothing_written.size(), not_replaced);
     return message;

@@ -57,6 +57,8 @@ struct SaveOutcome {
     // Where the failed file's new text is, when its replace failed and the
     // old file was not found in its place afterwards (failure `kept`).
     std::filesystem::path kept;
+    // Why, where the system said: what the message adds.
+    FileReason reason = FileReason::unknown;
 };
 
 // Replaces each file with its text, all or nothing: every new text is
@@ -96,7 +98,8 @@ struct SaveOutcome {
     const std::filesystem::path& name, const FileIdentity& identity, const std::filesystem::path& target);
 
 // The message for the file a batch failed on, with `name` as for
-// file_failure_message, and for `kept` the kept file's name in UTF-8. Once
+// file_failure_message (with the outcome's reason), and for `kept` the kept
+// file's name in UTF-8. Once
 // files before it have taken their place,
 // "nothing was written" is not true of the batch: it says instead that this
 // file was not replaced.

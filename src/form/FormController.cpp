@@ -121,8 +121,9 @@ void FormController::shift_into_lower_box()
     if (field)
         view_.focus_field(*field);
     else
-        view_.put_caret_on_line(failure.line);
-    view_.show_error({failure.message, true});
+        view_.select_line(failure.line);
+    view_.show_error({failure.message, true,
+        field ? failing_field_place(row_of(*field).caption) : failing_line_place(failure.line)});
 }
 
 // The upper box marks the line the last "Start" failed at; none once one

@@ -34,6 +34,16 @@ std::string listed(const std::vector<std::string>& items)
     return text;
 }
 
+std::string failing_line_place(std::size_t line)
+{
+    return "Zeile " + std::to_string(line + 1) + ": ";
+}
+
+std::string failing_field_place(std::string_view caption)
+{
+    return "Feld " + in_quotes(caption) + ": ";
+}
+
 std::string box_line_place(Box box, std::size_t line)
 {
     return line_place(line, box == Box::upper ? "the upper box" : "the lower box");

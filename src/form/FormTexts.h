@@ -32,6 +32,12 @@ enum class Box { upper, lower };
 // "A", "A und B", "A, B und C".
 [[nodiscard]] std::string listed(const std::vector<std::string>& items);
 
+// What the error box shows before the message of a failed "Start": "Zeile
+// 17: " for a line of the script (`line` counts from zero), "Feld „Wert 1“: "
+// for a field by its caption.
+[[nodiscard]] std::string failing_line_place(std::size_t line);
+[[nodiscard]] std::string failing_field_place(std::string_view caption);
+
 // "Line 3 of the upper box": where in a box, for unmappable_message; `line`
 // counts from zero.
 [[nodiscard]] std::string box_line_place(Box box, std::size_t line);

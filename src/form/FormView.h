@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelvadrin::form {
@@ -26,10 +27,19 @@ struct FileChoice {
 };
 
 // A text for the error box: UTF-8, or the bytes of a script as the boxes
-// hold them (a line's failure quotes the script).
+// hold them (a line's failure quotes the script); the box shows `place`
+// first, where that failure happened, always UTF-8 ("Zeile 17: ").
 struct Message {
+    Message(std::string message, bool in_script_bytes = false, std::string where = {})
+        : text(std::move(message))
+        , script_bytes(in_script_bytes)
+        , place(std::move(where))
+    {
+    }
+
     std::string text;
     bool script_bytes = false;
+    std::string place;
 };
 
 class FormView {
@@ -60,6 +70,8 @@ public:
     // and the focus there, the form's window active (a key pressed in the
     // map window may have led here).
     virtual void put_caret_on_line(std::size_t line) = 0;
+    // The same, and the whole line selected, so that it is seen at once.
+    virtual void select_line(std::size_t line) = 0;
     // The focus on the field, its text selected, the form's window active.
     virtual void focus_field(Field field) = 0;
     virtual void show_busy(bool busy) = 0;

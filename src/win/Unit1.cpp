@@ -477,6 +477,16 @@ void TForm1::put_caret_on_line(std::size_t line)
     SetFocus(Memo1);
 }
 
+void TForm1::select_line(std::size_t line)
+{
+    put_caret_on_line(line);
+    TextView& upper = box(Box::upper);
+    upper.select_line(line);
+    // Anchored at its end, so that the caret stays at the line's start.
+    const text::Range whole = upper.model().selection();
+    upper.select({whole.end, whole.begin});
+}
+
 void TForm1::focus_field(Field which)
 {
     SetFocus(field(which));
@@ -494,7 +504,9 @@ void TForm1::show_busy(bool busy)
 void TForm1::show_error(const form::Message& message)
 {
     modally([&](HWND owner) {
-        win::show_error(owner, message.script_bytes ? from_ansi(message.text) : from_utf8(message.text));
+        win::show_error(owner,
+            from_utf8(message.place)
+                + (message.script_bytes ? from_ansi(message.text) : from_utf8(message.text)));
     });
 }
 

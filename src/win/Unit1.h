@@ -138,6 +138,7 @@ private:
     void set_field_text(Field field, std::string_view bytes) override;
     void set_title(std::string_view bytes) override;
     void put_caret_on_line(std::size_t line) override;
+    void select_line(std::size_t line) override;
     void focus_field(Field field) override;
     void show_busy(bool busy) override;
     void show_error(const kelvadrin::form::Message& message) override;

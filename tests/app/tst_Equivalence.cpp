@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -78,12 +79,15 @@ private:
             QCOMPARE(output.str(), test::file_contents(saved));
             QCOMPARE(errors.str(), std::string());
         } else {
-            // The window still saves the copy when the user insists; the tool writes nothing and names the
-            // line.
+            // The window still saves the copy when the user insists; the tool writes nothing. Both name
+            // a failing line, the window as "Zeile 2: ", the tool as "in.con:2: ".
             QCOMPARE(status, 1);
             QCOMPARE(output.str(), std::string());
-            const QString message = window_errors.constFirst().chopped(1);
-            QVERIFY2(QString::fromStdString(errors.str()).endsWith(": " + message + "\n"),
+            const QString shown = window_errors.constFirst().chopped(1);
+            const QRegularExpressionMatch place = QRegularExpression("^Zeile (\\d+): (.*)$").match(shown);
+            const QString message
+                = place.hasMatch() ? ":" + place.captured(1) + ": " + place.captured(2) : ": " + shown;
+            QVERIFY2(QString::fromStdString(errors.str()).endsWith(message + "\n"),
                 qPrintable(QString::fromStdString(errors.str())));
         }
     }

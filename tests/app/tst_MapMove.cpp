@@ -157,16 +157,15 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message"); // empty: the shift goes through
-        QTest::newRow("not a number") << true << "Edit7"
-                                      << "1x"
-                                      << "'1x' is not a valid floating point value.";
+        QTest::newRow("not a number")
+            << true << "Edit7"
+            << "1x" << QString::fromUtf8("Feld „X von“: '1x' is not a valid floating point value.");
         QTest::newRow("empty") << true << "Edit10"
                                << ""
-                               << "'' is not a valid floating point value.";
+                               << QString::fromUtf8("Feld „Z bis“: '' is not a valid floating point value.");
         QTest::newRow("point where a comma is the separator")
             << true << "Edit9"
-            << "100.5"
-            << "'100.5' is not a valid floating point value.";
+            << "100.5" << QString::fromUtf8("Feld „X bis“: '100.5' is not a valid floating point value.");
         QTest::newRow("character no script holds")
             << true << "Edit8" << QString::fromUtf8("-50Ω")
             << QString::fromUtf8(

@@ -252,7 +252,8 @@ private slots:
         form_->Edit1->setText("1x");
         QVERIFY(QTest::qWaitForWindowActive(map, 60'000));
         QTest::keyClick(map->canvas(), Qt::Key_F5);
-        QCOMPARE(errors_, QStringList{"'1x' is not a valid floating point value."});
+        QCOMPARE(errors_,
+            QStringList{QString::fromUtf8("Feld „Wert 1“: '1x' is not a valid floating point value.")});
         QCOMPARE(focus_name(), QString("Edit1"));
         QTRY_VERIFY_WITH_TIMEOUT(form_->isActiveWindow(), 60'000);
     }
@@ -336,7 +337,8 @@ private slots:
     {
         form_->Memo1->setPlainText("Object.absolutePosition 1/2/3");
         QTest::mouseClick(form_->Button2, Qt::LeftButton);
-        QCOMPARE(errors_, QStringList{"'Edit1' is not a valid floating point value."});
+        QCOMPARE(errors_,
+            QStringList{QString::fromUtf8("Feld „Wert 1“: 'Edit1' is not a valid floating point value.")});
         QCOMPARE(error_caption_, QApplication::applicationName());
         QCOMPARE(focus_name(), QString("Edit1"));
         QCOMPARE(form_->Edit1->selectedText(), QString("Edit1"));
@@ -409,10 +411,13 @@ private slots:
             form_->Memo1->set_caret(form_->Memo1->bytes().size());
         type_offsets("0", "0", "0");
         QTest::mouseClick(form_->Button2, Qt::LeftButton);
-        QCOMPARE(errors_, QStringList{"'2,5x' is not a valid floating point value."});
+        QCOMPARE(errors_,
+            QStringList{QString("Zeile %1: '2,5x' is not a valid floating point value.").arg(failing + 1)});
+        // The whole line selected, so that it is seen at once.
         const text::TextModel& upper = form_->Memo1->model();
-        QCOMPARE(upper.caret(), upper.line_start(static_cast<std::size_t>(failing)));
-        QVERIFY(upper.selection().empty());
+        const auto line = static_cast<std::size_t>(failing);
+        QCOMPARE(upper.selection(), (text::Range{upper.line_start(line), upper.line_start(line + 1)}));
+        QCOMPARE(upper.caret(), upper.line_start(line));
         QVERIFY(form_->Memo1->viewport()->rect().contains(form_->Memo1->caret_rect()));
         QCOMPARE(focus_name(), QString("Memo1"));
         // The line marked; the lines above it, shifted by nothing, are as they were.

@@ -243,15 +243,15 @@ INSTANTIATE_TEST_SUITE_P(ShiftTool, AllOrNothing,
     ::testing::Values(FailureCase{"in_place_the_middle_file_fails",
                           {"-i", "--by", offsets, "a.con", "bad.con", "b.con"}, {bad_report}},
         FailureCase{"in_place_two_fail", {"-i", "--by", offsets, "bad.con", "a.con", "missing.con"},
-            {bad_report, "kelvadrin-shift: missing.con: Cannot open file missing.con"}},
+            {bad_report, "kelvadrin-shift: Cannot open file missing.con"}},
         FailureCase{"to_a_file", {"--by", offsets, "-o", "a.con", "bad.con"}, {bad_report}},
         FailureCase{"to_standard_output", {"--by", offsets, "bad.con"}, {bad_report}},
         FailureCase{"an_offset_too_large_for_a_double", {"-i", "--by", "1E400/0/0", "b.con", "a.con"},
             {"kelvadrin-shift: b.con:1: Floating point overflow",
                 "kelvadrin-shift: a.con:2: Floating point overflow"}},
-        FailureCase{"a_folder", {"--by", offsets, "."}, {"kelvadrin-shift: .: Cannot open file ."}},
+        FailureCase{"a_folder", {"--by", offsets, "."}, {"kelvadrin-shift: Cannot open file ."}},
         FailureCase{"a_file_in_a_missing_folder", {"--by", offsets, "-o", "nowhere/out.con", "a.con"},
-            {"kelvadrin-shift: nowhere/out.con: Cannot create file nowhere/out.con"}}),
+            {"kelvadrin-shift: Cannot create file nowhere/out.con"}}),
     test::CaseName());
 
 TEST_F(ShiftTool, FailingLineOfStandardInput)
@@ -390,17 +390,15 @@ TEST_F(ShiftTool, InputWithANulIsRefused)
     const Outcome in_place = run_tool({"-i", "--by", offsets, "a.con", "utf16.con"});
     EXPECT_EQ(in_place.status, exit_failed);
     EXPECT_EQ(in_place.err,
-        lines(
-            {"kelvadrin-shift: utf16.con: Cannot open file utf16.con: line 1 holds a NUL byte, which no text "
-             "script holds"}));
+        lines({"kelvadrin-shift: Cannot open file utf16.con: line 1 holds a NUL byte, which no text "
+               "script holds"}));
     EXPECT_EQ(file_contents(folder_ / "a.con"), script);
     EXPECT_EQ(file_contents(folder_ / "utf16.con"), utf16);
     const Outcome piped = run_tool({"--by", offsets}, std::string("A\nB\0", 4));
     EXPECT_EQ(piped.status, exit_failed);
     EXPECT_EQ(piped.out, "");
     EXPECT_EQ(piped.err,
-        lines(
-            {"kelvadrin-shift: -: Cannot open file -: line 2 holds a NUL byte, which no text script holds"}));
+        lines({"kelvadrin-shift: Cannot open file -: line 2 holds a NUL byte, which no text script holds"}));
 }
 
 // Replaced twice from the same old text, it would be shifted once and look done.
@@ -432,6 +430,54 @@ TEST_F(ShiftTool, InPlaceBatchIsAllOrNothing)
     EXPECT_EQ(file_contents(folder_ / "a.con"), script);
     EXPECT_EQ(file_contents(folder_ / "b.con"), "Object.absolutePosition 1/2/3");
     EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"a.con", "b.con", "bad.con"}));
+}
+
+// What an ordinary user's refused save tells: why and that nothing was
+// written, the file named once.
+TEST_F(ShiftTool, RefusalsSayWhyAndNameTheFileOnce)
+{
+    struct Row {
+        const char* name;
+        fs::perms folder, file;
+        std::string report;
+    };
+    const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms no_write
+        = read_only | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    const Row rows[] = {
+        {"a read-only file", fs::perms::all, read_only,
+            "kelvadrin-shift: Cannot create file b.con. The file is read-only; nothing was written"},
+        {"a folder without write permission", no_write, fs::perms::all,
+            "kelvadrin-shift: b.con cannot be saved. Its folder does not let you add files, and the new text "
+            "is "
+            "written beside the old one before it takes its place; nothing was written"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::permissions(folder_ / "b.con", row.file);
+        fs::permissions(folder_.path(), row.folder);
+        int report[2];
+        ASSERT_EQ(::pipe(report), 0);
+        const int status = test::as_ordinary_user([&] {
+            std::istringstream in;
+            std::ostringstream out, err;
+            const int ran = run({"-i", "--by", offsets, "b.con"}, in, out, err);
+            const std::string text = err.str();
+            return ::write(report[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? ran
+                                                                                                     : 99;
+        });
+        ::close(report[1]);
+        std::string err;
+        char buffer[512];
+        for (ssize_t got; (got = ::read(report[0], buffer, sizeof buffer)) > 0;)
+            err.append(buffer, static_cast<std::size_t>(got));
+        ::close(report[0]);
+        fs::permissions(folder_.path(), fs::perms::all);
+        fs::permissions(folder_ / "b.con", fs::perms::all);
+        EXPECT_EQ(status, exit_failed);
+        EXPECT_EQ(err, lines({row.report}));
+        EXPECT_EQ(file_contents(folder_ / "b.con"), "Object.absolutePosition 1/2/3");
+    }
 }
 
 TEST_F(ShiftTool, InPlaceKeepsPermissions)

@@ -156,13 +156,16 @@ TEST_F(SaveSafety, AppendOnlyFolderIsRefused)
     put_file(shared / "map.con", "old");
     if (::geteuid() != 0 || std::system(("chattr +a '" + shared.string() + "' 2>/dev/null").c_str()) != 0)
         GTEST_SKIP() << "cannot make a folder append-only here";
-    const FileFailure over = write_script_file(shared / "map.con", "new");
+    const SaveOutcome over = write_script_files(std::vector<ScriptSave>{{shared / "map.con", {"new"}, {}}});
     const FileFailure beside = write_script_file(shared / "new.con", "new");
     std::vector<std::string> entries;
     for (const auto& entry : fs::directory_iterator(shared))
         entries.push_back(entry.path().filename().string());
     (void)std::system(("chattr -a '" + shared.string() + "'").c_str());
-    EXPECT_EQ(over, FileFailure::folder_refused);
+    EXPECT_EQ(over.failure, FileFailure::folder_refused);
+    EXPECT_EQ(save_failure_message(over, "map.con"),
+        "map.con cannot be saved. Its folder lets files be added but none be removed, so the new text cannot "
+        "take the old one's place; nothing was written");
     EXPECT_EQ(beside, FileFailure::folder_refused);
     EXPECT_EQ(file_contents(shared / "map.con"), "old");
     EXPECT_EQ(entries, std::vector<std::string>{"map.con"});

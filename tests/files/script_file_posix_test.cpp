@@ -118,8 +118,9 @@ TEST_F(ScriptFile, FolderWithoutRoomForATemporaryFile)
             {target, {"a longer new text"}, row.as_read ? std::optional(read.identity) : std::nullopt}};
         if (row.with_new_file)
             saves.insert(saves.begin(), {folder_ / "shared/new.con", {"new"}, std::nullopt});
-        EXPECT_EQ(
-            as_ordinary_user([&] { return write_script_files(saves).failure; }), FileFailure::folder_refused);
+        // A new script there cannot be made at all; the old one is refused.
+        EXPECT_EQ(as_ordinary_user([&] { return write_script_files(saves).failure; }),
+            row.with_new_file ? FileFailure::cannot_create : FileFailure::folder_refused);
         EXPECT_EQ(file_contents(target), "old text");
         EXPECT_EQ(read_script_file(target).identity, read.identity);
         EXPECT_EQ(mode_of(target), 0666U);
@@ -225,6 +226,91 @@ TEST_F(SmallDisk, NoInodeKeepsTheOldFile)
     EXPECT_EQ(write_script_file(target, "new"), FileFailure::cannot_create);
     EXPECT_EQ(file_contents(target), "old");
     EXPECT_EQ(entries(), 1U);
+}
+
+// A save refused for each reason the system gives, for real: the message
+// says why and that nothing was written, and names the file once. Rights
+// count for an ordinary user; the rows on a small file system come last, as
+// mounting one needs root.
+TEST_F(ScriptFile, RefusalsSayWhy)
+{
+    struct Row {
+        const char* name;
+        const char* mount_options; // a small file system at "disk" first; none for the folder itself
+        bool read_only_mount;
+        const char* target; // below the row's folder
+        std::string old_text; // none: no file there before
+        mode_t folder_mode, file_mode;
+        std::size_t new_size;
+        std::string message; // NAME for the target
+    };
+    const std::string nothing = "; nothing was written";
+    const Row rows[] = {
+        {"a read-only file", nullptr, false, "map.con", "old", 0777, 0444, 3,
+            "Cannot create file NAME. The file is read-only" + nothing},
+        {"a folder without write permission, over a script", nullptr, false, "map.con", "old", 0555, 0666, 3,
+            "NAME cannot be saved. Its folder does not let you add files, and the new text is written beside "
+            "the old one before it takes its place"
+                + nothing},
+        {"a folder without write permission, a new script", nullptr, false, "new.con", "", 0555, 0666, 3,
+            "Cannot create file NAME. Its folder does not let you add files" + nothing},
+        {"a read-only file system, over a script", "size=1m", true, "disk/map.con", "old", 0777, 0666, 3,
+            "Cannot create file NAME. Its drive or file system is read-only" + nothing},
+        {"a read-only file system, a new script", "size=1m", true, "disk/new.con", "", 0777, 0666, 3,
+            "Cannot create file NAME. Its drive or file system is read-only" + nothing},
+        {"a full disk", "size=64k", false, "disk/map.con", std::string(10000, 'o'), 0777, 0666, 1 << 20,
+            "Stream write error. The disk that holds NAME is full" + nothing},
+        {"no room for a new file", "size=2m,nr_inodes=2", false, "disk/map.con", "old", 0777, 0666, 3,
+            "Cannot create file NAME. The disk is full" + nothing},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path here = folder_ / std::to_string(&row - rows);
+        const fs::path disk = here / "disk";
+        fs::create_directories(disk);
+        const fs::path target = here / row.target;
+        struct Unmount {
+            const fs::path& at;
+            bool mounted = false;
+            ~Unmount()
+            {
+                if (mounted)
+                    ::umount(at.c_str());
+            }
+        } unmount{disk};
+        if (row.mount_options != nullptr) {
+            if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, row.mount_options) != 0)
+                GTEST_SKIP() << "cannot mount a small file system here, for \"" << row.name
+                             << "\" and the rows after it";
+            unmount.mounted = true;
+        }
+        if (!row.old_text.empty())
+            put_file(target, row.old_text);
+        if (!row.old_text.empty() && ::geteuid() == 0) {
+            ASSERT_EQ(::chown(target.c_str(), test::nobody, test::nobody), 0);
+        }
+        open_to_all(folder_, 0777, target, row.file_mode);
+        ::chmod(disk.c_str(), 0777);
+        ::chmod(here.c_str(), row.folder_mode);
+        if (row.read_only_mount) {
+            ASSERT_EQ(::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        }
+        const std::string text(row.new_size, 'n');
+        // The failure and the reason, through the exit status of an ordinary user's save.
+        const int result = test::as_ordinary_user([&] {
+            const SaveOutcome outcome = write_script_files(std::vector<ScriptSave>{{target, {text}, {}}});
+            return static_cast<int>(outcome.failure) * 10 + static_cast<int>(outcome.reason);
+        });
+        ::chmod(here.c_str(), 0755);
+        ASSERT_GE(result, 0);
+        SaveOutcome outcome;
+        outcome.failure = static_cast<FileFailure>(result / 10);
+        outcome.reason = static_cast<FileReason>(result % 10);
+        std::string expected = row.message;
+        expected.replace(expected.find("NAME"), 4, "cp.con");
+        EXPECT_EQ(save_failure_message(outcome, "cp.con"), expected);
+        EXPECT_EQ(row.old_text.empty() ? !fs::exists(target) : file_contents(target) == row.old_text, true);
+    }
 }
 
 TEST_F(ScriptFile, LinkLoopsAndEndlessChainsAreRefused)

@@ -143,7 +143,10 @@ TEST_F(ScriptFile, ReadOnlyTargetIsRefused)
     const fs::path target = folder_ / "locked.con";
     put_file(target, "old");
     ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
-    EXPECT_EQ(write_script_file(target, "new"), FileFailure::cannot_create);
+    const SaveOutcome outcome = write_script_files(std::vector<ScriptSave>{{target, {"new"}, {}}});
+    EXPECT_EQ(outcome.failure, FileFailure::cannot_create);
+    EXPECT_EQ(save_failure_message(outcome, "C:\\maps\\locked.con"),
+        "Cannot create file C:\\maps\\locked.con. The file is read-only; nothing was written");
     EXPECT_EQ(file_contents(target), "old");
     SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(folder_.entries(), std::vector<std::string>{"locked.con"});

@@ -51,6 +51,7 @@ public:
     std::vector<std::string> questions;
     std::vector<std::filesystem::path> save_dialog_folders;
     std::optional<std::size_t> caret_line;
+    std::optional<std::size_t> selected_line; // the caret's, selected whole
     // The lines marked, by box and kind; a box's go with its text.
     std::map<std::pair<Box, text::Mark>, std::vector<std::size_t>> marks;
     std::optional<Field> focused;
@@ -83,6 +84,7 @@ public:
         if (box == Box::upper && upper_box_changed)
             upper_box_changed();
         caret_line.reset();
+        selected_line.reset();
         return true;
     }
     void mark_lines(Box box, text::Mark mark, std::vector<std::size_t> lines) override
@@ -100,14 +102,23 @@ public:
     }
     void set_field_text(Field f, std::string_view bytes) override { field(f) = bytes; }
     void set_title(std::string_view bytes) override { title = bytes; }
-    void put_caret_on_line(std::size_t line) override { caret_line = line; }
+    void put_caret_on_line(std::size_t line) override
+    {
+        caret_line = line;
+        selected_line.reset();
+    }
+    void select_line(std::size_t line) override
+    {
+        caret_line = line;
+        selected_line = line;
+    }
     void focus_field(Field f) override { focused = f; }
     void show_busy(bool on) override { busy = on; }
 
     void show_error(const Message& message) override
     {
         EXPECT_FALSE(busy) << "an error box under the busy cursor";
-        errors.push_back(message.text);
+        errors.push_back(message.place + message.text);
     }
     bool ask_yes_no(std::string_view question) override
     {

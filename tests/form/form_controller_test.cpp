@@ -62,7 +62,7 @@ TEST_F(Form, StartShowsItsResultAndPointsAtTheFault)
         std::string upper;
         std::function<void(Form&)> setup;
         std::string lower;
-        std::optional<std::size_t> caret;
+        std::optional<std::size_t> selected; // the caret's line, selected whole
         std::optional<Field> focused;
         std::vector<std::string> errors;
         std::string title;
@@ -74,14 +74,19 @@ TEST_F(Form, StartShowsItsResultAndPointsAtTheFault)
         {"succeeds", good_script, {},
             "rem a\r\nObject.absolutePosition 17/8/9\r\nObject.absolutePosition 14/5/6\r\n", {}, {}, {},
             "4/5/6"},
-        {"fails in a line: caret there", bad_line_script, {},
+        {"fails in a line: that line selected and named", bad_line_script, {},
             "rem a\r\nObject.absolutePosition 17/8/9\r\nObject.absolutePosition 1,5x/2/3\r\n"
             "Object.absolutePosition 4/5/6\r\n",
-            2, {}, {"'1,5x' is not a valid floating point value"}, "1,5x/2/3"},
-        {"fails in an offset: focus there", good_script, [](Form& f) { f.set_offsets("10", "1,5x", "0"); },
-            unshifted, {}, Field::offset_y, {"'1,5x' is not a valid floating point value"}, "7/8/9"},
-        {"fails in a corner: focus there", good_script, [](Form& f) { f.set_area("0", "0", "x2", "100"); },
-            unshifted, {}, Field::corner_x2, {"'x2' is not a valid floating point value"}, "7/8/9"},
+            2, {}, {"Zeile 3: '1,5x' is not a valid floating point value"}, "1,5x/2/3"},
+        {"overflows in a line", "rem\r\nObject.absolutePosition 1E400/2/3\r\n", {},
+            "rem\r\nObject.absolutePosition 1E400/2/3\r\n", 1, {}, {"Zeile 2: Floating point overflow"},
+            "1E400/2/3"},
+        {"fails in an offset: focus there, its caption named", good_script,
+            [](Form& f) { f.set_offsets("10", "1,5x", "0"); }, unshifted, {}, Field::offset_y,
+            {"Feld „Wert 2“: '1,5x' is not a valid floating point value"}, "7/8/9"},
+        {"fails in a corner: focus there, its caption named", good_script,
+            [](Form& f) { f.set_area("0", "0", "x2", "100"); }, unshifted, {}, Field::corner_x2,
+            {"Feld „X bis“: 'x2' is not a valid floating point value"}, "7/8/9"},
         {"a field holds a character 8-bit text lacks", good_script,
             [](Form& f) { f.view_.unmappable_in_field[Field::offset_z] = U'\u03A9'; }, untouched, {},
             Field::offset_z,
@@ -99,7 +104,8 @@ TEST_F(Form, StartShowsItsResultAndPointsAtTheFault)
             row.setup(*this);
         form_.shift_into_lower_box();
         EXPECT_EQ(view_.lower, row.lower);
-        EXPECT_EQ(view_.caret_line, row.caret);
+        EXPECT_EQ(view_.caret_line, row.selected);
+        EXPECT_EQ(view_.selected_line, row.selected);
         EXPECT_EQ(view_.focused, row.focused);
         EXPECT_EQ(view_.errors, row.errors);
         EXPECT_EQ(view_.title, row.title);

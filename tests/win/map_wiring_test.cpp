@@ -98,7 +98,8 @@ TEST_F(FormMap, TakesTheFormsShortcuts)
     ASSERT_TRUE(set_bytes(form_->Memo1, script));
     set_window_text(form_->Edit1, L"1x");
     press(map->canvas(), VK_F5);
-    EXPECT_EQ(errors_, std::vector<std::wstring>{L"'1x' is not a valid floating point value."});
+    EXPECT_EQ(errors_,
+        std::vector<std::wstring>{L"Feld \u201EWert 1\u201C: '1x' is not a valid floating point value."});
     EXPECT_EQ(GetFocus(), form_->Edit1);
     EXPECT_EQ(GetActiveWindow(), form_->handle());
 }

@@ -20,7 +20,8 @@ TEST_F(Start, InitialOffsetsFocusTheField)
 {
     set_bytes(form_->Memo1, "Object.absolutePosition 1/2/3");
     click(form_->Button2);
-    EXPECT_EQ(errors_, std::vector<std::wstring>{L"'Edit1' is not a valid floating point value."});
+    EXPECT_EQ(errors_,
+        std::vector<std::wstring>{L"Feld \u201EWert 1\u201C: 'Edit1' is not a valid floating point value."});
     EXPECT_EQ(GetFocus(), form_->Edit1);
     DWORD start = 0;
     DWORD end = 0;
@@ -79,7 +80,7 @@ TEST_F(Start, AreaAndWholeMap)
         // The combat area's points move only with the whole map, never within an area.
         {"both", true, L"1100,5", true, inside + lines[1] + lines[2] + lines[3], L"1/2/3", L""},
         {"bad corner", true, L"1x", false, source, L"1083,89/23,45/1524,12",
-            L"'1x' is not a valid floating point value."},
+            L"Feld \u201EX bis\u201C: '1x' is not a valid floating point value."},
     };
     separator_ = L",";
     for (const Row& row : rows) {
@@ -112,7 +113,8 @@ TEST_F(Start, SeparatorAskedForEachRun)
     const Row rows[] = {
         {L",", L"0,5", "Object.absolutePosition 1.5/2/3", L""},
         {L".", L"0.5", "Object.absolutePosition 1.5/2/3", L""},
-        {L".", L"0,5", "Object.absolutePosition 1/2/3", L"'0,5' is not a valid floating point value."},
+        {L".", L"0,5", "Object.absolutePosition 1/2/3",
+            L"Feld \u201EWert 1\u201C: '0,5' is not a valid floating point value."},
         {L"\u066B", L"0.5", "Object.absolutePosition 1.5/2/3", L""}, // not 8-bit: "."
         {L"", L"0.5", "Object.absolutePosition 1.5/2/3", L""},
     };
@@ -203,7 +205,7 @@ TEST_F(Start, TitleBoundedWorkingTextWhole)
     EXPECT_EQ(form_->working_text(), line);
 }
 
-TEST_F(Start, FailureMovesTheCaretToItsLine)
+TEST_F(Start, FailureSelectsItsLineAndNamesIt)
 {
     std::string source;
     for (int i = 0; i < 300; ++i)
@@ -211,10 +213,11 @@ TEST_F(Start, FailureMovesTheCaretToItsLine)
     set_bytes(form_->Memo1, source);
     set_offsets(L"0", L"0", L"0");
     click(form_->Button2);
-    ASSERT_EQ(errors_, std::vector<std::wstring>{L"'3x' is not a valid floating point value."});
+    ASSERT_EQ(errors_, std::vector<std::wstring>{L"Zeile 251: '3x' is not a valid floating point value."});
     const TextView& upper = view(form_->Memo1);
+    EXPECT_EQ(upper.model().selection(),
+        (text::Range{upper.model().line_start(250), upper.model().line_start(251)}));
     EXPECT_EQ(upper.model().caret(), upper.model().line_start(250));
-    EXPECT_TRUE(upper.model().selection().empty());
     EXPECT_GT(upper.first_visible_line(), 200U);
     EXPECT_LE(upper.first_visible_line(), 250U);
     EXPECT_EQ(GetFocus(), form_->Memo1);
