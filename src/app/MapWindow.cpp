@@ -237,6 +237,18 @@ void MapWindow::clear_area()
     changed();
 }
 
+void MapWindow::set_turn(const std::optional<TurnTexts>& turn)
+{
+    model_.set_turn(turn);
+    changed();
+}
+
+void MapWindow::set_offsets(const std::optional<OffsetTexts>& offsets)
+{
+    model_.set_offsets(offsets);
+    changed();
+}
+
 void MapWindow::show_all()
 {
     model_.show_all();

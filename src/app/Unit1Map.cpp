@@ -100,6 +100,16 @@ void TForm1::clear_map_area()
     map().clear_area();
 }
 
+void TForm1::set_map_turn(const std::optional<TurnTexts>& turn)
+{
+    map().set_turn(turn);
+}
+
+void TForm1::set_map_offsets(const std::optional<OffsetTexts>& offsets)
+{
+    map().set_offsets(offsets);
+}
+
 void TForm1::schedule_map_update()
 {
     map_update_.start();

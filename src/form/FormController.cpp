@@ -148,6 +148,36 @@ void FormController::show_shift(const ShiftResult& result)
     }
 }
 
+void FormController::inputs_changed()
+{
+    std::optional<PivotTexts> centre;
+    if (view_.area_ticked()) {
+        CornerTexts corners;
+        bool mapped = true;
+        for (std::size_t i = 0; i < corners.size() && mapped; ++i) {
+            ControlText text = view_.field_text(corner_fields[i]);
+            mapped = !text.unmappable;
+            corners[i] = std::move(text.bytes);
+        }
+        if (mapped)
+            centre = centre_texts(corners, view_.decimal_separator());
+    }
+    for (std::size_t axis = 0; axis < pivot_fields.size(); ++axis)
+        view_.set_field_placeholder(pivot_fields[axis], centre ? (*centre)[axis] : std::string());
+    if (map_)
+        map_->area_changed();
+}
+
+void FormController::option_changed(Option option)
+{
+    const bool ticked = option == Option::area ? view_.area_ticked() : view_.whole_map_ticked();
+    const Option other = option == Option::area ? Option::whole_map : Option::area;
+    const bool other_ticked = other == Option::area ? view_.area_ticked() : view_.whole_map_ticked();
+    if (ticked && other_ticked)
+        view_.untick(other);
+    inputs_changed();
+}
+
 void FormController::lower_box_edited()
 {
     unfinished_.reset();

@@ -1,5 +1,10 @@
 #include "MapFeed.h"
 
+#include "StartPlan.h"
+
+#include <array>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace kelvadrin::form {
@@ -98,24 +103,39 @@ void MapFeed::feed_shifted()
     shifted_stale_ = false;
 }
 
-// The area counts only while ticked, and only as far as the fields are 8-bit text.
+// The area counts only while ticked, and each field only as far as it is
+// 8-bit text. The turn and the offsets are read as "Start" reads them.
 void MapFeed::feed_area()
 {
-    map_.set_map_decimal_separator(form_.decimal_separator());
-    if (!form_.area_ticked()) {
-        map_.clear_map_area();
-        return;
-    }
-    CornerTexts corners;
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        ControlText text = form_.field_text(corner_fields[i]);
-        if (text.unmappable) {
-            map_.clear_map_area();
-            return;
+    const char separator = form_.decimal_separator();
+    map_.set_map_decimal_separator(separator);
+    const auto read = [this](auto& texts, const auto& fields) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            ControlText text = form_.field_text(fields[i]);
+            if (text.unmappable)
+                return false;
+            texts[i] = std::move(text.bytes);
         }
-        corners[i] = std::move(text.bytes);
-    }
-    map_.set_map_corners(corners);
+        return true;
+    };
+    std::optional<CornerTexts> corners;
+    if (form_.area_ticked() && !read(corners.emplace(), corner_fields))
+        corners.reset();
+    if (corners)
+        map_.set_map_corners(*corners);
+    else
+        map_.clear_map_area();
+    std::optional<OffsetTexts> offsets;
+    if (!read(offsets.emplace(), offset_fields))
+        offsets.reset();
+    map_.set_map_offsets(offsets);
+    std::array<std::string, 1> angle;
+    PivotTexts typed;
+    std::optional<TurnTexts> turn;
+    if (read(angle, std::array{Field::turn_angle}) && read(typed, pivot_fields))
+        turn = TurnTexts{left_empty(angle[0]) ? std::string() : std::move(angle[0]),
+            read_pivot(typed, corners, separator).pivot};
+    map_.set_map_turn(turn);
 }
 
 } // namespace kelvadrin::form

@@ -13,6 +13,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace kelvadrin::win {
@@ -45,6 +47,10 @@ public:
     // in its 8-bit text; no area is drawn while any is no number.
     void set_corners(const CornerTexts& corners);
     void clear_area();
+    // The turn and the offsets as "Start" would read them from the form,
+    // which the pivot, the handle and the preview show.
+    void set_turn(const std::optional<TurnTexts>& turn);
+    void set_offsets(const std::optional<OffsetTexts>& offsets);
     // "Alles zeigen".
     void show_all();
 

@@ -97,6 +97,12 @@ private slots:
         QTest::newRow("CheckBox2") << "CheckBox2" << QRect(144, 120, 260, 17)
                                    << "Ganze Karte (Kampfgebiet und Klänge)" << true;
         QTest::newRow("Button4") << "Button4" << QRect(320, 36, 80, 21) << "Karte…" << true;
+        QTest::newRow("Label8") << "Label8" << QRect(408, 12, 68, 13) << "Drehung" << true;
+        QTest::newRow("Edit11") << "Edit11" << QRect(480, 8, 76, 21) << "" << true;
+        QTest::newRow("Label9") << "Label9" << QRect(408, 40, 68, 13) << "Drehpunkt X" << true;
+        QTest::newRow("Edit12") << "Edit12" << QRect(480, 36, 76, 21) << "" << true;
+        QTest::newRow("Label10") << "Label10" << QRect(408, 62, 68, 13) << "Drehpunkt Z" << true;
+        QTest::newRow("Edit13") << "Edit13" << QRect(480, 58, 76, 21) << "" << true;
     }
 
     void controlsAsStored()
@@ -145,8 +151,8 @@ private slots:
     void tabOrder()
     {
         const QStringList expected{"Button1", "Button2", "Edit1", "Edit2", "Edit3", "CheckBox1", "Edit7",
-            "Edit8", "Edit9", "Edit10", "CheckBox2", "Button4", "Memo1", "Edit4", "Edit5", "Edit6", "Memo2",
-            "Button3"};
+            "Edit8", "Edit9", "Edit10", "CheckBox2", "Edit11", "Edit12", "Edit13", "Button4", "Memo1",
+            "Edit4", "Edit5", "Edit6", "Memo2", "Button3"};
         QStringList order;
         QWidget* w = form_->Button1;
         do {
@@ -175,7 +181,8 @@ private slots:
         QFETCH(bool, within);
         const QStringList bounds = within ? QStringList{"Edit7", "Edit8", "Edit9", "Edit10"} : QStringList();
         const QStringList cycle = QStringList{"Button1", "Button2", "Edit1", "Edit2", "Edit3", "CheckBox1"}
-            + bounds + QStringList{"CheckBox2", "Button4", "Memo1", "Memo2", "Button3"};
+            + bounds
+            + QStringList{"CheckBox2", "Edit11", "Edit12", "Edit13", "Button4", "Memo1", "Memo2", "Button3"};
         form_->CheckBox1->setChecked(within);
         QVERIFY(QTest::qWaitForWindowActive(form_.get(), 60'000));
         QTRY_COMPARE(focus_name(), QString("Button1"));

@@ -40,6 +40,11 @@ public:
         log.push_back("corners " + c[0] + " " + c[1] + " " + c[2] + " " + c[3]);
     }
     void clear_map_area() override { log.emplace_back("no area"); }
+    // Not in the log: given with the area each time.
+    void set_map_turn(const std::optional<TurnTexts>& t) override { turn = t; }
+    void set_map_offsets(const std::optional<OffsetTexts>& o) override { offsets = o; }
+    std::optional<TurnTexts> turn;
+    std::optional<OffsetTexts> offsets;
     void schedule_map_update() override { log.emplace_back("update later"); }
     void tick_area() override
     {
@@ -65,7 +70,7 @@ struct Rig {
         view_.upper_box_changed = [this] { form_.map()->upper_box_changed(); };
         map_.ticked = [this] {
             view_.area = true;
-            form_.map()->area_changed();
+            form_.option_changed(Option::area);
         };
         view_.upper = script;
         view_.lower.clear();
@@ -243,6 +248,47 @@ TEST(Map, AChosenObjectPutsTheCaretOnItsLineInFront)
     m.form_.map()->line_chosen(41);
     EXPECT_EQ(m.view_.caret_line, 41u);
     EXPECT_EQ(m.map_.log, std::vector<std::string>{"form forward"});
+}
+
+TEST(Map, IsFedTheTurnAsStartReadsIt)
+{
+    struct Row {
+        const char* name;
+        bool area;
+        std::string angle, pivot_x, pivot_z;
+        std::optional<TurnTexts> fed;
+    };
+    const Row rows[] = {
+        {"no angle: the handle at 0 about the area's centre", true, "", "", "", TurnTexts{"", std::nullopt}},
+        {"about the area's centre", true, "30", "", "", TurnTexts{"30", std::nullopt}},
+        {"a pivot field left empty takes the centre's", true, "30", "", "7",
+            TurnTexts{"30", PivotTexts{"2", "7"}}},
+        {"no pivot and no area: no pivot", false, "30", "", "", TurnTexts{"30", std::nullopt}},
+        {"about the pivot typed", false, "-37,5", "1", "x", TurnTexts{"-37,5", PivotTexts{"1", "x"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Rig m;
+        m.view_.area = row.area;
+        const Field corners[] = {Field::corner_x1, Field::corner_z1, Field::corner_x2, Field::corner_z2};
+        const char* typed[] = {"0", "0", "4", "10"};
+        for (std::size_t i = 0; i < 4; ++i)
+            m.view_.field(corners[i]) = typed[i];
+        m.view_.field(Field::turn_angle) = row.angle;
+        m.view_.field(Field::pivot_x) = row.pivot_x;
+        m.view_.field(Field::pivot_z) = row.pivot_z;
+        m.form_.map()->show();
+        ASSERT_EQ(m.map_.turn.has_value(), row.fed.has_value());
+        EXPECT_EQ(m.map_.turn->angle, row.fed->angle);
+        EXPECT_EQ(m.map_.turn->pivot, row.fed->pivot);
+        EXPECT_EQ(m.map_.offsets, (OffsetTexts{"10", "0", "0"}));
+    }
+    // A field 8-bit text lacks: no turn.
+    Rig m;
+    m.view_.field(Field::turn_angle) = "30";
+    m.view_.unmappable_in_field[Field::pivot_z] = U'\u2603';
+    m.form_.map()->show();
+    EXPECT_FALSE(m.map_.turn);
 }
 
 } // namespace
