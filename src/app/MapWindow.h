@@ -58,6 +58,9 @@ signals:
     void area_drawn(const kelvadrin::CornerTexts& corners);
     // The user double-clicked an object: its zero-based line in the upper box.
     void line_chosen(std::size_t line);
+    // The user dragged the turn's handle about the pivot: the angle, to a
+    // tenth of a degree in the form's notation ("37,5").
+    void angle_dragged(const std::string& angle);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -37,6 +37,8 @@ MapWindow& TForm1::map()
         });
         connect(map_.get(), &MapWindow::line_chosen, this,
             [this](std::size_t line) { guarded([&] { controller_->map()->line_chosen(line); }); });
+        connect(map_.get(), &MapWindow::angle_dragged, this,
+            [this](const std::string& angle) { guarded([&] { controller_->map()->angle_dragged(angle); }); });
         add_shortcuts(*map_);
     }
     return *map_;

@@ -83,6 +83,11 @@ void MapFeed::area_drawn(const CornerTexts& corners)
     filling_fields_ = false;
 }
 
+void MapFeed::angle_dragged(std::string_view angle)
+{
+    form_.set_field_text(Field::turn_angle, angle);
+}
+
 void MapFeed::line_chosen(std::size_t line)
 {
     map_.bring_form_forward();

@@ -41,6 +41,8 @@ public:
     void area_drawn(const CornerTexts& corners);
     // The user double-clicked an object: the upper box's caret on its line.
     void line_chosen(std::size_t line);
+    // The user dragged the turn's handle to the angle ("37,5"): "Drehung" takes it.
+    void angle_dragged(std::string_view angle);
 
 private:
     void feed_script();

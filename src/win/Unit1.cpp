@@ -473,11 +473,13 @@ void TForm1::set_field_text(Field which, std::string_view bytes)
     set_window_text(field(which), from_ansi(bytes));
 }
 
-// Shown while the field is empty, also while it has the focus.
+// Shown while the field is empty, also while it has the focus. Wine's
+// field does not paint itself anew for it.
 void TForm1::set_field_placeholder(Field which, std::string_view bytes)
 {
     const std::wstring text = from_ansi(bytes);
     SendMessageW(field(which), EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+    InvalidateRect(field(which), nullptr, TRUE);
 }
 
 // As a click would; the box tells no one of a tick it is sent.

@@ -36,6 +36,9 @@ MapWindow& TForm1::map()
         };
         map_->on_line_chosen
             = [this](std::size_t line) { guarded_call([&] { controller_.map()->line_chosen(line); }); };
+        map_->on_angle_dragged = [this](const std::string& angle) {
+            guarded_call([&] { controller_.map()->angle_dragged(angle); });
+        };
     }
     return *map_;
 }

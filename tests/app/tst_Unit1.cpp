@@ -233,6 +233,58 @@ private slots:
         QVERIFY(map->isVisible());
     }
 
+    // The turn in both of the form's windows: ticking the area unticks the
+    // whole map, the pivot shows the area's centre greyed, the handle dragged
+    // on the map fills "Drehung", and "Start" turns what the map previewed,
+    // each moved object then drawn with its heading.
+    void turnOnTheMap()
+    {
+        form_->Memo1->set_bytes("Object.create Hut\r\n"
+                                "Object.absolutePosition 10/0/0\r\n"
+                                "Object.rotation 0/0/0\r\n"
+                                "Object.create Far\r\n"
+                                "Object.absolutePosition 500/0/0\r\n");
+        type_offsets("0", "0", "0");
+        form_->CheckBox2->setChecked(true);
+        QTest::mouseClick(form_->CheckBox1, Qt::LeftButton);
+        QVERIFY(form_->CheckBox1->isChecked());
+        QVERIFY(!form_->CheckBox2->isChecked());
+        for (auto [field, text] : {std::pair{form_->Edit7, "0"}, {form_->Edit8, "-10"}, {form_->Edit9, "20"},
+                 {form_->Edit10, "10"}})
+            field->setText(text);
+        QCOMPARE(form_->Edit12->placeholderText(), QString("10"));
+        QCOMPARE(form_->Edit13->placeholderText(), QString("0"));
+        QCOMPARE(form_->Edit12->text(), QString());
+        QTest::mouseClick(form_->Button4, Qt::LeftButton);
+        MapWindow* map = form_->map_window();
+        QVERIFY(QTest::qWaitForWindowExposed(map));
+        QVERIFY(map->model().handle());
+        const map::ScreenPoint grip = *map->model().handle();
+        const map::ScreenPoint pivot = map->model().viewport().to_screen(*map->model().pivot());
+        QTest::mousePress(map->canvas(), Qt::LeftButton, {}, QPointF(grip.x, grip.y).toPoint());
+        const QPoint east = QPointF(pivot.x + 40, pivot.y + 4).toPoint();
+        QTest::mouseMove(map->canvas(), east);
+        QTest::mouseRelease(map->canvas(), Qt::LeftButton, Qt::ShiftModifier, east);
+        QCOMPARE(form_->Edit11->text(), QString("90"));
+        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
+        QCOMPARE(bytes_of(*form_->Memo2),
+            std::string("Object.create Hut\r\n"
+                        "Object.absolutePosition 10/0/0\r\n"
+                        "Object.rotation 90/0/0\r\n"
+                        "Object.create Far\r\n"
+                        "Object.absolutePosition 500/0/0\r\n"));
+        // The hut stands at the pivot: only its heading turned, which no move shows.
+        QVERIFY(map->model().moves().empty());
+        form_->Edit12->setText("0");
+        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        QCOMPARE(map->model().moves().size(), std::size_t{1});
+        QVERIFY(map->model().heading_tick(map->model().moves().front()));
+        const QByteArray file = qgetenv("KELVADRIN_TURN_SCREENSHOT");
+        if (!file.isEmpty())
+            QVERIFY(map->grab().save(QString::fromLocal8Bit(file)));
+    }
+
     // F5, Ctrl+O and Ctrl+S work while the map window is the active one, as
     // right after an area is drawn; a failure there brings the form forward
     // with the focus on the field at fault.
