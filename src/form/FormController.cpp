@@ -152,15 +152,8 @@ void FormController::inputs_changed()
 {
     std::optional<PivotTexts> centre;
     if (view_.area_ticked()) {
-        CornerTexts corners;
-        bool mapped = true;
-        for (std::size_t i = 0; i < corners.size() && mapped; ++i) {
-            ControlText text = view_.field_text(corner_fields[i]);
-            mapped = !text.unmappable;
-            corners[i] = std::move(text.bytes);
-        }
-        if (mapped)
-            centre = centre_texts(corners, view_.decimal_separator());
+        if (const std::optional<CornerTexts> corners = mapped_texts(view_, corner_fields))
+            centre = centre_texts(*corners, view_.decimal_separator());
     }
     for (std::size_t axis = 0; axis < pivot_fields.size(); ++axis)
         view_.set_field_placeholder(pivot_fields[axis], centre ? (*centre)[axis] : std::string());

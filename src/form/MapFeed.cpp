@@ -114,32 +114,19 @@ void MapFeed::feed_area()
 {
     const char separator = form_.decimal_separator();
     map_.set_map_decimal_separator(separator);
-    const auto read = [this](auto& texts, const auto& fields) {
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            ControlText text = form_.field_text(fields[i]);
-            if (text.unmappable)
-                return false;
-            texts[i] = std::move(text.bytes);
-        }
-        return true;
-    };
-    std::optional<CornerTexts> corners;
-    if (form_.area_ticked() && !read(corners.emplace(), corner_fields))
-        corners.reset();
+    const std::optional<CornerTexts> corners
+        = form_.area_ticked() ? mapped_texts(form_, corner_fields) : std::nullopt;
     if (corners)
         map_.set_map_corners(*corners);
     else
         map_.clear_map_area();
-    std::optional<OffsetTexts> offsets;
-    if (!read(offsets.emplace(), offset_fields))
-        offsets.reset();
-    map_.set_map_offsets(offsets);
-    std::array<std::string, 1> angle;
-    PivotTexts typed;
+    map_.set_map_offsets(mapped_texts(form_, offset_fields));
+    const auto angle = mapped_texts(form_, std::array{Field::turn_angle});
+    const std::optional<PivotTexts> typed = mapped_texts(form_, pivot_fields);
     std::optional<TurnTexts> turn;
-    if (read(angle, std::array{Field::turn_angle}) && read(typed, pivot_fields))
-        turn = TurnTexts{left_empty(angle[0]) ? std::string() : std::move(angle[0]),
-            read_pivot(typed, corners, separator).pivot};
+    if (angle && typed)
+        turn = TurnTexts{left_empty((*angle)[0]) ? std::string() : (*angle)[0],
+            read_pivot(*typed, corners, separator).pivot};
     map_.set_map_turn(turn);
 }
 

@@ -6,7 +6,12 @@
 #include "FormView.h"
 #include "plan.h"
 
+#include <array>
+#include <cstddef>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace kelvadrin::form {
 
@@ -35,5 +40,21 @@ struct PivotReading {
 
 // Whether a field's text counts as left empty: nothing but blanks.
 [[nodiscard]] bool left_empty(std::string_view text) noexcept;
+
+// The fields' texts, quietly: nothing when one holds a character 8-bit text
+// lacks (what the map and the greyed pivot show, where "Start" would say so).
+template <std::size_t Count>
+[[nodiscard]] std::optional<std::array<std::string, Count>> mapped_texts(
+    FormView& view, const std::array<Field, Count>& fields)
+{
+    std::array<std::string, Count> texts;
+    for (std::size_t i = 0; i < Count; ++i) {
+        ControlText text = view.field_text(fields[i]);
+        if (text.unmappable)
+            return std::nullopt;
+        texts[i] = std::move(text.bytes);
+    }
+    return texts;
+}
 
 } // namespace kelvadrin::form
