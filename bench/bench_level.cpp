@@ -86,7 +86,9 @@ public:
     std::string_view box_bytes(Box box) override { return box == Box::upper ? upper : lower; }
     form::ControlText field_text(form::Field field) override
     {
-        static const char* const texts[] = {"10,5", "0", "-24", "0", "0", "2048", "2048", "", "", ""};
+        // The offsets, the corners, no turn, the echoes.
+        static const char* const texts[form::field_count]
+            = {"10,5", "0", "-24", "0", "0", "2048", "2048", "", "", "", "", "", ""};
         return {texts[static_cast<std::size_t>(field)], std::nullopt};
     }
     bool area_ticked() override { return true; }
@@ -99,6 +101,8 @@ public:
     }
     void mark_lines(Box, text::Mark, std::vector<std::size_t>) override { }
     void set_field_text(form::Field, std::string_view) override { }
+    void set_field_placeholder(form::Field, std::string_view) override { }
+    void untick(form::Option) override { }
     void set_title(std::string_view) override { }
     void put_caret_on_line(std::size_t) override { }
     void select_line(std::size_t) override { }

@@ -103,20 +103,24 @@ protected:
         window_.changed();
     }
 
+    // Shift turns the handle in steps of 15 degrees.
     void mouseMoveEvent(QMouseEvent* event) override
     {
-        model().move_to(screen_point(event->position()));
+        model().move_to(screen_point(event->position()), event->modifiers().testFlag(Qt::ShiftModifier));
         window_.changed();
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        std::optional<CornerTexts> corners;
+        map::MapModel::DragEnd end;
         if (const std::optional<map::MouseButton> button = button_of(event->button()))
-            corners = model().release(*button, screen_point(event->position()));
+            end = model().finish_drag(
+                *button, screen_point(event->position()), event->modifiers().testFlag(Qt::ShiftModifier));
         window_.changed();
-        if (corners)
-            emit window_.area_drawn(*corners);
+        if (end.corners)
+            emit window_.area_drawn(*end.corners);
+        if (end.angle)
+            emit window_.angle_dragged(*end.angle);
     }
 
     void mouseDoubleClickEvent(QMouseEvent* event) override
@@ -234,6 +238,18 @@ void MapWindow::set_corners(const CornerTexts& corners)
 void MapWindow::clear_area()
 {
     model_.clear_area();
+    changed();
+}
+
+void MapWindow::set_turn(const std::optional<TurnTexts>& turn)
+{
+    model_.set_turn(turn);
+    changed();
+}
+
+void MapWindow::set_offsets(const std::optional<OffsetTexts>& offsets)
+{
+    model_.set_offsets(offsets);
     changed();
 }
 

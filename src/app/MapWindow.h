@@ -11,6 +11,8 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 class QLabel;
@@ -39,6 +41,10 @@ public:
     // in its 8-bit text; no area is drawn while any is no number.
     void set_corners(const CornerTexts& corners);
     void clear_area();
+    // The turn and the offsets as "Start" would read them from the form,
+    // which the pivot, the handle and the preview show.
+    void set_turn(const std::optional<TurnTexts>& turn);
+    void set_offsets(const std::optional<OffsetTexts>& offsets);
     // "Alles zeigen".
     void show_all();
 
@@ -52,6 +58,9 @@ signals:
     void area_drawn(const kelvadrin::CornerTexts& corners);
     // The user double-clicked an object: its zero-based line in the upper box.
     void line_chosen(std::size_t line);
+    // The user dragged the turn's handle about the pivot: the angle, to a
+    // tenth of a degree in the form's notation ("37,5").
+    void angle_dragged(const std::string& angle);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -107,6 +107,12 @@ void take_controls(TForm1& form, const Ui::TForm1& layout)
     form.Edit10 = layout.Edit10;
     form.CheckBox2 = layout.CheckBox2;
     form.Button4 = layout.Button4;
+    form.Label8 = layout.Label8;
+    form.Edit11 = layout.Edit11;
+    form.Label9 = layout.Label9;
+    form.Edit12 = layout.Edit12;
+    form.Label10 = layout.Label10;
+    form.Edit13 = layout.Edit13;
     form.ScrollBox = layout.ScrollBox;
 }
 
@@ -201,7 +207,8 @@ void TForm1::connect_boxes()
     }
 }
 
-// The map follows the upper box, the area and its four corners.
+// The map follows the upper box, the ticks and the fields "Start" reads;
+// so do the pivot's greyed centre and the ticks' exclusion.
 void TForm1::connect_map()
 {
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
@@ -211,10 +218,13 @@ void TForm1::connect_map()
         &map_update_, &QTimer::timeout, this, [this] { guarded([this] { controller_->map()->update(); }); });
     connect(Memo1, &TextView::textChanged, this,
         [this] { guarded([this] { controller_->map()->upper_box_changed(); }); });
-    const auto area_changed = [this] { guarded([this] { controller_->map()->area_changed(); }); };
-    connect(CheckBox1, &QCheckBox::toggled, this, area_changed);
-    for (const form::Field corner : form::corner_fields)
-        connect(field(corner), &QLineEdit::textChanged, this, area_changed);
+    for (const form::OptionRow& row : form::option_rows) {
+        connect(stored_control<QCheckBox>(*this, row.check_box), &QCheckBox::toggled, this,
+            [this, option = row.id] { guarded([&] { controller_->option_changed(option); }); });
+    }
+    const auto inputs_changed = [this] { guarded([this] { controller_->inputs_changed(); }); };
+    for (const form::Field input : form::input_fields)
+        connect(field(input), &QLineEdit::textChanged, this, inputs_changed);
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -383,6 +393,17 @@ void TForm1::mark_lines(Box which, text::Mark mark, std::vector<std::size_t> lin
 void TForm1::set_field_text(Field which, std::string_view bytes)
 {
     field(which)->setText(from_ansi(bytes));
+}
+
+void TForm1::set_field_placeholder(Field which, std::string_view bytes)
+{
+    field(which)->setPlaceholderText(from_ansi(bytes));
+}
+
+// As a click would: the area's fields follow its tick.
+void TForm1::untick(form::Option option)
+{
+    (option == form::Option::area ? CheckBox1 : CheckBox2)->setChecked(false);
 }
 
 // A window manager may hang on a title as long as a line can be.

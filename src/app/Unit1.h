@@ -69,6 +69,14 @@ public:
     QCheckBox* CheckBox2;
     // "Karte…": the form's map window, where the area can be drawn.
     QPushButton* Button4;
+    // The turn: its angle in degrees, clockwise seen from above (Edit11),
+    // and its pivot's x and z (Edit12, Edit13), by default the area's centre.
+    QLabel* Label8;
+    QLineEdit* Edit11;
+    QLabel* Label9;
+    QLineEdit* Edit12;
+    QLabel* Label10;
+    QLineEdit* Edit13;
     // Shows scroll bars when the window is smaller than the controls.
     QScrollArea* ScrollBox;
 
@@ -116,6 +124,8 @@ private:
     bool fill_box(Box box, std::string&& bytes) override;
     void mark_lines(Box box, kelvadrin::text::Mark mark, std::vector<std::size_t> lines) override;
     void set_field_text(Field field, std::string_view bytes) override;
+    void set_field_placeholder(Field field, std::string_view bytes) override;
+    void untick(kelvadrin::form::Option option) override;
     void set_title(std::string_view bytes) override;
     void put_caret_on_line(std::size_t line) override;
     void select_line(std::size_t line) override;
@@ -135,6 +145,8 @@ private:
     void set_map_decimal_separator(char separator) override;
     void set_map_corners(const kelvadrin::CornerTexts& corners) override;
     void clear_map_area() override;
+    void set_map_turn(const std::optional<kelvadrin::TurnTexts>& turn) override;
+    void set_map_offsets(const std::optional<kelvadrin::OffsetTexts>& offsets) override;
     void schedule_map_update() override;
     void tick_area() override;
     void bring_form_forward() override;

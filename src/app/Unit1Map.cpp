@@ -37,6 +37,8 @@ MapWindow& TForm1::map()
         });
         connect(map_.get(), &MapWindow::line_chosen, this,
             [this](std::size_t line) { guarded([&] { controller_->map()->line_chosen(line); }); });
+        connect(map_.get(), &MapWindow::angle_dragged, this,
+            [this](const std::string& angle) { guarded([&] { controller_->map()->angle_dragged(angle); }); });
         add_shortcuts(*map_);
     }
     return *map_;
@@ -98,6 +100,16 @@ void TForm1::set_map_corners(const CornerTexts& corners)
 void TForm1::clear_map_area()
 {
     map().clear_area();
+}
+
+void TForm1::set_map_turn(const std::optional<TurnTexts>& turn)
+{
+    map().set_turn(turn);
+}
+
+void TForm1::set_map_offsets(const std::optional<OffsetTexts>& offsets)
+{
+    map().set_offsets(offsets);
 }
 
 void TForm1::schedule_map_update()

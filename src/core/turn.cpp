@@ -83,7 +83,7 @@ std::optional<std::array<Extended, 2>> Turn::pivot() const noexcept
 bool Turn::move(LineKind kind, Coordinates& coordinates, ShiftFailure& failure) const
 {
     if (!angle_.ok)
-        return fail(angle_text_, failure);
+        return fail(angle_text_, PlanInput::turn_angle, failure);
     return kind == LineKind::rotation ? turn_heading(coordinates, failure) : turn_place(coordinates, failure);
 }
 
@@ -103,7 +103,7 @@ bool Turn::turn_place(Coordinates& coordinates, ShiftFailure& failure) const
 {
     for (std::size_t axis = 0; axis < 2; ++axis) {
         if (!pivot_[axis].ok)
-            return fail(pivot_texts_[axis], failure);
+            return fail(pivot_texts_[axis], pivot_inputs[axis], failure);
     }
     const Extended px = pivot_[0].value;
     const Extended pz = pivot_[1].value;
@@ -122,9 +122,10 @@ bool Turn::turn_place(Coordinates& coordinates, ShiftFailure& failure) const
     return true;
 }
 
-bool Turn::fail(const std::string& text, ShiftFailure& failure) const
+bool Turn::fail(const std::string& text, PlanInput input, ShiftFailure& failure) const
 {
     failure.message = invalid_number_message(text);
+    failure.given = input;
     return false;
 }
 

@@ -39,8 +39,9 @@ struct TurnTexts {
 // the coordinates as doubles; a turn by a multiple of 90 degrees is exact,
 // and a result that is zero within the rounding of what it was computed from
 // is 0 (never "1.42E-14"). A number that is not one fails the first line
-// that needs it ("'x' is not a valid floating point value"), as the offsets
-// do; a result too large for a double fails with "Floating point overflow".
+// that needs it ("'x' is not a valid floating point value", the angle or
+// the pivot's coordinate named), as the offsets do; a result too large for
+// a double fails with "Floating point overflow".
 class Turn final : public Transform {
 public:
     Turn(std::string angle, PivotTexts pivot, char separator);
@@ -60,7 +61,7 @@ public:
 
 private:
     Turn(std::string angle, PivotTexts texts, std::array<NumberRead, 2> pivot, char separator);
-    [[gnu::noinline]] bool fail(const std::string& text, ShiftFailure& failure) const;
+    [[gnu::noinline]] bool fail(const std::string& text, PlanInput input, ShiftFailure& failure) const;
     [[nodiscard]] bool turn_heading(Coordinates& coordinates, ShiftFailure& failure) const;
     [[nodiscard]] bool turn_place(Coordinates& coordinates, ShiftFailure& failure) const;
 

@@ -149,6 +149,29 @@ void FormController::show_shift(const ShiftResult& result)
     }
 }
 
+void FormController::inputs_changed()
+{
+    std::optional<PivotTexts> centre;
+    if (view_.area_ticked()) {
+        if (const std::optional<CornerTexts> corners = mapped_texts(view_, corner_fields))
+            centre = centre_texts(*corners, view_.decimal_separator());
+    }
+    for (std::size_t axis = 0; axis < pivot_fields.size(); ++axis)
+        view_.set_field_placeholder(pivot_fields[axis], centre ? (*centre)[axis] : std::string());
+    if (map_)
+        map_->area_changed();
+}
+
+void FormController::option_changed(Option option)
+{
+    const bool ticked = option == Option::area ? view_.area_ticked() : view_.whole_map_ticked();
+    const Option other = option == Option::area ? Option::whole_map : Option::area;
+    const bool other_ticked = other == Option::area ? view_.area_ticked() : view_.whole_map_ticked();
+    if (ticked && other_ticked)
+        view_.untick(other);
+    inputs_changed();
+}
+
 void FormController::lower_box_edited()
 {
     unfinished_.reset();

@@ -44,6 +44,12 @@ public:
     // The user typed or pasted into the box a character that 8-bit text
     // lacks, at its line (zero-based); the box took nothing.
     void typed_unmappable(Box box, std::size_t line, char32_t character);
+    // A field "Start" reads, or "Nur im Bereich", changed: the pivot's
+    // fields show the area's centre while empty, and the map follows.
+    void inputs_changed();
+    // A tick was set or cleared, by the user or by the map: "Nur im Bereich"
+    // and "Ganze Karte" exclude each other, so ticking one unticks the other.
+    void option_changed(Option option);
     // The window is to close: false when the user, asked about a result or an
     // edit of the lower box not yet saved, keeps it open.
     [[nodiscard]] bool may_close();

@@ -27,6 +27,9 @@ enum class Field {
     corner_z1,
     corner_x2,
     corner_z2,
+    turn_angle,
+    pivot_x,
+    pivot_z,
     echo_x,
     echo_y,
     echo_z
@@ -57,6 +60,9 @@ inline constexpr FieldRow field_rows[] = {
     {Field::corner_z1, "Edit8", "Label5", "Z von", Enabled::with_area, true, PlanInput::corner_z1},
     {Field::corner_x2, "Edit9", "Label6", "X bis", Enabled::with_area, true, PlanInput::corner_x2},
     {Field::corner_z2, "Edit10", "Label7", "Z bis", Enabled::with_area, true, PlanInput::corner_z2},
+    {Field::turn_angle, "Edit11", "Label8", "Drehung", Enabled::always, true, PlanInput::turn_angle},
+    {Field::pivot_x, "Edit12", "Label9", "Drehpunkt X", Enabled::always, true, PlanInput::pivot_x},
+    {Field::pivot_z, "Edit13", "Label10", "Drehpunkt Z", Enabled::always, true, PlanInput::pivot_z},
     {Field::echo_x, "Edit5", "", "", Enabled::always, false, std::nullopt},
     {Field::echo_y, "Edit4", "", "", Enabled::always, false, std::nullopt},
     {Field::echo_z, "Edit6", "", "", Enabled::always, false, std::nullopt},
@@ -121,7 +127,9 @@ template <std::size_t Count> constexpr bool all_held(const std::array<PlanInput,
     }
     return true;
 }
-static_assert(all_held(offset_inputs) && all_held(corner_inputs), "every number of a plan has its field");
+static_assert(all_held(offset_inputs) && all_held(corner_inputs) && all_held(pivot_inputs)
+        && field_holding(PlanInput::turn_angle),
+    "every number of a plan has its field");
 
 template <std::size_t Count>
 constexpr std::array<Field, Count> fields_of(const std::array<PlanInput, Count>& inputs) noexcept
@@ -142,9 +150,12 @@ constexpr std::size_t input_count() noexcept
 
 } // namespace rows
 
-// The fields of the offsets (x, y, z) and of the corners (x1, z1, x2, z2).
+// The fields of the offsets (x, y, z), of the corners (x1, z1, x2, z2) and
+// of the turn's pivot (x, z); the turn's angle is Field::turn_angle, in
+// degrees clockwise seen from above, none when empty.
 inline constexpr std::array<Field, 3> offset_fields = rows::fields_of(offset_inputs);
 inline constexpr std::array<Field, 4> corner_fields = rows::fields_of(corner_inputs);
+inline constexpr std::array<Field, 2> pivot_fields = rows::fields_of(pivot_inputs);
 // Where "Start" shows the coordinates it read: x, y, z.
 inline constexpr std::array<Field, 3> echo_fields{Field::echo_x, Field::echo_y, Field::echo_z};
 

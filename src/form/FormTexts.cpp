@@ -49,6 +49,13 @@ std::string box_line_place(Box box, std::size_t line)
     return line_place(line, box == Box::upper ? "the upper box" : "the lower box");
 }
 
+std::string pivot_needed_message(
+    std::string_view angle, std::string_view pivot_x, std::string_view pivot_z, std::string_view area)
+{
+    return in_quotes(angle) + " braucht einen Drehpunkt: " + in_quotes(pivot_x) + " und " + in_quotes(pivot_z)
+        + " ausfüllen oder " + in_quotes(area) + " ankreuzen";
+}
+
 std::string unfinished_save_question(std::optional<std::string_view> field_caption, std::size_t line)
 {
     const std::string where

@@ -46,6 +46,12 @@ enum class Box { upper, lower };
 // hold", in UTF-8, with `where` (a field's caption, a line_place) in UTF-8 too.
 [[nodiscard]] std::string unmappable_message(std::string_view where, char32_t character);
 
+// "„Drehung“ braucht einen Drehpunkt: „Drehpunkt X“ und „Drehpunkt Z“
+// ausfüllen oder „Nur im Bereich“ ankreuzen": an angle typed with neither a
+// pivot nor an area whose centre it could be; the captions in UTF-8.
+[[nodiscard]] std::string pivot_needed_message(
+    std::string_view angle, std::string_view pivot_x, std::string_view pivot_z, std::string_view area);
+
 // The questions, in UTF-8, each answered "Ja" or "Nein".
 
 // Closing the window, or ending the session, with a result or an edit of

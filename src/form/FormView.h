@@ -64,6 +64,12 @@ public:
     // its marks of that kind; edits move them with their lines.
     virtual void mark_lines(Box box, text::Mark mark, std::vector<std::size_t> lines) = 0;
     virtual void set_field_text(Field field, std::string_view bytes) = 0;
+    // Shows the text (8-bit) greyed in the field while it is empty, as what
+    // an empty field stands for; an empty text shows none.
+    virtual void set_field_placeholder(Field field, std::string_view bytes) = 0;
+    // Unticks the box, its fields then as a click would leave them. Whether
+    // the window tells the rules of it again (option_changed) is its own.
+    virtual void untick(Option option) = 0;
     // The title bar shows the start of the working text (8-bit).
     virtual void set_title(std::string_view bytes) = 0;
     // The upper box's caret at the start of the line (zero-based), in view,

@@ -1,5 +1,10 @@
 #include "MapFeed.h"
 
+#include "StartPlan.h"
+
+#include <array>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace kelvadrin::form {
@@ -78,6 +83,11 @@ void MapFeed::area_drawn(const CornerTexts& corners)
     filling_fields_ = false;
 }
 
+void MapFeed::angle_dragged(std::string_view angle)
+{
+    form_.set_field_text(Field::turn_angle, angle);
+}
+
 void MapFeed::line_chosen(std::size_t line)
 {
     map_.bring_form_forward();
@@ -98,24 +108,26 @@ void MapFeed::feed_shifted()
     shifted_stale_ = false;
 }
 
-// The area counts only while ticked, and only as far as the fields are 8-bit text.
+// The area counts only while ticked, and each field only as far as it is
+// 8-bit text. The turn and the offsets are read as "Start" reads them.
 void MapFeed::feed_area()
 {
-    map_.set_map_decimal_separator(form_.decimal_separator());
-    if (!form_.area_ticked()) {
+    const char separator = form_.decimal_separator();
+    map_.set_map_decimal_separator(separator);
+    const std::optional<CornerTexts> corners
+        = form_.area_ticked() ? mapped_texts(form_, corner_fields) : std::nullopt;
+    if (corners)
+        map_.set_map_corners(*corners);
+    else
         map_.clear_map_area();
-        return;
-    }
-    CornerTexts corners;
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        ControlText text = form_.field_text(corner_fields[i]);
-        if (text.unmappable) {
-            map_.clear_map_area();
-            return;
-        }
-        corners[i] = std::move(text.bytes);
-    }
-    map_.set_map_corners(corners);
+    map_.set_map_offsets(mapped_texts(form_, offset_fields));
+    const auto angle = mapped_texts(form_, std::array{Field::turn_angle});
+    const std::optional<PivotTexts> typed = mapped_texts(form_, pivot_fields);
+    std::optional<TurnTexts> turn;
+    if (angle && typed)
+        turn = TurnTexts{left_empty((*angle)[0]) ? std::string() : (*angle)[0],
+            read_pivot(*typed, corners, separator).pivot};
+    map_.set_map_turn(turn);
 }
 
 } // namespace kelvadrin::form

@@ -32,7 +32,8 @@ public:
     void shifted(std::string_view shifted);
     // The lower box's text changed, by the user or by "Start": its moves are gone.
     void lower_box_edited();
-    // "Nur im Bereich" or one of the four corner fields changed.
+    // "Nur im Bereich", or a field "Start" reads (a corner, an offset, the
+    // turn) changed: the map previews what "Start" would do.
     void area_changed();
 
     // The user drew an area on the map: the fields take its corners and the
@@ -40,6 +41,8 @@ public:
     void area_drawn(const CornerTexts& corners);
     // The user double-clicked an object: the upper box's caret on its line.
     void line_chosen(std::size_t line);
+    // The user dragged the turn's handle to the angle ("37,5"): "Drehung" takes it.
+    void angle_dragged(std::string_view angle);
 
 private:
     void feed_script();

@@ -5,7 +5,9 @@
 #pragma once
 
 #include "plan_input.h"
+#include "turn.h"
 
+#include <optional>
 #include <string_view>
 
 namespace kelvadrin::form {
@@ -27,6 +29,11 @@ public:
     // "X von", "Z von", "X bis", "Z bis", as the fields hold them (8-bit).
     virtual void set_map_corners(const CornerTexts& corners) = 0;
     virtual void clear_map_area() = 0;
+    // The turn as "Start" would read it (its pivot absent: the area's
+    // centre; an empty angle: the handle at 0, nothing turned) and the
+    // offsets; nothing where a field holds what 8-bit text lacks.
+    virtual void set_map_turn(const std::optional<TurnTexts>& turn) = 0;
+    virtual void set_map_offsets(const std::optional<OffsetTexts>& offsets) = 0;
     // The upper box changed: the window calls MapFeed::update a little later,
     // once, however many changes came in between.
     virtual void schedule_map_update() = 0;

@@ -124,6 +124,18 @@ void MapWindow::clear_area()
     changed();
 }
 
+void MapWindow::set_turn(const std::optional<TurnTexts>& turn)
+{
+    model_.set_turn(turn);
+    changed();
+}
+
+void MapWindow::set_offsets(const std::optional<OffsetTexts>& offsets)
+{
+    model_.set_offsets(offsets);
+    changed();
+}
+
 void MapWindow::show_all()
 {
     model_.show_all();
@@ -212,16 +224,16 @@ LRESULT MapWindow::handle_canvas_message(UINT message, WPARAM wparam, LPARAM lpa
         on_press(map::MouseButton::middle, lparam);
         return 0;
     case WM_LBUTTONUP:
-        on_release(map::MouseButton::left, lparam);
+        on_release(map::MouseButton::left, wparam, lparam);
         return 0;
     case WM_RBUTTONUP:
-        on_release(map::MouseButton::right, lparam);
+        on_release(map::MouseButton::right, wparam, lparam);
         return 0;
     case WM_MBUTTONUP:
-        on_release(map::MouseButton::middle, lparam);
+        on_release(map::MouseButton::middle, wparam, lparam);
         return 0;
-    case WM_MOUSEMOVE:
-        model_.move_to(point_of(lparam));
+    case WM_MOUSEMOVE: // Shift turns the handle in steps of 15 degrees
+        model_.move_to(point_of(lparam), (wparam & MK_SHIFT) != 0);
         changed();
         return 0;
     case WM_LBUTTONDBLCLK:
@@ -294,14 +306,16 @@ void MapWindow::on_press(map::MouseButton button, LPARAM at)
     changed();
 }
 
-void MapWindow::on_release(map::MouseButton button, LPARAM at)
+void MapWindow::on_release(map::MouseButton button, WPARAM keys, LPARAM at)
 {
-    const std::optional<CornerTexts> corners = model_.release(button, point_of(at));
+    const map::MapModel::DragEnd end = model_.finish_drag(button, point_of(at), (keys & MK_SHIFT) != 0);
     if (!model_.dragging() && !model_.panning() && GetCapture() == canvas_)
         ReleaseCapture();
     changed();
-    if (corners && on_area_drawn)
-        on_area_drawn(*corners);
+    if (end.corners && on_area_drawn)
+        on_area_drawn(*end.corners);
+    if (end.angle && on_angle_dragged)
+        on_angle_dragged(*end.angle);
 }
 
 void MapWindow::on_wheel(WPARAM wparam, LPARAM screen_at)

@@ -13,6 +13,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace kelvadrin::win {
@@ -45,6 +47,10 @@ public:
     // in its 8-bit text; no area is drawn while any is no number.
     void set_corners(const CornerTexts& corners);
     void clear_area();
+    // The turn and the offsets as "Start" would read them from the form,
+    // which the pivot, the handle and the preview show.
+    void set_turn(const std::optional<TurnTexts>& turn);
+    void set_offsets(const std::optional<OffsetTexts>& offsets);
     // "Alles zeigen".
     void show_all();
 
@@ -53,6 +59,9 @@ public:
     std::function<void(const CornerTexts&)> on_area_drawn;
     // The user double-clicked an object: its zero-based line in the upper box.
     std::function<void(std::size_t)> on_line_chosen;
+    // The user dragged the turn's handle about the pivot: the angle, to a
+    // tenth of a degree in the form's notation ("37,5").
+    std::function<void(const std::string&)> on_angle_dragged;
 
     // Whether the message's window is the map window or one of its controls.
     [[nodiscard]] bool holds(HWND window) const noexcept;
@@ -70,7 +79,7 @@ private:
     void create_controls();
     void lay_out();
     void on_press(map::MouseButton button, LPARAM at);
-    void on_release(map::MouseButton button, LPARAM at);
+    void on_release(map::MouseButton button, WPARAM keys, LPARAM at);
     void on_wheel(WPARAM wparam, LPARAM screen_at);
     bool on_key(WPARAM key);
     void changed(); // the model changed: repaint, and say so below the map

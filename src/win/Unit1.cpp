@@ -14,6 +14,8 @@
 #include "WindowText.h"
 #include "messages.h"
 
+#include <commctrl.h>
+
 #include <optional>
 #include <string>
 #include <system_error>
@@ -79,6 +81,12 @@ const FormControl form_controls[] = {
     {IDC_EDIT10, &TForm1::Edit10},
     {IDC_CHECKBOX2, &TForm1::CheckBox2},
     {IDC_BUTTON4, &TForm1::Button4},
+    {IDC_LABEL8, &TForm1::Label8},
+    {IDC_EDIT11, &TForm1::Edit11},
+    {IDC_LABEL9, &TForm1::Label9},
+    {IDC_EDIT12, &TForm1::Edit12},
+    {IDC_LABEL10, &TForm1::Label10},
+    {IDC_EDIT13, &TForm1::Edit13},
 };
 
 bool ticked(HWND check_box)
@@ -463,6 +471,23 @@ void TForm1::mark_lines(Box which, text::Mark mark, std::vector<std::size_t> lin
 void TForm1::set_field_text(Field which, std::string_view bytes)
 {
     set_window_text(field(which), from_ansi(bytes));
+}
+
+// Shown while the field is empty, also while it has the focus. Wine's
+// field does not paint itself anew for it.
+void TForm1::set_field_placeholder(Field which, std::string_view bytes)
+{
+    const std::wstring text = from_ansi(bytes);
+    SendMessageW(field(which), EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+    InvalidateRect(field(which), nullptr, TRUE);
+}
+
+// As a click would; the box tells no one of a tick it is sent.
+void TForm1::untick(form::Option option)
+{
+    SendMessageW(option == form::Option::area ? CheckBox1 : CheckBox2, BM_SETCHECK, BST_UNCHECKED, 0);
+    if (option == form::Option::area)
+        on_area_ticked();
 }
 
 void TForm1::set_title(std::string_view bytes)

@@ -77,6 +77,15 @@ public:
     // "Ganze Karte": the combat area's points and the sounds move too.
     HWND CheckBox2{};
     HWND Button4{}; // "Karte…": the form's map window, where the area can be drawn
+    // The turn: its angle in degrees, clockwise seen from above (Edit11,
+    // "Drehung"), and its pivot's x and z (Edit12, Edit13), by default the
+    // area's centre.
+    HWND Label8{};
+    HWND Edit11{};
+    HWND Label9{};
+    HWND Edit12{};
+    HWND Label10{};
+    HWND Edit13{};
 
     void Button1Click();
     void Button2Click();
@@ -136,6 +145,8 @@ private:
     bool fill_box(Box box, std::string&& bytes) override;
     void mark_lines(Box box, kelvadrin::text::Mark mark, std::vector<std::size_t> lines) override;
     void set_field_text(Field field, std::string_view bytes) override;
+    void set_field_placeholder(Field field, std::string_view bytes) override;
+    void untick(kelvadrin::form::Option option) override;
     void set_title(std::string_view bytes) override;
     void put_caret_on_line(std::size_t line) override;
     void select_line(std::size_t line) override;
@@ -154,6 +165,8 @@ private:
     void set_map_decimal_separator(char separator) override;
     void set_map_corners(const kelvadrin::CornerTexts& corners) override;
     void clear_map_area() override;
+    void set_map_turn(const std::optional<kelvadrin::TurnTexts>& turn) override;
+    void set_map_offsets(const std::optional<kelvadrin::OffsetTexts>& offsets) override;
     void schedule_map_update() override;
     void tick_area() override;
     void bring_form_forward() override;

@@ -36,6 +36,9 @@ MapWindow& TForm1::map()
         };
         map_->on_line_chosen
             = [this](std::size_t line) { guarded_call([&] { controller_.map()->line_chosen(line); }); };
+        map_->on_angle_dragged = [this](const std::string& angle) {
+            guarded_call([&] { controller_.map()->angle_dragged(angle); });
+        };
     }
     return *map_;
 }
@@ -97,6 +100,16 @@ void TForm1::clear_map_area()
     map().clear_area();
 }
 
+void TForm1::set_map_turn(const std::optional<TurnTexts>& turn)
+{
+    map().set_turn(turn);
+}
+
+void TForm1::set_map_offsets(const std::optional<OffsetTexts>& offsets)
+{
+    map().set_offsets(offsets);
+}
+
 // A timer of the same id replaces the one running: the last edit counts.
 void TForm1::schedule_map_update()
 {
@@ -115,7 +128,7 @@ void TForm1::tick_area()
 {
     SendMessageW(CheckBox1, BM_SETCHECK, BST_CHECKED, 0);
     on_area_ticked();
-    controller_.map()->area_changed();
+    controller_.option_changed(form::Option::area);
 }
 
 void TForm1::bring_form_forward()
@@ -125,7 +138,8 @@ void TForm1::bring_form_forward()
     SetForegroundWindow(window_);
 }
 
-// What the map follows: the upper box, the area and its four corners.
+// What the map follows: the upper box, the ticks and the fields "Start"
+// reads; so do the pivot's greyed centre and the ticks' exclusion.
 void TForm1::on_map_command(int id, int notification)
 {
     switch (id) {
@@ -134,7 +148,10 @@ void TForm1::on_map_command(int id, int notification)
         break;
     case IDC_CHECKBOX1:
         on_area_ticked();
-        controller_.map()->area_changed();
+        controller_.option_changed(form::Option::area);
+        break;
+    case IDC_CHECKBOX2:
+        controller_.option_changed(form::Option::whole_map);
         break;
     case IDC_MEMO1:
         if (notification == EN_CHANGE)
@@ -144,8 +161,8 @@ void TForm1::on_map_command(int id, int notification)
         if (notification != EN_CHANGE)
             break;
         if (const std::optional<Field> changed = field_of_control(id);
-            changed && std::ranges::find(form::corner_fields, *changed) != form::corner_fields.end())
-            controller_.map()->area_changed();
+            changed && std::ranges::find(form::input_fields, *changed) != form::input_fields.end())
+            controller_.inputs_changed();
         break;
     }
 }

@@ -120,15 +120,16 @@ private slots:
                                                  "CombatArea.addAreaPoint 510/-20.25\r\n"
                                                  "ObjectTemplate.position 60/6.5/-20.25\r\n")
                                    << "50/5/0";
-        // The combat area's points move only with the whole map, never within an area.
-        QTest::newRow("both") << true << true
-                              << QByteArray("rem ridge\r\n"
-                                            "Object.absolutePosition 60/11.5/-20.25\r\n"
-                                            "Object.absolutePosition 500/10/0\r\n"
-                                            "CombatArea.addAreaPoint 50/0\r\n"
-                                            "CombatArea.addAreaPoint 500/0\r\n"
-                                            "ObjectTemplate.position 60/6.5/-20.25\r\n")
-                              << "50/5/0";
+        // The two exclude each other: the whole map ticked after the area
+        // unticks it, and moves everything.
+        QTest::newRow("area, then the whole map") << true << true
+                                                  << QByteArray("rem ridge\r\n"
+                                                                "Object.absolutePosition 60/11.5/-20.25\r\n"
+                                                                "Object.absolutePosition 510/11.5/-20.25\r\n"
+                                                                "CombatArea.addAreaPoint 60/-20.25\r\n"
+                                                                "CombatArea.addAreaPoint 510/-20.25\r\n"
+                                                                "ObjectTemplate.position 60/6.5/-20.25\r\n")
+                                                  << "50/5/0";
     }
 
     // The bounds are read with the regional separator, each from its own
@@ -149,6 +150,7 @@ private slots:
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
         QCOMPARE(QByteArray::fromStdString(bytes_of(*form_->Memo2)), moved);
         QCOMPARE(form_->windowTitle(), title);
+        QCOMPARE(form_->CheckBox1->isChecked(), within && !whole_map);
     }
 
     void badBoundShowsTheError_data()

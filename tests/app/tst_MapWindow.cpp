@@ -156,6 +156,38 @@ private slots:
         QCOMPARE(window_->model().viewport().scale(), fitted);
     }
 
+    // The turn's handle, dragged about the pivot (the area's centre), reports
+    // the angle: in steps of 15 degrees with Shift. The preview follows the
+    // drag, and Escape keeps the angle before.
+    void dragging_the_handle_reports_the_angle()
+    {
+        std::vector<std::string> angles;
+        connect(window_.get(), &MapWindow::angle_dragged, this,
+            [&angles](const std::string& angle) { angles.push_back(angle); });
+        window_->set_corners({"-10", "-10", "110", "110"});
+        window_->set_turn(TurnTexts{"", std::nullopt});
+        QVERIFY(window_->model().handle());
+        QVERIFY(window_->model().preview().moves.empty());
+        const QPoint pivot = at(50, 50);
+        const map::ScreenPoint grip = *window_->model().handle();
+        QTest::mousePress(canvas(), Qt::LeftButton, {}, QPointF(grip.x, grip.y).toPoint());
+        QVERIFY(window_->model().turning());
+        const QPoint right_and_down = pivot + QPoint(50, 6);
+        QTest::mouseMove(canvas(), right_and_down);
+        // The four objects; the sound stands at the pivot.
+        QCOMPARE(window_->model().preview().moves.size(), std::size_t{4});
+        QTest::mouseRelease(canvas(), Qt::LeftButton, Qt::ShiftModifier, right_and_down);
+        QCOMPARE(angles, std::vector<std::string>{"90"});
+        QVERIFY(drawn_.empty());
+
+        QTest::mousePress(canvas(), Qt::LeftButton, {}, pivot + QPoint(50, 0));
+        QTest::mouseMove(canvas(), pivot + QPoint(0, 50));
+        QTest::keyClick(canvas(), Qt::Key_Escape);
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, pivot + QPoint(0, 50));
+        QCOMPARE(angles.size(), std::size_t{1});
+        QCOMPARE(window_->model().angle(), std::optional<double>(90));
+    }
+
     void screenshot()
     {
         const QByteArray file = qgetenv("KELVADRIN_MAP_SCREENSHOT");

@@ -97,6 +97,12 @@ private slots:
         QTest::newRow("CheckBox2") << "CheckBox2" << QRect(144, 120, 260, 17)
                                    << "Ganze Karte (Kampfgebiet und Klänge)" << true;
         QTest::newRow("Button4") << "Button4" << QRect(320, 36, 80, 21) << "Karte…" << true;
+        QTest::newRow("Label8") << "Label8" << QRect(408, 12, 68, 13) << "Drehung" << true;
+        QTest::newRow("Edit11") << "Edit11" << QRect(480, 8, 76, 21) << "" << true;
+        QTest::newRow("Label9") << "Label9" << QRect(408, 40, 68, 13) << "Drehpunkt X" << true;
+        QTest::newRow("Edit12") << "Edit12" << QRect(480, 36, 76, 21) << "" << true;
+        QTest::newRow("Label10") << "Label10" << QRect(408, 62, 68, 13) << "Drehpunkt Z" << true;
+        QTest::newRow("Edit13") << "Edit13" << QRect(480, 58, 76, 21) << "" << true;
     }
 
     void controlsAsStored()
@@ -145,8 +151,8 @@ private slots:
     void tabOrder()
     {
         const QStringList expected{"Button1", "Button2", "Edit1", "Edit2", "Edit3", "CheckBox1", "Edit7",
-            "Edit8", "Edit9", "Edit10", "CheckBox2", "Button4", "Memo1", "Edit4", "Edit5", "Edit6", "Memo2",
-            "Button3"};
+            "Edit8", "Edit9", "Edit10", "CheckBox2", "Edit11", "Edit12", "Edit13", "Button4", "Memo1",
+            "Edit4", "Edit5", "Edit6", "Memo2", "Button3"};
         QStringList order;
         QWidget* w = form_->Button1;
         do {
@@ -175,7 +181,8 @@ private slots:
         QFETCH(bool, within);
         const QStringList bounds = within ? QStringList{"Edit7", "Edit8", "Edit9", "Edit10"} : QStringList();
         const QStringList cycle = QStringList{"Button1", "Button2", "Edit1", "Edit2", "Edit3", "CheckBox1"}
-            + bounds + QStringList{"CheckBox2", "Button4", "Memo1", "Memo2", "Button3"};
+            + bounds
+            + QStringList{"CheckBox2", "Edit11", "Edit12", "Edit13", "Button4", "Memo1", "Memo2", "Button3"};
         form_->CheckBox1->setChecked(within);
         QVERIFY(QTest::qWaitForWindowActive(form_.get(), 60'000));
         QTRY_COMPARE(focus_name(), QString("Button1"));
@@ -224,6 +231,58 @@ private slots:
         QTest::mouseClick(form_->Button4, Qt::LeftButton);
         QCOMPARE(form_->map_window(), map);
         QVERIFY(map->isVisible());
+    }
+
+    // The turn in both of the form's windows: ticking the area unticks the
+    // whole map, the pivot shows the area's centre greyed, the handle dragged
+    // on the map fills "Drehung", and "Start" turns what the map previewed,
+    // each moved object then drawn with its heading.
+    void turnOnTheMap()
+    {
+        form_->Memo1->set_bytes("Object.create Hut\r\n"
+                                "Object.absolutePosition 10/0/0\r\n"
+                                "Object.rotation 0/0/0\r\n"
+                                "Object.create Far\r\n"
+                                "Object.absolutePosition 500/0/0\r\n");
+        type_offsets("0", "0", "0");
+        form_->CheckBox2->setChecked(true);
+        QTest::mouseClick(form_->CheckBox1, Qt::LeftButton);
+        QVERIFY(form_->CheckBox1->isChecked());
+        QVERIFY(!form_->CheckBox2->isChecked());
+        for (auto [field, text] : {std::pair{form_->Edit7, "0"}, {form_->Edit8, "-10"}, {form_->Edit9, "20"},
+                 {form_->Edit10, "10"}})
+            field->setText(text);
+        QCOMPARE(form_->Edit12->placeholderText(), QString("10"));
+        QCOMPARE(form_->Edit13->placeholderText(), QString("0"));
+        QCOMPARE(form_->Edit12->text(), QString());
+        QTest::mouseClick(form_->Button4, Qt::LeftButton);
+        MapWindow* map = form_->map_window();
+        QVERIFY(QTest::qWaitForWindowExposed(map));
+        QVERIFY(map->model().handle());
+        const map::ScreenPoint grip = *map->model().handle();
+        const map::ScreenPoint pivot = map->model().viewport().to_screen(*map->model().pivot());
+        QTest::mousePress(map->canvas(), Qt::LeftButton, {}, QPointF(grip.x, grip.y).toPoint());
+        const QPoint east = QPointF(pivot.x + 40, pivot.y + 4).toPoint();
+        QTest::mouseMove(map->canvas(), east);
+        QTest::mouseRelease(map->canvas(), Qt::LeftButton, Qt::ShiftModifier, east);
+        QCOMPARE(form_->Edit11->text(), QString("90"));
+        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
+        QCOMPARE(bytes_of(*form_->Memo2),
+            std::string("Object.create Hut\r\n"
+                        "Object.absolutePosition 10/0/0\r\n"
+                        "Object.rotation 90/0/0\r\n"
+                        "Object.create Far\r\n"
+                        "Object.absolutePosition 500/0/0\r\n"));
+        // The hut stands at the pivot: only its heading turned, which no move shows.
+        QVERIFY(map->model().moves().empty());
+        form_->Edit12->setText("0");
+        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        QCOMPARE(map->model().moves().size(), std::size_t{1});
+        QVERIFY(map->model().heading_tick(map->model().moves().front()));
+        const QByteArray file = qgetenv("KELVADRIN_TURN_SCREENSHOT");
+        if (!file.isEmpty())
+            QVERIFY(map->grab().save(QString::fromLocal8Bit(file)));
     }
 
     // F5, Ctrl+O and Ctrl+S work while the map window is the active one, as

@@ -217,6 +217,33 @@ TEST(Turn, Objects)
     }
 }
 
+// A number the user gave that is not one is named, so that a window puts
+// the focus on its field.
+TEST(Turn, AFailureNamesTheNumberGiven)
+{
+    struct Case {
+        const char* name;
+        ShiftPlan plan;
+        std::optional<PlanInput> given;
+    };
+    const std::string placed = script({"Object.create A", "Object.absolutePosition 10/0/0"});
+    const Case cases[] = {
+        {"the angle", turn("9O"), PlanInput::turn_angle},
+        {"the pivot's x", turn("90", PivotTexts{"1x", "0"}), PlanInput::pivot_x},
+        {"the pivot's z", turn("90", PivotTexts{"0", "z"}), PlanInput::pivot_z},
+        {"an offset after the turn", turn("90", origin, anywhere, OffsetTexts{"0", "0", "w"}),
+            PlanInput::offset_z},
+        {"a corner of the area whose centre is the pivot",
+            turn("90", std::nullopt, CornerTexts{"0", "0", "1OO", "100"}), PlanInput::corner_x2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ShiftResult r = shift_positions(placed, c.plan);
+        ASSERT_TRUE(r.failure);
+        EXPECT_EQ(r.failure->given, c.given);
+    }
+}
+
 struct VariableCase {
     const char* name;
     std::string source;

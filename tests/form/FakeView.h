@@ -22,11 +22,14 @@ class FakeView : public FormView {
 public:
     // The controls, as the user left them.
     std::string upper = "Memo1\r\n", lower = "Memo2\r\n";
-    // By Field, each holding its control's name.
+    // By Field, each holding its control's name; the turn's fields empty, as
+    // the windows start: no turn.
     std::array<std::string, field_count> fields = [] {
         std::array<std::string, field_count> names;
         for (std::size_t i = 0; i < field_count; ++i)
             names[i] = field_rows[i].edit;
+        for (const Field turn : {Field::turn_angle, Field::pivot_x, Field::pivot_z})
+            names[static_cast<std::size_t>(turn)].clear();
         return names;
     }();
     bool area = false;
@@ -55,6 +58,8 @@ public:
     // The lines marked, by box and kind; a box's go with its text.
     std::map<std::pair<Box, text::Mark>, std::vector<std::size_t>> marks;
     std::optional<Field> focused;
+    // By Field, what each shows greyed while empty.
+    std::array<std::string, field_count> placeholders;
     int upper_fills = 0;
     bool busy = false;
 
@@ -101,6 +106,11 @@ public:
         return found == marks.end() ? none : found->second;
     }
     void set_field_text(Field f, std::string_view bytes) override { field(f) = bytes; }
+    void set_field_placeholder(Field f, std::string_view bytes) override
+    {
+        placeholders[static_cast<std::size_t>(f)] = bytes;
+    }
+    void untick(Option option) override { (option == Option::area ? area : whole_map) = false; }
     void set_title(std::string_view bytes) override { title = bytes; }
     void put_caret_on_line(std::size_t line) override
     {

@@ -113,6 +113,142 @@ TEST_F(Form, StartShowsItsResultAndPointsAtTheFault)
     }
 }
 
+// "Drehung" and the pivot reach "Start"; an empty angle turns nothing, and
+// an angle with neither a pivot nor an area is refused.
+TEST_F(Form, StartTurnsByTheTurnsFields)
+{
+    const std::string compound = "Object.create Hut\r\n"
+                                 "Object.absolutePosition 10/0/0\r\n"
+                                 "Object.rotation 0/0/0\r\n"
+                                 "Object.create Far\r\n"
+                                 "Object.absolutePosition 500/0/0\r\n";
+    // The offsets of every row are 0/0/0, the decimal separator ",".
+    const std::string shifted_only = "Object.create Hut\r\n"
+                                     "Object.absolutePosition 10/0/0\r\n"
+                                     "Object.rotation 0/0/0\r\n"
+                                     "Object.create Far\r\n"
+                                     "Object.absolutePosition 500/0/0\r\n";
+    const std::string about_origin = "Object.create Hut\r\n"
+                                     "Object.absolutePosition 0/0/-10\r\n"
+                                     "Object.rotation 90/0/0\r\n"
+                                     "Object.create Far\r\n"
+                                     "Object.absolutePosition 0/0/-500\r\n";
+    // The area from (0, -10) to (20, 10) holds the hut; its centre is (10, 0).
+    const std::string hut_about_centre = "Object.create Hut\r\n"
+                                         "Object.absolutePosition 10/0/0\r\n"
+                                         "Object.rotation 90/0/0\r\n"
+                                         "Object.create Far\r\n"
+                                         "Object.absolutePosition 500/0/0\r\n";
+    const std::string hut_about_origin = "Object.create Hut\r\n"
+                                         "Object.absolutePosition 0/0/-10\r\n"
+                                         "Object.rotation 90/0/0\r\n"
+                                         "Object.create Far\r\n"
+                                         "Object.absolutePosition 500/0/0\r\n";
+    const std::string untouched = "Memo2\r\n";
+    const std::string pivot_needed = "„Drehung“ braucht einen Drehpunkt: „Drehpunkt X“ und „Drehpunkt Z“ "
+                                     "ausfüllen oder „Nur im Bereich“ "
+                                     "ankreuzen";
+    struct Row {
+        const char* name;
+        std::string angle, pivot_x, pivot_z;
+        bool area;
+        std::string lower;
+        std::optional<Field> focused;
+        std::vector<std::string> errors;
+    };
+    const Row rows[] = {
+        {"no angle: no turn, the pivot unread", "", "x", "", false, shifted_only, {}, {}},
+        {"an angle of blanks is none", "  ", "", "", false, shifted_only, {}, {}},
+        {"about the pivot typed", "90", "0", "0", false, about_origin, {}, {}},
+        {"about the area's centre", "90", "", "", true, hut_about_centre, {}, {}},
+        {"a pivot typed within an area", "90", "0", "0", true, hut_about_origin, {}, {}},
+        {"a pivot field left empty takes the centre's", "90", "0", " ", true, hut_about_origin, {}, {}},
+        {"no pivot and no area", "90", "", "", false, untouched, Field::pivot_x, {pivot_needed}},
+        {"no pivot z and no area", "90", "0", "", false, untouched, Field::pivot_z, {pivot_needed}},
+        {"an angle that is no number", "9O", "0", "0", false, compound, Field::turn_angle,
+            {"'9O' is not a valid floating point value"}},
+        {"a pivot that is no number", "90", "0", "1x", false, compound, Field::pivot_z,
+            {"'1x' is not a valid floating point value"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        view_ = FakeView();
+        set_offsets("0", "0", "0");
+        view_.upper = compound;
+        if (row.area)
+            set_area("0", "-10", "20", "10");
+        view_.field(Field::turn_angle) = row.angle;
+        view_.field(Field::pivot_x) = row.pivot_x;
+        view_.field(Field::pivot_z) = row.pivot_z;
+        form_.shift_into_lower_box();
+        EXPECT_EQ(view_.lower, row.lower);
+        EXPECT_EQ(view_.focused, row.focused);
+        EXPECT_EQ(view_.errors, row.errors);
+    }
+    // A turn's field that holds a character 8-bit text lacks is named by its caption.
+    view_ = FakeView();
+    view_.field(Field::turn_angle) = "90";
+    view_.unmappable_in_field[Field::pivot_x] = U'\u03A9';
+    form_.shift_into_lower_box();
+    EXPECT_EQ(view_.focused, Field::pivot_x);
+    EXPECT_EQ(view_.errors,
+        std::vector<std::string>{
+            "Drehpunkt X holds the character '\u03A9' (U+03A9), which an 8-bit script cannot hold"});
+}
+
+// While empty, the pivot's fields show the area's centre greyed, in the
+// user's notation: none without the area, or while a corner is no number.
+TEST_F(Form, ThePivotShowsTheAreasCentre)
+{
+    struct Row {
+        const char* name;
+        bool area;
+        CornerTexts corners;
+        std::string x, z;
+    };
+    const Row rows[] = {
+        {"the centre", true, {"0", "-10", "20", "10"}, "10", "0"},
+        {"corners in either order, in tenths", true, {"3", "0,5", "-2", "-4"}, "0,5", "-1,75"},
+        {"a corner no number", true, {"0", "0", "x", "10"}, "", ""},
+        {"no area", false, {"0", "-10", "20", "10"}, "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        set_area(row.corners[0], row.corners[1], row.corners[2], row.corners[3]);
+        view_.area = row.area;
+        form_.inputs_changed();
+        EXPECT_EQ(view_.placeholders[static_cast<std::size_t>(Field::pivot_x)], row.x);
+        EXPECT_EQ(view_.placeholders[static_cast<std::size_t>(Field::pivot_z)], row.z);
+    }
+}
+
+// Ticking "Nur im Bereich" or "Ganze Karte" unticks the other; unticking
+// one leaves the other as it is.
+TEST_F(Form, TheTwoTicksExcludeEachOther)
+{
+    struct Row {
+        const char* name;
+        bool area, whole_map; // as the user left them
+        Option changed;
+        bool area_after, whole_map_after;
+    };
+    const Row rows[] = {
+        {"the area ticked", true, true, Option::area, true, false},
+        {"the whole map ticked", true, true, Option::whole_map, false, true},
+        {"the area ticked alone", true, false, Option::area, true, false},
+        {"the area unticked", false, true, Option::area, false, true},
+        {"the whole map unticked", true, false, Option::whole_map, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        view_.area = row.area;
+        view_.whole_map = row.whole_map;
+        form_.option_changed(row.changed);
+        EXPECT_EQ(view_.area, row.area_after);
+        EXPECT_EQ(view_.whole_map, row.whole_map_after);
+    }
+}
+
 // After "Start" the lower box marks the lines it changed, and the upper one
 // the line it failed at; a box's marks go with its text.
 TEST_F(Form, StartMarksWhatItChangedAndWhereItFailed)

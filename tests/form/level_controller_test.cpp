@@ -211,6 +211,32 @@ TEST_F(LevelForm, StartMovesEveryScriptThatTakesPart)
     EXPECT_EQ(view_.title, "Object.rotation -45/0/0") << "the last line worked on, in the last script";
 }
 
+// "Drehung" turns a level's scripts as the opened script's, about the area's
+// centre while the pivot is empty; with neither a pivot nor an area nothing
+// moves.
+TEST_F(LevelForm, StartTurnsEveryScriptThatTakesPart)
+{
+    open();
+    set_farm();
+    view_.field(Field::turn_angle) = "90";
+    level_.start();
+    EXPECT_TRUE(view_.errors.empty());
+    const ShiftPlan plan(OffsetTexts{"100", "0", "50"}, CornerTexts{"300", "-260", "420", "-140"},
+        TurnTexts{"90", std::nullopt}, false, ',');
+    EXPECT_EQ(view_.lower, shift_positions(view_.upper, plan).text);
+    EXPECT_NE(view_.lower,
+        shift_positions(view_.upper,
+            ShiftPlan(OffsetTexts{"100", "0", "50"}, CornerTexts{"300", "-260", "420", "-140"}, false, ','))
+            .text);
+
+    view_.area = false;
+    level_.start();
+    EXPECT_EQ(view_.focused, Field::pivot_x);
+    ASSERT_EQ(view_.errors.size(), 1U);
+    EXPECT_TRUE(view_.errors.front().starts_with("„Drehung“ braucht einen Drehpunkt"))
+        << view_.errors.front();
+}
+
 // A line that fails names its script and its line; that script is shown with
 // the caret there, and no script keeps a result.
 TEST_F(LevelForm, AFailureNamesTheScriptAndTheLine)

@@ -1,5 +1,6 @@
 // The turn on the map: the handle's drag, and a preview that is what
 // "Start" does.
+#include "map_frame.h"
 #include "map_model.h"
 #include "shift.h"
 
@@ -208,6 +209,36 @@ TEST(MapTurn, HeadingTicksAfterStart)
     }
     // The hut and the fence; the crate has no rotation, the sound no heading.
     EXPECT_EQ(ticks, 2U);
+}
+
+// Both windows draw the handle where a press picks it up, and each moved
+// object's heading from where it went.
+TEST(MapTurn, DrawnWhereTheModelSaysItIs)
+{
+    MapModel model = model_of(compound);
+    model.set_turn(TurnTexts{"90", std::nullopt});
+    std::vector<std::uint32_t> bits(240 * 240);
+    const PixelBuffer image{bits.data(), 240, 240, 240};
+    const auto colour_at = [&bits](ScreenPoint at) {
+        return bits[static_cast<std::size_t>(at.y) * 240 + static_cast<std::size_t>(at.x)];
+    };
+    PixelMerger merger;
+    plot_points(image, model, merger);
+    ASSERT_TRUE(model.handle());
+    EXPECT_EQ(colour_at(*model.handle()), colours::turn);
+
+    model.set_shifted(shift_positions(
+        compound, ShiftPlan(std::nullopt, around_it, TurnTexts{"90", std::nullopt}, false, ','))
+                          .text);
+    model.set_turn(std::nullopt);
+    plot_points(image, model, merger);
+    const Move& hut = model.moves().front();
+    const std::optional<ScreenSegment> tick = model.heading_tick(hut);
+    ASSERT_TRUE(tick);
+    // Its far end: a pixel off the line where it ends, rounding aside.
+    const ScreenPoint end{tick->to.x - 0.5 * (tick->to.x - tick->from.x) / MapModel::tick_length,
+        tick->to.y - 0.5 * (tick->to.y - tick->from.y) / MapModel::tick_length};
+    EXPECT_EQ(colour_at(end), colours::heading);
 }
 
 } // namespace

@@ -64,6 +64,12 @@ TEST_F(Form, ControlsAsStored)
         {&TForm1::Edit10, "Edit10", L"", true, false},
         {&TForm1::CheckBox2, "CheckBox2", L"Ganze Karte (Kampfgebiet und Kl\u00E4nge)", true},
         {&TForm1::Button4, "Button4", L"Karte\u2026", true},
+        {&TForm1::Label8, "Label8", L"Drehung", true},
+        {&TForm1::Edit11, "Edit11", L"", true},
+        {&TForm1::Label9, "Label9", L"Drehpunkt X", true},
+        {&TForm1::Edit12, "Edit12", L"", true},
+        {&TForm1::Label10, "Label10", L"Drehpunkt Z", true},
+        {&TForm1::Edit13, "Edit13", L"", true},
     };
     // Where the stored layout (the Qt form's, which its own test holds) puts it.
     const auto stored_bounds = [](HWND control) {
@@ -146,8 +152,8 @@ TEST_F(Form, FocusStartsOnButton1AndTabSkipsHiddenFields)
 {
     EXPECT_EQ(GetFocus(), form_->Button1);
     const std::array expected{form_->Button1, form_->Button2, form_->Edit1, form_->Edit2, form_->Edit3,
-        form_->CheckBox1, form_->CheckBox2, form_->Button4, form_->Memo1, form_->Memo2, form_->Button3,
-        form_->Button1};
+        form_->CheckBox1, form_->CheckBox2, form_->Edit11, form_->Edit12, form_->Edit13, form_->Button4,
+        form_->Memo1, form_->Memo2, form_->Button3, form_->Button1};
     for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
         press(expected[i], VK_TAB);
         EXPECT_EQ(GetFocus(), expected[i + 1]) << "after " << i;
@@ -167,7 +173,7 @@ TEST_F(Form, TickingTheAreaEnablesItsCorners)
     for (const HWND control : corners)
         EXPECT_TRUE(IsWindowEnabled(control));
     const std::array expected{form_->CheckBox1, form_->Edit7, form_->Edit8, form_->Edit9, form_->Edit10,
-        form_->CheckBox2, form_->Button4, form_->Memo1};
+        form_->CheckBox2, form_->Edit11, form_->Edit12, form_->Edit13, form_->Button4, form_->Memo1};
     for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
         press(expected[i], VK_TAB);
         EXPECT_EQ(GetFocus(), expected[i + 1]) << "after " << i;

@@ -6,7 +6,10 @@
 
 #include "MapWindow.h"
 
+#include <commctrl.h>
+
 #include <cmath>
+#include <iterator>
 #include <string>
 
 namespace kelvadrin::win::test {
@@ -71,6 +74,66 @@ TEST_F(FormMap, ButtonShowsTheMapAndADrawnAreaReachesTheFields)
     click(form_->Button4);
     EXPECT_EQ(form_->map_window(), map);
     EXPECT_TRUE(IsWindowVisible(map->handle()));
+}
+
+// The turn in both of the form's windows: ticking the area unticks the
+// whole map, the pivot shows the area's centre greyed, the handle dragged on
+// the map (Shift: steps of 15 degrees) fills "Drehung", and "Start" turns
+// what the map previewed, each moved object then drawn with its heading.
+TEST_F(FormMap, TheHandleDraggedOnTheMapSetsTheTurn)
+{
+    ASSERT_TRUE(set_bytes(form_->Memo1,
+        "Object.create Hut\r\n"
+        "Object.absolutePosition 10/0/0\r\n"
+        "Object.rotation 0/0/0\r\n"
+        "Object.create Far\r\n"
+        "Object.absolutePosition 500/0/0\r\n"));
+    set_offsets(L"0", L"0", L"0");
+    click(form_->CheckBox2);
+    click(form_->CheckBox1);
+    EXPECT_TRUE(ticked(form_->CheckBox1));
+    EXPECT_FALSE(ticked(form_->CheckBox2));
+    set_window_text(form_->Edit7, L"0");
+    set_window_text(form_->Edit8, L"-10");
+    set_window_text(form_->Edit9, L"20");
+    set_window_text(form_->Edit10, L"10");
+    const auto placeholder = [](HWND field) {
+        wchar_t text[64] = {};
+        SendMessageW(field, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(text), std::size(text));
+        return std::wstring(text);
+    };
+    EXPECT_EQ(placeholder(form_->Edit12), L"10");
+    EXPECT_EQ(placeholder(form_->Edit13), L"0");
+    EXPECT_EQ(text_of(form_->Edit12), L"");
+
+    click(form_->Button4);
+    MapWindow* map = form_->map_window();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(map->model().handle());
+    const auto post = [&](UINT message, WPARAM keys, map::ScreenPoint where) {
+        PostMessageW(map->canvas(), message, keys,
+            MAKELPARAM(static_cast<int>(std::lround(where.x)), static_cast<int>(std::lround(where.y))));
+        pump();
+    };
+    const map::ScreenPoint pivot = map->model().viewport().to_screen(*map->model().pivot());
+    const map::ScreenPoint east{pivot.x + 40, pivot.y + 4};
+    post(WM_LBUTTONDOWN, MK_LBUTTON, *map->model().handle());
+    EXPECT_TRUE(map->model().turning());
+    post(WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, east);
+    post(WM_LBUTTONUP, MK_SHIFT, east);
+    EXPECT_EQ(text_of(form_->Edit11), L"90");
+
+    set_window_text(form_->Edit12, L"0");
+    click(form_->Button2);
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_EQ(bytes_of(form_->Memo2),
+        "Object.create Hut\r\n"
+        "Object.absolutePosition 0/0/-10\r\n"
+        "Object.rotation 90/0/0\r\n"
+        "Object.create Far\r\n"
+        "Object.absolutePosition 500/0/0\r\n");
+    ASSERT_EQ(map->model().moves().size(), 1U);
+    EXPECT_TRUE(map->model().heading_tick(map->model().moves().front()));
 }
 
 // F5, Ctrl+O and Ctrl+S work while the map window has the focus, as right

@@ -77,8 +77,9 @@ TEST_F(Start, AreaAndWholeMap)
         {"corners unticked", false, L"1x", false, inside + outside + lines[2] + lines[3],
             L"ObjectTemplate.position 1/2/3", L""},
         {"whole map", false, L"1100,5", true, inside + outside + area_point + sound, L"1/2/3", L""},
-        // The combat area's points move only with the whole map, never within an area.
-        {"both", true, L"1100,5", true, inside + lines[1] + lines[2] + lines[3], L"1/2/3", L""},
+        // The two exclude each other: the whole map ticked after the area unticks it.
+        {"the area, then the whole map", true, L"1100,5", true, inside + outside + area_point + sound,
+            L"1/2/3", L""},
         {"bad corner", true, L"1x", false, source, L"1083,89/23,45/1524,12",
             L"Feld \u201EX bis\u201C: '1x' is not a valid floating point value."},
     };
@@ -97,6 +98,7 @@ TEST_F(Start, AreaAndWholeMap)
         set_window_text(form_->Edit10, L"1600");
         errors_.clear();
         click(form_->Button2);
+        EXPECT_EQ(ticked(form_->CheckBox1), row.area && !row.whole_map);
         EXPECT_EQ(bytes_of(form_->Memo2), row.result);
         EXPECT_EQ(text_of(form_->handle()), row.title);
         EXPECT_EQ(errors_, row.error.empty() ? std::vector<std::wstring>{} : std::vector{row.error});

@@ -20,10 +20,14 @@ inline constexpr std::uint32_t moved = 0xFFC02020; // where a point went
 inline constexpr std::uint32_t move_line = 0xFFDC7878;
 inline constexpr std::uint32_t outline = 0xFF288C3C;
 inline constexpr std::uint32_t old_outline = 0xFFB9DCC0; // where "Start" moved it from: faint
+inline constexpr std::uint32_t turn = 0xFF7A3CB4; // the pivot, the handle, where "Start" would take the area
+inline constexpr std::uint32_t heading = 0xFF202020; // a moved object's heading
 } // namespace colours
 
 // The objects, the sounds, the combat area's outline (the moved one over the
-// old), the moves, and the objects within the area, for the model's view.
+// old), the moves with their headings, the objects within the area, and the
+// turn: where "Start" would take the area and what stands in it, the pivot
+// and the handle; for the model's view.
 void plot_points(const PixelBuffer& image, const MapModel& model, PixelMerger& merger);
 
 } // namespace kelvadrin::map
