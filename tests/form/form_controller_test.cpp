@@ -166,9 +166,9 @@ TEST_F(Form, StartTurnsByTheTurnsFields)
         {"no pivot and no area", "90", "", "", false, untouched, Field::pivot_x, {pivot_needed}},
         {"no pivot z and no area", "90", "0", "", false, untouched, Field::pivot_z, {pivot_needed}},
         {"an angle that is no number", "9O", "0", "0", false, compound, Field::turn_angle,
-            {"'9O' is not a valid floating point value"}},
+            {"Feld „Drehung“: '9O' is not a valid floating point value"}},
         {"a pivot that is no number", "90", "0", "1x", false, compound, Field::pivot_z,
-            {"'1x' is not a valid floating point value"}},
+            {"Feld „Drehpunkt Z“: '1x' is not a valid floating point value"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
