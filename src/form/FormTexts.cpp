@@ -1,7 +1,12 @@
 #include "FormTexts.h"
 
+#include "CharacterTable.h"
 #include "Utf8.h"
+#include "headings.h"
 #include "messages.h"
+#include "variables.h"
+
+#include <algorithm>
 
 namespace kelvadrin {
 
@@ -42,6 +47,94 @@ std::string failing_line_place(std::size_t line)
 std::string failing_field_place(std::string_view caption)
 {
     return "Feld " + in_quotes(caption) + ": ";
+}
+
+namespace {
+
+// A name from the script, its bytes as Windows-1252 characters, quoted.
+std::string script_name(std::string_view name)
+{
+    const text::ByteCharacters& characters = text::windows_1252();
+    std::string utf8;
+    for (const char byte : name)
+        append_utf8(utf8, characters[static_cast<unsigned char>(byte)]);
+    return in_quotes(utf8);
+}
+
+std::string line_number(std::size_t line)
+{
+    return std::to_string(line + 1);
+}
+
+std::string left_text(const LeftPosition& left)
+{
+    const std::string name = script_name(left.name);
+    switch (left.reason) {
+    case LeftPosition::Reason::undeclared:
+        return name + " ist in diesem Skript nicht deklariert; die Position bleibt, wie sie ist";
+    case LeftPosition::Reason::not_numbers:
+        return name + " ist nicht mit Zahlen deklariert und bleibt, wie es ist";
+    case LeftPosition::Reason::mixed_kinds:
+        return name + " dient als Position und als Punkt des Kampfgebiets und bleibt, wie es ist";
+    case LeftPosition::Reason::used_otherwise:
+        return name + " dient als Position und in Zeile " + line_number(left.other_line)
+            + ", die sich nicht bewegt, und bleibt, wie es ist";
+    case LeftPosition::Reason::used_by_rotation:
+        return name + " dient als Position und in Zeile " + line_number(left.other_line)
+            + " als Ausrichtung und bleibt, wie es ist";
+    }
+    return {};
+}
+
+std::string left_text(const LeftHeading& left)
+{
+    const std::string name = left.name.empty() ? std::string("Das Objekt") : script_name(left.name);
+    switch (left.reason) {
+    case LeftHeading::Reason::no_rotation:
+        return name
+            + " hat keine Zeile „Object.rotation“: seine Position wurde gedreht, seine Ausrichtung nicht";
+    case LeftHeading::Reason::no_position:
+        return name + " hat eine Ausrichtung, aber keine Position; die Ausrichtung bleibt, wie sie ist";
+    case LeftHeading::Reason::split:
+        return name
+            + " hat Positionen innerhalb und außerhalb des Bereichs; die Ausrichtung bleibt, wie sie ist";
+    case LeftHeading::Reason::undeclared:
+        return name + " ist in diesem Skript nicht deklariert; die Ausrichtung bleibt, wie sie ist";
+    case LeftHeading::Reason::not_numbers:
+        return name + " ist nicht mit Zahlen deklariert; die Ausrichtung bleibt, wie sie ist";
+    case LeftHeading::Reason::some_stay:
+        return name + " ist die Ausrichtung von Objekten, die sich drehen, und von einem, das bleibt (Zeile "
+            + line_number(left.other_line) + "); sie bleibt, wie sie ist";
+    case LeftHeading::Reason::used_otherwise:
+        return name + " dient als Ausrichtung und in Zeile " + line_number(left.other_line)
+            + ", die sich nicht bewegt; sie bleibt, wie sie ist";
+    }
+    return {};
+}
+
+} // namespace
+
+std::string left_as_they_are_message(
+    const std::vector<LeftPosition>& positions, const std::vector<LeftHeading>& headings, std::size_t most)
+{
+    const std::size_t count = positions.size() + headings.size();
+    if (count == 0)
+        return {};
+    std::string text = "„Start“ hat "
+        + (count == 1 ? std::string("eine Stelle") : std::to_string(count) + " Stellen") + " gelassen, wie "
+        + (count == 1 ? "sie ist" : "sie sind") + ":";
+    auto position = positions.begin();
+    auto heading = headings.begin();
+    for (std::size_t shown = 0; shown < std::min(count, most); ++shown) {
+        const bool next_is_position
+            = heading == headings.end() || (position != positions.end() && position->line <= heading->line);
+        const std::size_t line = next_is_position ? position->line : heading->line;
+        text += "\n" + failing_line_place(line)
+            + (next_is_position ? left_text(*position++) : left_text(*heading++));
+    }
+    if (count > most)
+        text += "\nund " + std::to_string(count - most) + " weitere";
+    return text;
 }
 
 std::string box_line_place(Box box, std::size_t line)

@@ -11,6 +11,9 @@
 
 namespace kelvadrin {
 
+struct LeftPosition;
+struct LeftHeading;
+
 // The open and save dialogs' one filter, and the name they start with.
 inline constexpr std::string_view script_filter_name = "CON-Dateien (*.con)";
 inline constexpr std::string_view script_pattern = "*.con";
@@ -51,6 +54,15 @@ enum class Box { upper, lower };
 // pivot nor an area whose centre it could be; the captions in UTF-8.
 [[nodiscard]] std::string pivot_needed_message(
     std::string_view angle, std::string_view pivot_x, std::string_view pivot_z, std::string_view area);
+
+// What a "Start" that succeeded left as it was, in line order, so that no
+// position or heading stays behind unseen: "„Start“ hat 2 Stellen gelassen,
+// wie sie sind:" and a line each ("Zeile 7: „v_a“ ist in diesem Skript nicht
+// deklariert; die Position bleibt, wie sie ist"), at most `most` of them and
+// then how many more; the names, script bytes, shown as Windows-1252. Empty
+// when nothing was left.
+[[nodiscard]] std::string left_as_they_are_message(const std::vector<LeftPosition>& positions,
+    const std::vector<LeftHeading>& headings, std::size_t most = 10);
 
 // The questions, in UTF-8, each answered "Ja" or "Nein".
 

@@ -74,6 +74,24 @@ private:
             args.emplace_back("--whole-map");
         args.push_back(in.toStdString());
         const int status = cli::run(args, input, output, errors);
+        // What a successful Start left as it was is told, not an error: the lines the box names are the
+        // lines the tool's -v names.
+        if (!window_errors.isEmpty() && window_errors.constFirst().startsWith("„Start“ hat ")) {
+            const QString notice = window_errors.takeFirst();
+            QStringList window_lines;
+            for (const QRegularExpressionMatch& line : QRegularExpression("\nZeile (\\d+): ").globalMatch(notice))
+                window_lines << line.captured(1);
+            std::istringstream none;
+            std::ostringstream ignored, verbose;
+            std::vector<std::string> told = args;
+            told.insert(told.begin(), "-v");
+            QCOMPARE(cli::run(told, none, ignored, verbose), 0);
+            QStringList tool_lines;
+            const QRegularExpression named(QRegularExpression::escape(in) + ":(\\d+): ");
+            for (const QRegularExpressionMatch& line : named.globalMatch(QString::fromStdString(verbose.str())))
+                tool_lines << line.captured(1);
+            QCOMPARE(window_lines, tool_lines);
+        }
         if (window_errors.isEmpty()) {
             QCOMPARE(status, 0);
             QCOMPARE(output.str(), test::file_contents(saved));

@@ -159,7 +159,9 @@ TEST_F(Form, StartTurnsByTheTurnsFields)
     const Row rows[] = {
         {"no angle: no turn, the pivot unread", "", "x", "", false, shifted_only, {}, {}},
         {"an angle of blanks is none", "  ", "", "", false, shifted_only, {}, {}},
-        {"about the pivot typed", "90", "0", "0", false, about_origin, {}, {}},
+        {"about the pivot typed", "90", "0", "0", false, about_origin, {},
+            {"„Start“ hat eine Stelle gelassen, wie sie ist:\nZeile 4: „Far“ hat keine Zeile „Object.rotation“: "
+             "seine Position wurde gedreht, seine Ausrichtung nicht"}},
         {"about the area's centre", "90", "", "", true, hut_about_centre, {}, {}},
         {"a pivot typed within an area", "90", "0", "0", true, hut_about_origin, {}, {}},
         {"a pivot field left empty takes the centre's", "90", "0", " ", true, hut_about_origin, {}, {}},
