@@ -62,6 +62,24 @@ public:
         pump();
     }
 
+    // The window's place once the window manager has done with it: under a
+    // real one (X under wine) a top-level window's placement arrives later
+    // than the call that asked for it.
+    static RECT settled(HWND window)
+    {
+        RECT last{};
+        GetWindowRect(window, &last);
+        for (int steady = 0, tries = 0; steady < 5 && tries < 250; ++tries) {
+            pump();
+            Sleep(10);
+            RECT now{};
+            GetWindowRect(window, &now);
+            steady = EqualRect(&now, &last) ? steady + 1 : 0;
+            last = now;
+        }
+        return last;
+    }
+
     static void pump()
     {
         MSG message;
@@ -339,18 +357,20 @@ TEST_F(TextViewTest, Searches)
     press('F', true);
     const HWND dialog = FindWindowW(L"#32770", nullptr);
     ASSERT_NE(dialog, nullptr);
-    // Standing over what it finds, it moves off it.
+    // Standing over what it finds, it moves off it. The window manager's own
+    // placement of the new dialog comes first, or it would undo both moves.
+    settled(dialog);
     RECT box{};
     GetWindowRect(window_, &box);
     SetWindowPos(dialog, nullptr, box.left, box.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    settled(dialog);
     SetDlgItemTextW(dialog, 0x480 /* edt1, the text to find */, L"tower");
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     pump();
     EXPECT_EQ(view_->model().selected(), "tower");
     RECT found = view_->character_rect(view_->model().selection().begin);
     MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&found), 2);
-    RECT shown{};
-    GetWindowRect(dialog, &shown);
+    const RECT shown = settled(dialog);
     RECT overlap{};
     EXPECT_FALSE(IntersectRect(&overlap, &shown, &found));
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
