@@ -64,10 +64,11 @@ void LevelController::open_chosen_folder()
         open_folder(*folder);
 }
 
-void LevelController::open_folder(const FileChoice& folder)
+bool LevelController::open_folder(const FileChoice& folder)
 {
     if (!may_leave(folder))
-        return;
+        return false;
+    const std::size_t opened_before = levels_opened_;
     std::optional<Message> message;
     {
         const Busy busy(form_);
@@ -75,6 +76,7 @@ void LevelController::open_folder(const FileChoice& folder)
     }
     if (message)
         form_.show_error(*message);
+    return levels_opened_ != opened_before;
 }
 
 // The folder's scripts in place of the level before, if it has any; what
@@ -98,6 +100,7 @@ std::optional<Message> LevelController::read_level(const FileChoice& folder)
         return Message{text};
     }
     level_ = std::move(read);
+    ++levels_opened_;
     shown_ = true;
     started_with_.reset();
     failed_.reset();
