@@ -8,6 +8,7 @@
 #include "FormController.h"
 #include "FormScroller.h"
 #include "FormView.h"
+#include "LevelList.h"
 #include "MapWindow.h"
 #include "MapWindowView.h"
 #include "ScriptDialog.h"
@@ -77,17 +78,25 @@ public:
     // "Ganze Karte": the combat area's points and the sounds move too.
     HWND CheckBox2{};
     HWND Button4{}; // "Karte…": the form's map window, where the area can be drawn
+    // "Ordner öffnen…": a folder's scripts as one level, listed in ListView1
+    // (shown only while a level is open); "Rückgängig" puts a saved level back.
+    HWND Button5{};
+    HWND ListView1{};
+    HWND Button6{};
 
     void Button1Click();
     void Button2Click();
     void Button3Click();
     void Button4Click();
+    void Button5Click();
+    void Button6Click();
 
     // The form's map window once "Karte…" has made it; none before.
     [[nodiscard]] kelvadrin::win::MapWindow* map_window() const noexcept { return map_.get(); }
 
-    // Opens the script as "Öffnen" does once the message loop runs, so that a
-    // failure shows over the window: a file named on the command line.
+    // Opens the script as "Öffnen" does, or the folder as "Ordner öffnen…"
+    // does, once the message loop runs, so that a failure shows over the
+    // window: a file or a folder named on the command line.
     void open_when_shown(std::filesystem::path name);
 
     // The whole text of the last line "Start" worked on; the title bar shows
@@ -123,6 +132,8 @@ private:
     void take_controls();
     void on_area_ticked();
     void open_script(const std::filesystem::path& name);
+    void attach_level_list();
+    void make_room_for_list(bool shown);
     HWND field(Field which) const;
     // The field whose control has the id, if any.
     [[nodiscard]] std::optional<Field> field_of_control(int id) const;
@@ -171,6 +182,8 @@ private:
     HCURSOR cursor_before_busy_{};
     HWND focused_{}; // gets the focus back when the window is activated again
     kelvadrin::win::FormScroller scroller_;
+    kelvadrin::win::LevelList level_list_;
+    int list_room_ = 0; // how much wider the window was made for the list
     kelvadrin::form::FormController controller_;
     // Made by the first "Karte…"; not owned by the form's window, which,
     // activated, comes in front of it.
