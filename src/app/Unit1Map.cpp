@@ -37,6 +37,12 @@ MapWindow& TForm1::map()
         });
         connect(map_.get(), &MapWindow::line_chosen, this,
             [this](std::size_t line) { guarded([&] { controller_->map()->line_chosen(line); }); });
+        connect(map_.get(), &MapWindow::script_chosen, this, [this](std::size_t layer, std::size_t line) {
+            guarded([&] {
+                controller_->choose_script(layer);
+                controller_->map()->line_chosen(line);
+            });
+        });
         add_shortcuts(*map_);
     }
     return *map_;
@@ -78,6 +84,11 @@ void TForm1::set_map_script(std::string_view bytes)
 void TForm1::set_map_shifted(std::string_view bytes)
 {
     map().set_shifted(bytes);
+}
+
+void TForm1::set_map_layers(std::vector<map::Layer> layers, std::optional<std::size_t> chosen)
+{
+    map().set_layers(std::move(layers), chosen);
 }
 
 void TForm1::fit_map()

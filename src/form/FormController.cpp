@@ -55,6 +55,7 @@ void FormController::open_script(const FileChoice& script)
         if (!error && level_open()) {
             level_->leave();
             start_afresh();
+            feed_level_moves();
         }
     }
     if (error)
@@ -214,6 +215,7 @@ void FormController::open_folder(const FileChoice& folder)
     start_afresh();
     if (map_)
         map_->script_opened();
+    feed_level_moves();
 }
 
 void FormController::choose_script(std::size_t row)
@@ -226,22 +228,28 @@ void FormController::choose_script(std::size_t row)
 
 void FormController::tick_script(std::size_t row, bool ticked)
 {
-    if (level_open())
-        level_->tick_script(row, ticked);
+    if (!level_open())
+        return;
+    level_->tick_script(row, ticked);
+    feed_level_moves();
 }
 
 void FormController::undo()
 {
-    if (level_)
-        level_->undo();
+    if (!level_)
+        return;
+    level_->undo();
+    feed_level_moves();
 }
 
-// The map draws the chosen script's moves once "Start" has moved the level.
+// The map's layers follow the level, and it draws the chosen script's moves
+// once "Start" has moved the level.
 void FormController::feed_level_moves()
 {
-    if (!map_ || !level_->chosen())
+    if (!map_)
         return;
-    if (level_->level()->script(*level_->chosen()).moved)
+    map_->level_changed(level_open() ? level_->level() : nullptr, level_->chosen());
+    if (level_open() && level_->chosen() && level_->level()->script(*level_->chosen()).moved)
         map_->shifted(view_.box_bytes(Box::lower));
 }
 
@@ -270,6 +278,7 @@ void FormController::save_lower_box()
 {
     if (level_open()) {
         level_->save();
+        feed_level_moves();
         return;
     }
     if (!origin_confirmed() || !save_confirmed())

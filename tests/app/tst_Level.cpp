@@ -4,11 +4,14 @@
 // saved.
 #include "ErrorDisplay.h"
 #include "LevelList.h"
+#include "MapWindow.h"
 #include "TestFiles.h"
+#include "lines.h"
 #include "Unit1.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -157,6 +160,53 @@ private slots:
         for (const char* name : {"Sounds.con", "StaticObjects.con", "Overgrowth.con"})
             QCOMPARE(file_contents(in_level(name)), file_contents(fixture(name)));
         QVERIFY(!form_->Button6->isEnabled());
+    }
+
+    // The map shows every script as a layer, which its list hides and shows
+    // again; a hidden script's objects in the area still count, and a
+    // double click on another script's object chooses that script.
+    void layerHiddenAndShown()
+    {
+        open_with_dialog();
+        QTest::mouseClick(form_->Button4, Qt::LeftButton);
+        MapWindow* map = form_->map_window();
+        QVERIFY(map != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(map));
+        QCOMPARE(map->layer_list()->count(), 7);
+        QVERIFY(map->layer_list()->isVisible());
+        QCOMPARE(map->model().layers().chosen(), std::optional<std::size_t>(0));
+        form_->CheckBox1->setChecked(true);
+        form_->Edit7->setText("-100000");
+        form_->Edit8->setText("-100000");
+        form_->Edit9->setText("100000");
+        form_->Edit10->setText("100000");
+        // Every object of the level: 3 + 4 + 2 + 0 + 3 + 2 + 4.
+        QCOMPARE(map->model().inside_count(), std::size_t{18});
+        const std::optional<map::Bounds> all = map->model().bounds();
+        QListWidgetItem* statics = map->layer_list()->item(6);
+        QCOMPARE(statics->text(), QString("StaticObjects.con"));
+        statics->setCheckState(Qt::Unchecked);
+        QVERIFY(map->model().layers().layers()[6].hidden);
+        QCOMPARE(map->model().inside_count(), std::size_t{18});
+        // Hidden, the level's own tick is as it was.
+        QCOMPARE(row(6)->checkState(0), Qt::Checked);
+        statics->setCheckState(Qt::Checked);
+        QVERIFY(!map->model().layers().layers()[6].hidden);
+        QCOMPARE(map->model().bounds()->min_x, all->min_x);
+        QCOMPARE(map->model().bounds()->max_x, all->max_x);
+        // A double click on a statics' object chooses the script it is in.
+        map->show_all();
+        const map::MapPoint& object = map->model().layers().layers()[6].points.objects.back();
+        const map::ScreenPoint at
+            = map->model().viewport().to_screen({static_cast<double>(object.x), static_cast<double>(object.z)});
+        const auto picked = map->model().object_at(at);
+        QVERIFY(picked && picked->layer);
+        QVERIFY(*picked->layer != 0U);
+        QTest::mouseDClick(map->canvas(), Qt::LeftButton, {}, QPointF(at.x, at.y).toPoint());
+        const int layer = static_cast<int>(*picked->layer);
+        QCOMPARE(form_->ListView1->currentItem(), row(layer));
+        QCOMPARE(form_->Memo1->bytes(),
+            normalize_line_breaks(file_contents(in_level(form_->ListView1->currentItem()->text(0)))));
     }
 
     // Closing with a level moved and not saved asks; "Nein" keeps the window.

@@ -4,6 +4,7 @@
 #include "ChangedLines.h"
 #include "ContentHash.h"
 #include "FormTexts.h"
+#include "LevelMap.h"
 #include "StartPlan.h"
 #include "lines.h"
 #include "number_write.h"
@@ -20,15 +21,6 @@ namespace {
 std::string box_text(const LevelScript& script)
 {
     return script.readable() ? normalize_line_breaks(script.bytes) : std::string();
-}
-
-// A result as "Start" would have made it from the box's text: every line
-// followed by CR LF.
-std::string box_result(const EditedScript& moved)
-{
-    std::string text;
-    write_edits(text, joined_text(moved), {}, LineBreaks::any);
-    return text;
 }
 
 // Why a script cannot take part, in the file library's words.
