@@ -135,6 +135,34 @@ TEST_F(Level, UndoPutsTheLevelBack)
     EXPECT_FALSE(IsWindowEnabled(form_->Button6));
 }
 
+// The map shows every script as a layer, which its list hides and shows
+// again; a hidden script's objects in the area still count.
+TEST_F(Level, LayerHiddenAndShown)
+{
+    click(form_->Button5);
+    click(form_->Button4);
+    MapWindow* map = form_->map_window();
+    ASSERT_NE(map, nullptr);
+    const HWND layers = map->layer_list();
+    ASSERT_EQ(ListView_GetItemCount(layers), 7);
+    EXPECT_TRUE(IsWindowVisible(layers));
+    SendMessageW(form_->CheckBox1, BM_CLICK, 0, 0);
+    set_window_text(form_->Edit7, L"-100000");
+    set_window_text(form_->Edit8, L"-100000");
+    set_window_text(form_->Edit9, L"100000");
+    set_window_text(form_->Edit10, L"100000");
+    pump();
+    EXPECT_EQ(map->model().inside_count(), 18U);
+    ListView_SetCheckState(layers, 6, FALSE);
+    pump();
+    EXPECT_TRUE(map->model().layers().layers()[6].hidden);
+    EXPECT_EQ(map->model().inside_count(), 18U);
+    EXPECT_EQ(ListView_GetCheckState(form_->ListView1, 6), TRUE); // the level's tick stays
+    ListView_SetCheckState(layers, 6, TRUE);
+    pump();
+    EXPECT_FALSE(map->model().layers().layers()[6].hidden);
+}
+
 // Closing with a level moved and not saved asks; "Nein" keeps the window.
 TEST_F(Level, ClosingAMovedLevelAsks)
 {
