@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace kelvadrin {
@@ -41,7 +42,7 @@ LevelList::LevelList(
     list_.setRootIsDecorated(false);
     list_.setUniformRowHeights(true);
     list_.setSelectionMode(QAbstractItemView::SingleSelection);
-    list_.header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    list_.header()->setSectionResizeMode(0, QHeaderView::Interactive);
     list_.header()->setStretchLastSection(true);
     list_.hide();
     undo_.setEnabled(false);
@@ -55,6 +56,7 @@ LevelList::LevelList(
 void LevelList::fill(QTreeWidgetItem& item, const form::ScriptRow& script)
 {
     item.setText(0, QString::fromStdString(script.name));
+    item.setToolTip(0, QString::fromStdString(script.name));
     item.setText(1, QString::fromStdString(script.counts));
     item.setToolTip(1, QString::fromStdString(script.counts));
     item.setCheckState(0, script.ticked ? Qt::Checked : Qt::Unchecked);
@@ -92,6 +94,9 @@ void LevelList::show_scripts(std::vector<form::ScriptRow> rows)
             fill(*list_.topLevelItem(static_cast<int>(i)), rows[i]);
         filling_ = false;
     }
+    // The names as wide as they need, but the counts keep some room.
+    list_.resizeColumnToContents(0);
+    list_.setColumnWidth(0, std::min(list_.columnWidth(0), list_.width() * 3 / 5));
     list_.viewport()->update();
     list_.setHidden(rows.empty());
     if (was_shown != !rows.empty())

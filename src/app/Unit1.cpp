@@ -17,10 +17,12 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMimeData>
+#include <QScreen>
 #include <QSessionManager>
 #include <QShortcut>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -220,6 +222,13 @@ void TForm1::make_room_for_list(bool shown)
     list_room_ = shown ? ListView1->geometry().right() - Memo1->geometry().right() : 0;
     ScrollBox->widget()->setMinimumWidth(stored_minimum_width_ + list_room_);
     fit_outer_size();
+    // Grown past the screen's edge, the window moves back onto it.
+    if (const QScreen* const shown_on = screen(); shown_on != nullptr && shown) {
+        const QRect free = shown_on->availableGeometry();
+        const int past = frameGeometry().left() + stored_outer_size_.width() + list_room_ - 1 - free.right();
+        if (past > 0)
+            move(std::max(free.left(), pos().x() - past), pos().y());
+    }
 }
 
 // What the boxes tell the form: the user's edits of the lower one (its own

@@ -18,7 +18,7 @@ Layer layer(const std::string& name, double x, bool takes_part = true)
 {
     const std::string a = std::to_string(x), b = std::to_string(x + 100);
     return {name, find_points("rem\r\nObject.absolutePosition " + a + "/0/0\r\nObject.absolutePosition " + b + "/0/100\r\n"),
-        {}, takes_part, false};
+        {}, {}, takes_part, false};
 }
 
 MapModel level_model(bool third_takes_part = true)

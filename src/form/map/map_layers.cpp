@@ -108,7 +108,12 @@ void plot_layers(const PixelBuffer& image, const LevelLayers& layers, const View
         plot_dots(image, merger.pixels(points.objects, view), colours::object, 4);
         plot_dots(image, merger.pixels(points.sounds, view), colours::sound, 7);
         plot_dots(image, merger.pixels(points.sounds, view), colours::background, 3);
-        plot_outline(image, points.outline, view, layer.moves.empty() ? colours::outline : colours::old_outline);
+        if (layer.moved_outline.empty()) {
+            plot_outline(image, points.outline, view, colours::outline);
+        } else {
+            plot_outline(image, points.outline, view, colours::old_outline);
+            plot_outline(image, layer.moved_outline, view, colours::outline);
+        }
         plot_lines(image, merger.lines(layer.moves, view), colours::move_line);
         plot_dots(image, merger.destinations(layer.moves, view), colours::moved, 4);
         if (area && layer.takes_part) {

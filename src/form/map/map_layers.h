@@ -23,6 +23,8 @@ struct Layer {
     std::string name; // the script's path below the level's folder
     ScriptPoints points;
     std::vector<Move> moves;
+    // The combat area's outline where "Start" moved it; empty where it did not.
+    std::vector<MapPoint> moved_outline;
     bool takes_part = false;
     bool hidden = false;
 };
