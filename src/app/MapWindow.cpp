@@ -210,7 +210,10 @@ MapWindow::MapWindow(QWidget* parent)
     auto* beside = new QHBoxLayout;
     beside->addWidget(canvas_, 1);
     beside->addWidget(layer_list_);
-    layer_list_->setMaximumWidth(260);
+    layer_list_->setMaximumWidth(240);
+    // A script's path keeps its end, where scripts of one level differ.
+    layer_list_->setTextElideMode(Qt::ElideLeft);
+    layer_list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layer_list_->hide();
     connect(layer_list_, &QListWidget::itemChanged, this, &MapWindow::layer_ticked);
     layout->addLayout(beside, 1);
