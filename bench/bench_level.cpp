@@ -11,9 +11,9 @@
 #include "LevelController.h"
 #include "LevelView.h"
 #include "ShiftTool.h"
+#include "level_fixture.h"
 #include "lines.h"
 #include "map_points.h"
-#include "level_fixture.h"
 #include "script_generator.h"
 #include "timing.h"
 

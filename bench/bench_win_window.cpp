@@ -14,19 +14,19 @@
 #include "RegionalSettings.h"
 #include "ScriptDialog.h"
 #include "ShiftTool.h"
-#include "level_fixture.h"
 #include "TextBox.h"
 #include "Unit1.h"
+#include "level_fixture.h"
 #include "shift.h"
 #include "window_figures.h"
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <random>
-#include <sstream>
 #include <functional>
 #include <memory>
+#include <random>
+#include <sstream>
 #include <string>
 
 using namespace kelvadrin;

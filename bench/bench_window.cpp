@@ -26,10 +26,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <random>
-#include <sstream>
 #include <functional>
 #include <memory>
+#include <random>
+#include <sstream>
 #include <string>
 
 using namespace kelvadrin;
@@ -178,7 +178,8 @@ void paint_level(TForm1& form)
 void level_window(int runs)
 {
     QLocale::setDefault(QLocale::c());
-    const fs::path work = fs::temp_directory_path() / ("kelvadrin-bench-level-window-" + std::to_string(std::random_device{}()));
+    const fs::path work = fs::temp_directory_path()
+        / ("kelvadrin-bench-level-window-" + std::to_string(std::random_device{}()));
     const fs::path pristine = work / "pristine", copy = work / "level";
     const std::uint64_t bytes = make_level(pristine);
     set_question_sink([](const QString&, const QString&) { return true; });

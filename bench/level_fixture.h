@@ -65,7 +65,8 @@ inline std::uint64_t make_level(const fs::path& folder)
 
 // The plan: a quarter of the map moved (the tool takes an area or the
 // whole map, not both), as the window's fields and the tool give it.
-inline const ShiftPlan level_plan(OffsetTexts{"10,5", "0", "-24"}, CornerTexts{"0", "0", "2048", "2048"}, false, ',');
+inline const ShiftPlan level_plan(
+    OffsetTexts{"10,5", "0", "-24"}, CornerTexts{"0", "0", "2048", "2048"}, false, ',');
 inline const std::vector<std::string> tool_options{
     "--by", "10.5/0/-24", "--within", "0/0/2048/2048", "-i", "--keep-line-breaks"};
 

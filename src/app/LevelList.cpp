@@ -147,7 +147,8 @@ std::optional<form::FileChoice> LevelList::ask_folder_to_open()
 
 void LevelList::show_script_error(std::string_view place, const form::Message& message)
 {
-    const QString text = message.script_bytes ? from_ansi(message.text) : QString::fromStdString(message.text);
+    const QString text
+        = message.script_bytes ? from_ansi(message.text) : QString::fromStdString(message.text);
     show_error(from_utf8(place) + text);
 }
 

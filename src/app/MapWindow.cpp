@@ -8,10 +8,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QSignalBlocker>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -125,7 +125,8 @@ protected:
     {
         if (event->button() != Qt::LeftButton)
             return;
-        const std::optional<map::MapModel::ObjectPick> pick = model().object_at(screen_point(event->position()));
+        const std::optional<map::MapModel::ObjectPick> pick
+            = model().object_at(screen_point(event->position()));
         if (!pick)
             return;
         if (pick->layer && pick->layer != model().layers().chosen())

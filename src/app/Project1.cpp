@@ -26,8 +26,8 @@ void describe_arguments(QCommandLineParser& arguments)
 {
     arguments.addHelpOption();
     arguments.addVersionOption();
-    arguments.addPositionalArgument(
-        QStringLiteral("script"), QStringLiteral("The script to open, or a folder to open as a level."),
+    arguments.addPositionalArgument(QStringLiteral("script"),
+        QStringLiteral("The script to open, or a folder to open as a level."),
         QStringLiteral("[script | folder]"));
 }
 

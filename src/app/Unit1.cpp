@@ -129,7 +129,8 @@ TForm1::TForm1(QWidget* parent)
     take_controls(*this, layout);
     take_fields();
     stored_minimum_width_ = ScrollBox->widget()->minimumWidth();
-    level_list_ = new LevelList(*ListView1, *Button6, [this] { return dialog_parent(); }, this);
+    level_list_ = new LevelList(
+        *ListView1, *Button6, [this] { return dialog_parent(); }, this);
     controller_.emplace(static_cast<form::FormView&>(*this), to_ansi(windowTitle()).bytes,
         static_cast<form::MapWindowView*>(this), level_list_);
     move(stored_position);

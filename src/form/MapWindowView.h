@@ -37,7 +37,7 @@ public:
 
     // A level's scripts as the map's layers, `chosen` the one whose text
     // set_map_script gives; none: a single script.
-    virtual void set_map_layers(std::vector<map::Layer> /*layers*/, std::optional<std::size_t> /*chosen*/) {}
+    virtual void set_map_layers(std::vector<map::Layer> /*layers*/, std::optional<std::size_t> /*chosen*/) { }
 
     // Ticks "Nur im Bereich" as a click on it would, its fields taking input.
     virtual void tick_area() = 0;

@@ -33,8 +33,8 @@ void set_text(HWND list, int row, int column, const std::string& utf8)
 std::optional<std::wstring> ask_folder(HWND owner)
 {
     IFileOpenDialog* dialog = nullptr;
-    if (FAILED(CoCreateInstance(
-            CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog, reinterpret_cast<void**>(&dialog))))
+    if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
+            reinterpret_cast<void**>(&dialog))))
         return std::nullopt;
     std::optional<std::wstring> chosen;
     FILEOPENDIALOGOPTIONS options = 0;
@@ -154,7 +154,8 @@ std::optional<form::FileChoice> LevelList::ask_folder_to_open()
 
 void LevelList::show_script_error(std::string_view place, const form::Message& message)
 {
-    const std::wstring text = from_utf8(place) + (message.script_bytes ? from_ansi(message.text) : from_utf8(message.text));
+    const std::wstring text
+        = from_utf8(place) + (message.script_bytes ? from_ansi(message.text) : from_utf8(message.text));
     owner_.modally([&](HWND owner) { show_error(owner, text); });
 }
 
@@ -165,7 +166,8 @@ void LevelList::on_notify(const NMHDR& header)
     if (filling_ || header.code != LVN_ITEMCHANGED)
         return;
     const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-    if (change.iItem < 0 || static_cast<std::size_t>(change.iItem) >= tickable_.size() || !(change.uChanged & LVIF_STATE))
+    if (change.iItem < 0 || static_cast<std::size_t>(change.iItem) >= tickable_.size()
+        || !(change.uChanged & LVIF_STATE))
         return;
     const auto row = static_cast<std::size_t>(change.iItem);
     const UINT old_image = change.uOldState & LVIS_STATEIMAGEMASK;

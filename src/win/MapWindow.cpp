@@ -319,7 +319,8 @@ void MapWindow::on_layer_notify(const NMHDR& header)
     const UINT new_image = change.uNewState & LVIS_STATEIMAGEMASK;
     if (change.iItem < 0 || !(change.uChanged & LVIF_STATE) || old_image == new_image || old_image == 0)
         return;
-    model_.hide_layer(static_cast<std::size_t>(change.iItem), ListView_GetCheckState(layer_list_, change.iItem) == FALSE);
+    model_.hide_layer(
+        static_cast<std::size_t>(change.iItem), ListView_GetCheckState(layer_list_, change.iItem) == FALSE);
     changed();
 }
 
@@ -348,7 +349,8 @@ void MapWindow::lay_out()
     const int count = scaled(150, dpi_);
     const int top = std::max<int>(client.bottom - row, 0);
     // A level's layers stand right of the canvas.
-    const int list = IsWindowVisible(layer_list_) ? std::min<int>(scaled(layer_list_width, dpi_), client.right / 2) : 0;
+    const int list
+        = IsWindowVisible(layer_list_) ? std::min<int>(scaled(layer_list_width, dpi_), client.right / 2) : 0;
     const int canvas = client.right - list;
     MoveWindow(canvas_, 0, 0, canvas, top, TRUE);
     if (list > 0)

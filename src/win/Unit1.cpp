@@ -473,7 +473,8 @@ void TForm1::attach_level_list()
 // grows by it while it is shown, unless maximised; the scroll bars reach it.
 void TForm1::make_room_for_list(bool shown)
 {
-    const int room = shown ? scaled(stored_bounds("ListView1").right - stored_bounds("Memo1").right, dpi_) : 0;
+    const int room
+        = shown ? scaled(stored_bounds("ListView1").right - stored_bounds("Memo1").right, dpi_) : 0;
     const int change = room - list_room_;
     list_room_ = room;
     const SIZE extent = scroller_.extent();

@@ -160,7 +160,8 @@ private:
     void show_map() override;
     void set_map_script(std::string_view bytes) override;
     void set_map_shifted(std::string_view bytes) override;
-    void set_map_layers(std::vector<kelvadrin::map::Layer> layers, std::optional<std::size_t> chosen) override;
+    void set_map_layers(
+        std::vector<kelvadrin::map::Layer> layers, std::optional<std::size_t> chosen) override;
     void fit_map() override;
     void set_map_decimal_separator(char separator) override;
     void set_map_corners(const kelvadrin::CornerTexts& corners) override;

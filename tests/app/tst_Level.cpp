@@ -6,8 +6,8 @@
 #include "LevelList.h"
 #include "MapWindow.h"
 #include "TestFiles.h"
-#include "lines.h"
 #include "Unit1.h"
+#include "lines.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -156,7 +156,8 @@ private slots:
         answers_ = {true};
         QTest::mouseClick(form_->Button6, Qt::LeftButton);
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
-        QCOMPARE(questions_.last(), QString("Die 6 gespeicherten Skripte wieder so speichern, wie sie geöffnet wurden?"));
+        QCOMPARE(questions_.last(),
+            QString("Die 6 gespeicherten Skripte wieder so speichern, wie sie geöffnet wurden?"));
         for (const char* name : {"Sounds.con", "StaticObjects.con", "Overgrowth.con"})
             QCOMPARE(file_contents(in_level(name)), file_contents(fixture(name)));
         QVERIFY(!form_->Button6->isEnabled());
@@ -197,8 +198,8 @@ private slots:
         // A double click on a statics' object chooses the script it is in.
         map->show_all();
         const map::MapPoint& object = map->model().layers().layers()[6].points.objects.back();
-        const map::ScreenPoint at
-            = map->model().viewport().to_screen({static_cast<double>(object.x), static_cast<double>(object.z)});
+        const map::ScreenPoint at = map->model().viewport().to_screen(
+            {static_cast<double>(object.x), static_cast<double>(object.z)});
         const auto picked = map->model().object_at(at);
         QVERIFY(picked && picked->layer);
         QVERIFY(*picked->layer != 0U);

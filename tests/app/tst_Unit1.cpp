@@ -178,8 +178,9 @@ private slots:
         QFETCH(bool, within);
         const QStringList bounds = within ? QStringList{"Edit7", "Edit8", "Edit9", "Edit10"} : QStringList();
         // "Rückgängig" is greyed and the level's list hidden until a level is open.
-        const QStringList cycle = QStringList{"Button1", "Button2", "Button5", "Edit1", "Edit2", "Edit3", "CheckBox1"}
-            + bounds + QStringList{"CheckBox2", "Button4", "Memo1", "Memo2", "Button3"};
+        const QStringList cycle
+            = QStringList{"Button1", "Button2", "Button5", "Edit1", "Edit2", "Edit3", "CheckBox1"} + bounds
+            + QStringList{"CheckBox2", "Button4", "Memo1", "Memo2", "Button3"};
         form_->CheckBox1->setChecked(within);
         QVERIFY(QTest::qWaitForWindowActive(form_.get(), 60'000));
         QTRY_COMPARE(focus_name(), QString("Button1"));

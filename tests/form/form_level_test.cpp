@@ -19,7 +19,8 @@ using kelvadrin::test::file_contents;
 using kelvadrin::test::put_file;
 
 const std::string statics = "StaticObjects.con";
-const std::string leave_for_script = "Die verschobene Ebene ist nicht gespeichert. Trotzdem „Einzeln.con“ öffnen?";
+const std::string leave_for_script
+    = "Die verschobene Ebene ist nicht gespeichert. Trotzdem „Einzeln.con“ öffnen?";
 const std::string leave_to_close = "Die verschobene Ebene ist nicht gespeichert. Trotzdem schließen?";
 const std::string unsaved_result = "Das Ergebnis unten ist nicht gespeichert. Trotzdem „Tannenfeld“ öffnen?";
 

@@ -17,7 +17,9 @@ const std::string chosen_text = "Object.absolutePosition 0/0/0\r\nObject.absolut
 Layer layer(const std::string& name, double x, bool takes_part = true)
 {
     const std::string a = std::to_string(x), b = std::to_string(x + 100);
-    return {name, find_points("rem\r\nObject.absolutePosition " + a + "/0/0\r\nObject.absolutePosition " + b + "/0/100\r\n"),
+    return {name,
+        find_points(
+            "rem\r\nObject.absolutePosition " + a + "/0/0\r\nObject.absolutePosition " + b + "/0/100\r\n"),
         {}, {}, takes_part, false};
 }
 

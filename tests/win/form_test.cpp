@@ -148,9 +148,9 @@ TEST_F(Form, BoxesScrollWithoutWrappingOrLimit)
 TEST_F(Form, FocusStartsOnButton1AndTabSkipsHiddenFields)
 {
     EXPECT_EQ(GetFocus(), form_->Button1);
-    const std::array expected{form_->Button1, form_->Button2, form_->Button5, form_->Edit1, form_->Edit2, form_->Edit3,
-        form_->CheckBox1, form_->CheckBox2, form_->Button4, form_->Memo1, form_->Memo2, form_->Button3,
-        form_->Button1};
+    const std::array expected{form_->Button1, form_->Button2, form_->Button5, form_->Edit1, form_->Edit2,
+        form_->Edit3, form_->CheckBox1, form_->CheckBox2, form_->Button4, form_->Memo1, form_->Memo2,
+        form_->Button3, form_->Button1};
     for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
         press(expected[i], VK_TAB);
         EXPECT_EQ(GetFocus(), expected[i + 1]) << "after " << i;

@@ -128,8 +128,8 @@ TEST_F(Level, UndoPutsTheLevelBack)
     yes_ = {true};
     click(form_->Button6);
     ASSERT_TRUE(errors_.empty()) << to_utf8(errors_.front());
-    EXPECT_EQ(questions_.back(),
-        L"Die 6 gespeicherten Skripte wieder so speichern, wie sie ge\u00F6ffnet wurden?");
+    EXPECT_EQ(
+        questions_.back(), L"Die 6 gespeicherten Skripte wieder so speichern, wie sie ge\u00F6ffnet wurden?");
     for (const char* name : {"Sounds.con", "StaticObjects.con", "Overgrowth.con"})
         EXPECT_EQ(in_level(name), fixture(name)) << name;
     EXPECT_FALSE(IsWindowEnabled(form_->Button6));

@@ -180,7 +180,8 @@ std::optional<Bounds> MapModel::bounds() const noexcept
 
 std::size_t MapModel::count(const Area& area) const noexcept
 {
-    return (layers_.chosen_takes_part() ? count_inside(points_.objects, area) : 0) + layers_.inside_count(area);
+    return (layers_.chosen_takes_part() ? count_inside(points_.objects, area) : 0)
+        + layers_.inside_count(area);
 }
 
 void MapModel::set_layers(std::vector<Layer> layers, std::optional<std::size_t> chosen)
@@ -204,7 +205,8 @@ std::optional<MapModel::ObjectPick> MapModel::object_at(ScreenPoint at) const
     if (layers_.chosen_shown()) {
         if (const std::optional<std::size_t> found = nearest(points_.objects, viewport_, at, pick_radius)) {
             const MapPoint& object = points_.objects[*found];
-            const ScreenPoint p = viewport_.to_screen({static_cast<double>(object.x), static_cast<double>(object.z)});
+            const ScreenPoint p
+                = viewport_.to_screen({static_cast<double>(object.x), static_cast<double>(object.z)});
             distance = std::hypot(p.x - at.x, p.y - at.y);
             pick = ObjectPick{layers_.chosen(), object.line};
         }
