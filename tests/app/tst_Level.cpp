@@ -9,8 +9,11 @@
 #include "Unit1.h"
 #include "lines.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -139,6 +142,22 @@ private slots:
         // A tick put back drops the results, and the list says so.
         row(6)->setCheckState(0, Qt::Checked);
         QCOMPARE(row(5)->text(1), QString("2 Objekte, 2 Klänge"));
+    }
+
+    // A folder dropped on the form opens as a level; of several items, the first decides.
+    void aFolderDroppedOpensALevel()
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(level_), QUrl::fromLocalFile(in_level("Init.con"))});
+        const QPoint at(100, 300);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form_.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form_.get(), &drop);
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
+        QVERIFY(form_->ListView1->isVisible());
+        QCOMPARE(form_->ListView1->topLevelItemCount(), 7);
     }
 
     // Saved, then put back: every byte as the fixture had it.
