@@ -13,8 +13,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QListWidget>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
