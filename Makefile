@@ -68,6 +68,7 @@ screenshot:
 	$(MAKE) build
 	scripts/screenshot docs/window.png
 	scripts/screenshot-map docs/map-window.png
+	scripts/screenshot-level-map docs/level-map.png
 
 screenshot-windows:
 	@scripts/install-deps --windows

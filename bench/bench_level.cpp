@@ -1,7 +1,7 @@
 // Times a level of 30 generated scripts, 3 MB (most of them LF-only, three
 // with nothing to move), in a folder on the disk: opening it (every script
 // read, hashed and counted), reading every script for the map, "Start" on
-// all of them with an area and the whole map, the level's rules doing both
+// all of them with an area, the level's rules doing both
 // with their boxes, and saving every changed script over itself against
 // kelvadrin-shift -i --keep-line-breaks on the same files, flushes
 // included; then the undo.
@@ -11,6 +11,7 @@
 #include "LevelController.h"
 #include "LevelView.h"
 #include "ShiftTool.h"
+#include "level_fixture.h"
 #include "lines.h"
 #include "map_points.h"
 #include "script_generator.h"
@@ -26,58 +27,12 @@
 #include <vector>
 
 using namespace kelvadrin;
+using namespace kelvadrin::bench;
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int runs = 9;
-
-struct Part {
-    std::string name;
-    std::size_t lines; // none: a script with nothing to move
-    const char* line_break;
-};
-
-// The shape of a real level: one large script of static objects, the
-// vegetation, the sounds, a game mode's objects for each of its sizes.
-std::vector<Part> level_parts()
-{
-    std::vector<Part> parts{
-        {"StaticObjects.con", 30'000, "\n"},
-        {"Overgrowth/Fields.con", 12'000, "\n"},
-        {"Overgrowth/Bushes.con", 8'000, "\r\n"},
-        {"Sounds.con", 3'000, "\n"},
-        {"Roads.con", 5'000, "\n"},
-        {"Init.con", 0, "\r\n"},
-        {"Server.con", 0, "\n"},
-        {"Client.con", 0, "\n"},
-    };
-    const char* const modes[] = {"conquest", "coop", "skirmish", "titan"};
-    for (std::size_t mode = 0; mode < 4; ++mode) {
-        for (const char* size : {"16", "32", "64"})
-            parts.push_back({std::string("GameModes/") + modes[mode] + '/' + size + "/GamePlayObjects.con",
-                1'200, mode % 2 == 0 ? "\n" : "\r\n"});
-    }
-    for (int i = 0; i < 10; ++i)
-        parts.push_back({"Props/Group" + std::to_string(i) + ".con", 900, i % 3 == 0 ? "\r\n" : "\n"});
-    return parts;
-}
-
-std::uint64_t make_level(const fs::path& folder)
-{
-    std::uint64_t bytes = 0;
-    unsigned seed = 1;
-    for (const Part& part : level_parts()) {
-        const fs::path path = folder / part.name;
-        fs::create_directories(path.parent_path());
-        std::string text = part.lines == 0
-            ? std::string("rem nothing to move") + part.line_break + "run StaticObjects.con" + part.line_break
-            : bench::make_script(part.lines, seed++, part.line_break, bench::MapLines::with);
-        std::ofstream(path, std::ios::binary) << text;
-        bytes += text.size();
-    }
-    return bytes;
-}
 
 // A window that only holds its boxes' texts.
 class BareWindow : public form::FormView, public form::LevelView {
@@ -92,7 +47,7 @@ public:
         return {texts[static_cast<std::size_t>(field)], std::nullopt};
     }
     bool area_ticked() override { return true; }
-    bool whole_map_ticked() override { return true; }
+    bool whole_map_ticked() override { return false; }
     char decimal_separator() override { return ','; }
     bool fill_box(Box box, std::string&& bytes) override
     {
@@ -123,17 +78,6 @@ public:
     void show_script_error(std::string_view, const form::Message&) override { }
 };
 
-// The plan of the bare window's fields: a quarter of the map, its sounds and area.
-const ShiftPlan plan(OffsetTexts{"10,5", "0", "-24"}, CornerTexts{"0", "0", "2048", "2048"}, true, ',');
-const std::vector<std::string> tool_options{
-    "--by", "10.5/0/-24", "--within", "0/0/2048/2048", "--whole-map", "-i", "--keep-line-breaks"};
-
-void fresh_copy(const fs::path& from, const fs::path& to)
-{
-    fs::remove_all(to);
-    fs::copy(from, to, fs::copy_options::recursive);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -154,7 +98,7 @@ int main(int argc, char** argv)
         for (const LevelScript& script : level.scripts())
             points += map::find_points(normalize_line_breaks(script.bytes)).objects.size();
     });
-    const double start = bench::median_seconds(runs, [&] { (void)level.start(plan); });
+    const double start = bench::median_seconds(runs, [&] { (void)level.start(level_plan); });
     std::printf(
         "open %.3f s, read for the map %.3f s (%zu objects), Start %.3f s (%zu of %zu scripts changed)\n",
         open, map_read, points, start, level.changed().size(), level.scripts().size());
@@ -178,7 +122,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < runs; ++i) {
         fresh_copy(pristine, copy);
         Level moved = Level::open(copy);
-        (void)moved.start(plan);
+        (void)moved.start(level_plan);
         auto at = std::chrono::steady_clock::now();
         written = moved.save().written;
         saves.push_back(bench::seconds_since(at));

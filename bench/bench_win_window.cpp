@@ -9,16 +9,24 @@
 // runs in a process of its own (this program, started with its name), so
 // one's memory does not hide another's.
 #include "AnsiText.h"
+#include "ErrorDisplay.h"
+#include "LevelList.h"
+#include "RegionalSettings.h"
 #include "ScriptDialog.h"
+#include "ShiftTool.h"
 #include "TextBox.h"
 #include "Unit1.h"
+#include "level_fixture.h"
 #include "shift.h"
 #include "window_figures.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
+#include <sstream>
 #include <string>
 
 using namespace kelvadrin;
@@ -137,16 +145,88 @@ void typing(const Script& script, bool ours)
         DestroyWindow(parent);
 }
 
-// Measures `what` on the script in a process of its own: this program,
-// started with them on its command line.
-void apart(const std::wstring& what, const Script& script)
+void paint_level(TForm1& form)
+{
+    paint(form.ListView1);
+    paint(form.Memo1);
+    paint(form.Memo2);
+    paint(form.map_window()->canvas());
+}
+
+// A level of 30 scripts in the window with its map shown: opened with the
+// folder dialog answered, the list, the boxes and the map painted; "Start"
+// on all of it, painted; the save of every changed script over itself
+// (its question answered) against kelvadrin-shift -i --keep-line-breaks on
+// the same files.
+void level_window(int runs)
+{
+    const fs::path work = fs::temp_directory_path()
+        / ("kelvadrin-bench-level-window-" + std::to_string(std::random_device{}()));
+    const fs::path pristine = work / "pristine", copy = work / "level";
+    const std::uint64_t bytes = make_level(pristine);
+    set_question_sink([](const std::wstring&, const std::wstring&) { return true; });
+    set_separator_source([] { return std::wstring(L","); });
+    TForm1 form;
+    form.show(SW_SHOWNORMAL);
+    SetWindowTextW(form.Edit1, L"10,5");
+    SetWindowTextW(form.Edit2, L"0");
+    SetWindowTextW(form.Edit3, L"-24");
+    SendMessageW(form.CheckBox1, BM_CLICK, 0, 0);
+    SetWindowTextW(form.Edit7, L"0");
+    SetWindowTextW(form.Edit8, L"0");
+    SetWindowTextW(form.Edit9, L"2048");
+    SetWindowTextW(form.Edit10, L"2048");
+    LevelList::set_answer([&] { return std::optional<std::wstring>(pristine.wstring()); });
+    form.Button5Click();
+    form.Button4Click(); // the map shown, so that it follows the level
+    const double open = bench::median_seconds(runs, [&] {
+        form.Button5Click();
+        paint_level(form);
+    });
+    const double start = bench::median_seconds(runs, [&] {
+        form.Button2Click();
+        paint_level(form);
+    });
+    std::printf("Kelvadrin.exe, a level of %zu scripts, %.2f MB, its map shown: open %.3f s, Start %.3f s,"
+                " together %.3f s\n",
+        level_parts().size(), static_cast<double>(bytes) / 1e6, open, start, open + start);
+    std::vector<double> saves, tools;
+    LevelList::set_answer([&] { return std::optional<std::wstring>(copy.wstring()); });
+    for (int i = 0; i < runs; ++i) {
+        fresh_copy(pristine, copy);
+        form.Button5Click();
+        form.Button2Click();
+        auto at = std::chrono::steady_clock::now();
+        form.Button3Click();
+        saves.push_back(bench::seconds_since(at));
+        fresh_copy(pristine, copy);
+        std::vector<std::string> arguments = tool_options;
+        for (const Part& part : level_parts())
+            arguments.push_back(to_utf8((copy / part.name).wstring()));
+        std::istringstream in;
+        std::ostringstream out, err;
+        at = std::chrono::steady_clock::now();
+        if (cli::run(arguments, in, out, err) != cli::exit_done)
+            std::fprintf(stderr, "%s", err.str().c_str());
+        tools.push_back(bench::seconds_since(at));
+    }
+    std::printf("Kelvadrin.exe, the level saved over itself %.3f s; kelvadrin-shift -i --keep-line-breaks on"
+                " all (read, shift, write) %.3f s\n",
+        bench::median(saves), bench::median(tools));
+    LevelList::set_answer({});
+    set_question_sink({});
+    set_separator_source({});
+    fs::remove_all(work);
+}
+
+// Runs this program with the arguments, for a measurement in a process of
+// its own.
+void apart(const std::wstring& arguments)
 {
     std::fflush(stdout);
     wchar_t program[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, program, MAX_PATH);
-    std::wstring command = L"\"" + std::wstring(program) + L"\" " + what + L" "
-        + std::to_wstring(script.lines) + (script.crlf ? L" crlf" : L" lf") + L" \"" + script.file.wstring()
-        + L"\"";
+    std::wstring command = L"\"" + std::wstring(program) + L"\" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -164,10 +244,21 @@ void apart(const std::wstring& what, const Script& script)
     CloseHandle(process.hProcess);
 }
 
+// Measures `what` on the script in a process of its own.
+void apart(const std::wstring& what, const Script& script)
+{
+    apart(what + L" " + std::to_wstring(script.lines) + (script.crlf ? L" crlf" : L" lf") + L" \""
+        + script.file.wstring() + L"\"");
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t* argv[])
 {
+    if (argc == 2 && std::wstring_view(argv[1]) == L"level") {
+        level_window(5);
+        return 0;
+    }
     if (argc == 5) { // one measurement: WHAT LINES crlf|lf FILE
         Script script{argv[4], std::wcstoul(argv[2], nullptr, 10), std::wstring_view(argv[3]) == L"crlf"};
         script.size = std::filesystem::file_size(script.file);
@@ -197,6 +288,7 @@ int wmain(int argc, wchar_t* argv[])
         apart(what, million);
     const Script two_mb = write_script(folder, 54'000, false);
     apart(L"typing-window", two_mb);
+    apart(L"level");
     apart(L"typing-edit", two_mb);
     std::filesystem::remove_all(folder);
     return 0;

@@ -6,21 +6,30 @@
 // take the texts as the window's boxes used to (each byte a Windows-1252
 // character); the tool is kelvadrin-shift on the same file. Each measurement
 // runs in a process of its own, so one's memory does not hide another's.
+#include "ErrorDisplay.h"
+#include "LevelList.h"
+#include "MapWindow.h"
 #include "ScriptDialog.h"
+#include "ShiftTool.h"
 #include "Unit1.h"
+#include "level_fixture.h"
 #include "qt_apart.h"
 #include "shift.h"
 #include "window_figures.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
+#include <sstream>
 #include <string>
 
 using namespace kelvadrin;
@@ -153,11 +162,90 @@ void typing(const Script& script, bool ours)
         ours ? "window" : "QPlainTextEdit", static_cast<double>(script.size) / 1e6, seconds * 1e3);
 }
 
+void paint_level(TForm1& form)
+{
+    form.ListView1->viewport()->repaint();
+    form.Memo1->viewport()->repaint();
+    form.Memo2->viewport()->repaint();
+    form.map_window()->canvas()->repaint();
+}
+
+// A level of 30 scripts in the window with its map shown: opened with the
+// folder dialog answered, the list, the boxes and the map painted; "Start"
+// on all of it, painted; the save of every changed script over itself
+// (its question answered) against kelvadrin-shift -i --keep-line-breaks on
+// the same files.
+void level_window(int runs)
+{
+    QLocale::setDefault(QLocale::c());
+    const fs::path work = fs::temp_directory_path()
+        / ("kelvadrin-bench-level-window-" + std::to_string(std::random_device{}()));
+    const fs::path pristine = work / "pristine", copy = work / "level";
+    const std::uint64_t bytes = make_level(pristine);
+    set_question_sink([](const QString&, const QString&) { return true; });
+    TForm1 form;
+    form.show();
+    form.Edit1->setText("10.5");
+    form.Edit2->setText("0");
+    form.Edit3->setText("-24");
+    form.CheckBox1->setChecked(true);
+    form.Edit7->setText("0");
+    form.Edit8->setText("0");
+    form.Edit9->setText("2048");
+    form.Edit10->setText("2048");
+    const QString folder = QString::fromStdString(pristine.string());
+    LevelList::set_answer([&] { return std::optional<QString>(folder); });
+    form.Button5Click();
+    form.Button4Click(); // the map shown, so that it follows the level
+    QApplication::processEvents();
+    const double open = bench::median_seconds(runs, [&] {
+        form.Button5Click();
+        paint_level(form);
+    });
+    const double start = bench::median_seconds(runs, [&] {
+        form.Button2Click();
+        paint_level(form);
+    });
+    std::printf("window, a level of %zu scripts, %.2f MB, its map shown: open %.3f s, Start %.3f s,"
+                " together %.3f s\n",
+        level_parts().size(), static_cast<double>(bytes) / 1e6, open, start, open + start);
+    std::vector<double> saves, tools;
+    const QString copied = QString::fromStdString(copy.string());
+    LevelList::set_answer([&] { return std::optional<QString>(copied); });
+    for (int i = 0; i < runs; ++i) {
+        fresh_copy(pristine, copy);
+        form.Button5Click();
+        form.Button2Click();
+        auto at = std::chrono::steady_clock::now();
+        form.Button3Click();
+        saves.push_back(bench::seconds_since(at));
+        fresh_copy(pristine, copy);
+        std::vector<std::string> arguments = tool_options;
+        for (const Part& part : level_parts())
+            arguments.push_back((copy / part.name).string());
+        std::istringstream in;
+        std::ostringstream out, err;
+        at = std::chrono::steady_clock::now();
+        if (cli::run(arguments, in, out, err) != cli::exit_done)
+            std::fprintf(stderr, "%s", err.str().c_str());
+        tools.push_back(bench::seconds_since(at));
+    }
+    std::printf("window, the level saved over itself %.3f s; kelvadrin-shift -i --keep-line-breaks on all"
+                " (read, shift, write) %.3f s\n",
+        bench::median(saves), bench::median(tools));
+    LevelList::set_answer({});
+    set_question_sink({});
+    fs::remove_all(work);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    apart(argc, argv, [] { level_window(5); });
+    if (argc > 1 && std::string_view(argv[1]) == "--level")
+        return 0;
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kelvadrin-bench-window";
     std::filesystem::create_directories(folder);
     for (const std::size_t lines : {100'000UL, 1'000'000UL}) {

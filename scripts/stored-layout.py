@@ -19,10 +19,14 @@ KINDS = {
     "QCheckBox": ('L"BUTTON"', "check_box_style", False),
     "QLineEdit": ('L"EDIT"', "field_style", True),
     "kelvadrin::TextView": ("TextView::class_name", "box_style", True),
+    "QTreeWidget": ("WC_LISTVIEWW", "list_style", True),
 }
 
+# The styles that leave a control hidden unless the layout shows it.
+HIDDEN_STYLES = ("field_style", "list_style")
+
 # A control's id: its number after the first of its kind ("Edit7" is 307).
-FIRST_IDS = {"Button": 100, "Label": 200, "Edit": 300, "Memo": 400, "CheckBox": 500}
+FIRST_IDS = {"Button": 100, "Label": 200, "Edit": 300, "Memo": 400, "CheckBox": 500, "ListView": 600}
 
 FIELD_ROW = re.compile(
     r'\{Field::\w+,\s*"(\w*)",\s*"(\w*)",\s*"([^"]*)",\s*Enabled::(\w+),\s*(true|false),\s*[\w:]+\}')
@@ -93,9 +97,10 @@ def control(widget, rows):
         found = prop(widget, "plainText") if widget.get("class") == "kelvadrin::TextView" else prop(widget, "text")
         text = (found.text or "") if found is not None else ""
     flags = [style]
-    # A field's style leaves it hidden (the echoes are); the others show.
+    # A field's style leaves it hidden (the echoes are), and a list's (shown
+    # only with a level); the others show.
     visible = prop(widget, "visible")
-    if style == "field_style" and name not in rows.hidden and (visible is None or visible.text != "false"):
+    if style in HIDDEN_STYLES and name not in rows.hidden and (visible is None or visible.text != "false"):
         flags.append("WS_VISIBLE")
     enabled = prop(widget, "enabled")
     if name in rows.disabled or (enabled is not None and enabled.text == "false"):

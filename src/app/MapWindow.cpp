@@ -7,9 +7,11 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -127,8 +129,14 @@ protected:
     {
         if (event->button() != Qt::LeftButton)
             return;
-        if (const std::optional<std::size_t> line = model().object_line_at(screen_point(event->position())))
-            emit window_.line_chosen(*line);
+        const std::optional<map::MapModel::ObjectPick> pick
+            = model().object_at(screen_point(event->position()));
+        if (!pick)
+            return;
+        if (pick->layer && pick->layer != model().layers().chosen())
+            emit window_.script_chosen(*pick->layer, pick->line);
+        else
+            emit window_.line_chosen(pick->line);
     }
 
     void wheelEvent(QWheelEvent* event) override
@@ -151,7 +159,10 @@ private:
         if (frame_.size() != size())
             frame_ = QImage(size(), QImage::Format_RGB32);
         frame_.fill(background);
-        map::plot_points(pixels(), window_.model_, merger_);
+        const map::MapModel& m = window_.model_;
+        map::plot_layers(pixels(), m.layers(), m.viewport(), m.area(), merger_);
+        if (m.layers().chosen_shown())
+            map::plot_points(pixels(), m, merger_);
         draw_area_and_scale();
     }
 
@@ -193,6 +204,7 @@ MapWindow::MapWindow(QWidget* parent)
     , status_(new QLabel(this))
     , inside_(new QLabel(this))
     , show_all_(new QPushButton(from_utf8(map::show_all_caption), this))
+    , layer_list_(new QListWidget(this))
 {
     setWindowTitle(from_utf8(map::map_window_title));
     auto* below = new QHBoxLayout;
@@ -200,7 +212,16 @@ MapWindow::MapWindow(QWidget* parent)
     below->addWidget(inside_);
     below->addWidget(show_all_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(canvas_, 1);
+    auto* beside = new QHBoxLayout;
+    beside->addWidget(canvas_, 1);
+    beside->addWidget(layer_list_);
+    layer_list_->setMaximumWidth(240);
+    // A script's path keeps its end, where scripts of one level differ.
+    layer_list_->setTextElideMode(Qt::ElideLeft);
+    layer_list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layer_list_->hide();
+    connect(layer_list_, &QListWidget::itemChanged, this, &MapWindow::layer_ticked);
+    layout->addLayout(beside, 1);
     layout->addLayout(below);
     status_->setMinimumWidth(1); // a long name must not widen the window
     connect(show_all_, &QPushButton::clicked, this, &MapWindow::show_all);
@@ -256,6 +277,36 @@ void MapWindow::set_offsets(const std::optional<OffsetTexts>& offsets)
 void MapWindow::show_all()
 {
     model_.show_all();
+    changed();
+}
+
+void MapWindow::set_layers(std::vector<map::Layer> layers, std::optional<std::size_t> chosen)
+{
+    model_.set_layers(std::move(layers), chosen);
+    const QSignalBlocker quiet(layer_list_);
+    const auto shown = model_.layers().layers();
+    if (static_cast<std::size_t>(layer_list_->count()) != shown.size()) {
+        layer_list_->clear();
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            layer_list_->addItem(new QListWidgetItem);
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        QListWidgetItem* item = layer_list_->item(static_cast<int>(i));
+        item->setText(QString::fromStdString(shown[i].name));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(shown[i].hidden ? Qt::Unchecked : Qt::Checked);
+        QFont font = item->font();
+        font.setBold(chosen == i);
+        item->setFont(font);
+    }
+    layer_list_->setHidden(shown.empty());
+    changed();
+}
+
+// A layer unticked is hidden on the map; the level's ticks are the form's.
+void MapWindow::layer_ticked(QListWidgetItem* item)
+{
+    model_.hide_layer(static_cast<std::size_t>(layer_list_->row(item)), item->checkState() != Qt::Checked);
     changed();
 }
 

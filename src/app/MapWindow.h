@@ -14,8 +14,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QLabel;
+class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 namespace kelvadrin {
@@ -47,6 +50,11 @@ public:
     void set_offsets(const std::optional<OffsetTexts>& offsets);
     // "Alles zeigen".
     void show_all();
+    // A level's scripts as layers, each shown in the list beside the map with
+    // a tick that hides it; none: a single script, and no list.
+    void set_layers(std::vector<map::Layer> layers, std::optional<std::size_t> chosen);
+    // The list of layers beside the map.
+    [[nodiscard]] QListWidget* layer_list() const noexcept { return layer_list_; }
 
     [[nodiscard]] const map::MapModel& model() const noexcept { return model_; }
     // The map's own part of the window, which takes the mouse.
@@ -61,6 +69,9 @@ signals:
     // The user dragged the turn's handle about the pivot: the angle, to a
     // tenth of a degree in the form's notation ("37,5").
     void angle_dragged(const std::string& angle);
+    // The user double-clicked an object of a level's script other than the
+    // chosen one: its layer (the list's row) and zero-based line.
+    void script_chosen(std::size_t layer, std::size_t line);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -68,12 +79,14 @@ protected:
 private:
     friend class MapCanvas;
     void changed(); // the model changed: repaint, and say so below the map
+    void layer_ticked(QListWidgetItem* item);
 
     map::MapModel model_;
     MapCanvas* canvas_;
     QLabel* status_;
     QLabel* inside_;
     QPushButton* show_all_;
+    QListWidget* layer_list_;
 };
 
 } // namespace kelvadrin

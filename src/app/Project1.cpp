@@ -20,13 +20,15 @@ void name_the_program()
     QCoreApplication::setApplicationVersion(QStringLiteral(KELVADRIN_VERSION));
 }
 
-// A script named here (the desktop's "Open with") opens as "Öffnen" would.
+// A script named here (the desktop's "Open with") opens as "Öffnen" would,
+// a folder as "Ordner öffnen…" would.
 void describe_arguments(QCommandLineParser& arguments)
 {
     arguments.addHelpOption();
     arguments.addVersionOption();
-    arguments.addPositionalArgument(
-        QStringLiteral("script"), QStringLiteral("The script to open."), QStringLiteral("[script]"));
+    arguments.addPositionalArgument(QStringLiteral("script"),
+        QStringLiteral("The script to open, or a folder to open as a level."),
+        QStringLiteral("[script | folder]"));
 }
 
 // Whether the program is only asked to describe itself, which needs no display.

@@ -3,6 +3,8 @@
 
 #include "AnsiText.h"
 #include "ErrorDisplay.h"
+#include "LevelList.h"
+#include "LevelTexts.h"
 #include "MapWindow.h"
 #include "MemoryCheck.h"
 #include "WindowText.h"
@@ -11,13 +13,16 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMimeData>
+#include <QScreen>
 #include <QSessionManager>
 #include <QShortcut>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -113,6 +118,9 @@ void take_controls(TForm1& form, const Ui::TForm1& layout)
     form.Edit12 = layout.Edit12;
     form.Label10 = layout.Label10;
     form.Edit13 = layout.Edit13;
+    form.Button5 = layout.Button5;
+    form.ListView1 = layout.ListView1;
+    form.Button6 = layout.Button6;
     form.ScrollBox = layout.ScrollBox;
 }
 
@@ -126,8 +134,11 @@ TForm1::TForm1(QWidget* parent)
     stored_outer_size_ = size();
     take_controls(*this, layout);
     take_fields();
+    stored_minimum_width_ = ScrollBox->widget()->minimumWidth();
+    level_list_ = new LevelList(
+        *ListView1, *Button6, [this] { return dialog_parent(); }, this);
     controller_.emplace(static_cast<form::FormView&>(*this), to_ansi(windowTitle()).bytes,
-        static_cast<form::MapWindowView*>(this));
+        static_cast<form::MapWindowView*>(this), level_list_);
     move(stored_position);
     // Keys typed right after start reach the first stop, not the scroll area.
     Button1->setFocus();
@@ -141,6 +152,7 @@ TForm1::TForm1(QWidget* parent)
     add_shortcuts(*this);
     connect_boxes();
     connect_map();
+    connect_level();
     setAcceptDrops(true);
     // Logging off or shutting down asks as closing does.
     connect(
@@ -193,6 +205,39 @@ void TForm1::add_shortcuts(QWidget& window)
         &TForm1::Button3Click);
 }
 
+// "Ordner öffnen…", "Rückgängig" and the list's clicks reach the level's rules;
+// the form widens for the list while it is shown.
+void TForm1::connect_level()
+{
+    show_caption(*Button5, form::open_folder_caption);
+    show_caption(*Button6, form::undo_caption);
+    connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), this), &QShortcut::activated, this,
+        &TForm1::Button5Click);
+    connect(level_list_, &LevelList::chosen, this,
+        [this](std::size_t row) { guarded([&] { controller_->choose_script(row); }); });
+    connect(level_list_, &LevelList::ticked, this,
+        [this](std::size_t row, bool ticked) { guarded([&] { controller_->tick_script(row, ticked); }); });
+    connect(level_list_, &LevelList::shown, this, &TForm1::make_room_for_list);
+}
+
+// The list stands right of the boxes, which keep their width: the form
+// grows by it, unless the user has sized the window, which then scrolls.
+void TForm1::make_room_for_list(bool shown)
+{
+    list_room_ = shown ? ListView1->geometry().right() - Memo1->geometry().right() : 0;
+    ScrollBox->widget()->setMinimumWidth(stored_minimum_width_ + list_room_);
+    fit_outer_size();
+    // Grown past the screen's edge, the window moves back onto it.
+    if (const QScreen* const shown_on = screen(); shown_on != nullptr && shown) {
+        const QRect free = shown_on->availableGeometry();
+        const int past = frameGeometry().left() + stored_outer_size_.width() + list_room_ - 1 - free.right();
+        if (past > 0)
+            move(std::max(free.left(), pos().x() - past), pos().y());
+    }
+}
+
 // What the boxes tell the form: the user's edits of the lower one (its own
 // fill comes first), a character typed that 8-bit text lacks, a file dropped.
 void TForm1::connect_boxes()
@@ -203,7 +248,7 @@ void TForm1::connect_boxes()
         connect(box(which), &TextView::unmappable, this, [this, which](std::size_t line, char32_t character) {
             guarded([&] { controller_->typed_unmappable(which, line, character); });
         });
-        connect(box(which), &TextView::fileDropped, this, &TForm1::open_script);
+        connect(box(which), &TextView::fileDropped, this, &TForm1::open_script_or_folder);
     }
 }
 
@@ -272,7 +317,7 @@ void TForm1::fit_outer_size()
     if (!placed_ || size() != fitted_size_
         || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
-    const QSize fitted = stored_outer_size_ - (frameGeometry().size() - size());
+    const QSize fitted = stored_outer_size_ + QSize(list_room_, 0) - (frameGeometry().size() - size());
     if (fitted != size()) {
         fitted_size_ = fitted;
         resize(fitted);
@@ -289,7 +334,7 @@ void TForm1::dropEvent(QDropEvent* event)
 {
     if (const auto file_name = dropped_file(event->mimeData())) {
         event->acceptProposedAction();
-        open_script(*file_name);
+        open_script_or_folder(*file_name);
     }
 }
 
@@ -313,9 +358,28 @@ void TForm1::Button4Click()
     guarded([this] { controller_->map()->show(); });
 }
 
+void TForm1::Button5Click()
+{
+    guarded([this] { controller_->open_chosen_folder(); });
+}
+
+void TForm1::Button6Click()
+{
+    guarded([this] { controller_->undo(); });
+}
+
 void TForm1::open_when_shown(const QString& file_name)
 {
-    QTimer::singleShot(0, this, [this, file_name] { open_script(file_name); });
+    QTimer::singleShot(0, this, [this, file_name] { open_script_or_folder(file_name); });
+}
+
+// A folder opens as a level, anything else as a script.
+void TForm1::open_script_or_folder(const QString& name)
+{
+    if (QFileInfo(name).isDir())
+        guarded([&] { controller_->open_folder(folder_choice(name)); });
+    else
+        open_script(name);
 }
 
 void TForm1::open_script(const QString& file_name)

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <array>
@@ -21,6 +22,7 @@
 class QSessionManager;
 
 namespace kelvadrin {
+class LevelList;
 class MapWindow;
 }
 
@@ -77,6 +79,11 @@ public:
     QLineEdit* Edit12;
     QLabel* Label10;
     QLineEdit* Edit13;
+    // "Ordner öffnen…": a folder's scripts as one level, listed in ListView1
+    // (shown only while a level is open); "Rückgängig" puts a saved level back.
+    QPushButton* Button5;
+    QTreeWidget* ListView1;
+    QPushButton* Button6;
     // Shows scroll bars when the window is smaller than the controls.
     QScrollArea* ScrollBox;
 
@@ -84,12 +91,15 @@ public:
     void Button2Click();
     void Button3Click();
     void Button4Click();
+    void Button5Click();
+    void Button6Click();
 
     // The form's map window once "Karte…" has made it; none before.
     [[nodiscard]] kelvadrin::MapWindow* map_window() const noexcept { return map_.get(); }
 
-    // Opens the script as "Öffnen" does, once the window is shown and the
-    // program waits for the user: a file named on the command line.
+    // Opens the script as "Öffnen" does, or the folder as "Ordner öffnen…"
+    // does, once the window is shown and the program waits for the user: a
+    // file or a folder named on the command line.
     void open_when_shown(const QString& file_name);
 
     // The text of the last line "Start" worked on, whole; the title shows
@@ -141,6 +151,8 @@ private:
     void show_map() override;
     void set_map_script(std::string_view bytes) override;
     void set_map_shifted(std::string_view bytes) override;
+    void set_map_layers(
+        std::vector<kelvadrin::map::Layer> layers, std::optional<std::size_t> chosen) override;
     void fit_map() override;
     void set_map_decimal_separator(char separator) override;
     void set_map_corners(const kelvadrin::CornerTexts& corners) override;
@@ -154,6 +166,9 @@ private:
     void place_map_beside();
 
     void open_script(const QString& file_name);
+    void open_script_or_folder(const QString& name);
+    void connect_level();
+    void make_room_for_list(bool shown);
     void commit_session(QSessionManager& session);
     QWidget* dialog_parent();
     void connect_map();
@@ -174,6 +189,9 @@ private:
     // The client size last chosen to give the stored outer size; any other
     // size is the user's, which stays.
     QSize fitted_size_;
+    int list_room_ = 0; // how much wider the form is while it shows a level's list
+    int stored_minimum_width_ = 0;
+    kelvadrin::LevelList* level_list_ = nullptr; // the form's child
     std::optional<kelvadrin::form::FormController> controller_;
     // Made by the first "Karte…". A window of its own, not the form's child:
     // the form, activated, comes in front of it.

@@ -39,6 +39,12 @@ MapWindow& TForm1::map()
             [this](std::size_t line) { guarded([&] { controller_->map()->line_chosen(line); }); });
         connect(map_.get(), &MapWindow::angle_dragged, this,
             [this](const std::string& angle) { guarded([&] { controller_->map()->angle_dragged(angle); }); });
+        connect(map_.get(), &MapWindow::script_chosen, this, [this](std::size_t layer, std::size_t line) {
+            guarded([&] {
+                controller_->choose_script(layer);
+                controller_->map()->line_chosen(line);
+            });
+        });
         add_shortcuts(*map_);
     }
     return *map_;
@@ -80,6 +86,11 @@ void TForm1::set_map_script(std::string_view bytes)
 void TForm1::set_map_shifted(std::string_view bytes)
 {
     map().set_shifted(bytes);
+}
+
+void TForm1::set_map_layers(std::vector<map::Layer> layers, std::optional<std::size_t> chosen)
+{
+    map().set_layers(std::move(layers), chosen);
 }
 
 void TForm1::fit_map()

@@ -25,12 +25,16 @@ Message unmappable(std::string_view where, char32_t character)
 
 } // namespace
 
-FormController::FormController(FormView& view, std::string title, MapWindowView* map)
+FormController::FormController(FormView& view, std::string title, MapWindowView* map, LevelView* level)
     : view_(view)
     , working_text_(std::move(title))
 {
     if (map != nullptr)
         map_.emplace(view, *map);
+    if (level != nullptr) {
+        level_view_ = level;
+        level_.emplace(view, *level);
+    }
 }
 
 void FormController::open_chosen_script()
@@ -41,13 +45,28 @@ void FormController::open_chosen_script()
 
 void FormController::open_script(const FileChoice& script)
 {
+    if (level_open() && !level_->may_leave(script))
+        return;
     std::optional<Message> error;
     {
         const Busy busy(view_);
         error = read_into_upper_box(script);
+        // The script in place of the level: the lower box holds no result of the form's.
+        if (!error && level_open()) {
+            level_->leave();
+            start_afresh();
+            feed_level_moves();
+        }
     }
     if (error)
         view_.show_error(*error);
+}
+
+void FormController::start_afresh()
+{
+    unfinished_.reset();
+    made_.reset();
+    lower_unsaved_ = false;
 }
 
 std::optional<Message> FormController::read_into_upper_box(const FileChoice& script)
@@ -80,6 +99,11 @@ void FormController::typed_unmappable(Box box, std::size_t line, char32_t charac
 
 void FormController::shift_into_lower_box()
 {
+    if (level_open()) {
+        level_->start();
+        feed_level_moves();
+        return;
+    }
     const auto plan = read_start_plan(view_);
     if (!plan)
         return;
@@ -178,6 +202,13 @@ void FormController::option_changed(Option option)
 
 void FormController::lower_box_edited()
 {
+    // A level's fills and edits are the level's: they leave nothing of the form's unsaved.
+    if (level_open()) {
+        level_->lower_box_edited();
+        if (map_)
+            map_->lower_box_edited();
+        return;
+    }
     unfinished_.reset();
     made_.reset();
     lower_unsaved_ = true;
@@ -187,7 +218,67 @@ void FormController::lower_box_edited()
 
 bool FormController::may_close()
 {
+    if (level_ && !level_->may_leave())
+        return false;
     return !lower_unsaved_ || view_.ask_yes_no(unsaved_close_question);
+}
+
+void FormController::open_chosen_folder()
+{
+    if (!level_)
+        return;
+    if (const std::optional<FileChoice> folder = level_view_->ask_folder_to_open())
+        open_folder(*folder);
+}
+
+void FormController::open_folder(const FileChoice& folder)
+{
+    if (!level_)
+        return;
+    // A level fills both boxes; one already open left nothing of the form's unsaved.
+    if (!level_open() && lower_unsaved_ && !view_.ask_yes_no(unsaved_result_question(folder.shown)))
+        return;
+    if (!level_->open_folder(folder))
+        return;
+    start_afresh();
+    if (map_)
+        map_->script_opened();
+    feed_level_moves();
+}
+
+void FormController::choose_script(std::size_t row)
+{
+    if (!level_open())
+        return;
+    level_->choose_script(row);
+    feed_level_moves();
+}
+
+void FormController::tick_script(std::size_t row, bool ticked)
+{
+    if (!level_open())
+        return;
+    level_->tick_script(row, ticked);
+    feed_level_moves();
+}
+
+void FormController::undo()
+{
+    if (!level_)
+        return;
+    level_->undo();
+    feed_level_moves();
+}
+
+// The map's layers follow the level, and it draws the chosen script's moves
+// once "Start" has moved the level.
+void FormController::feed_level_moves()
+{
+    if (!map_)
+        return;
+    map_->level_changed(level_open() ? level_->level() : nullptr, level_->chosen());
+    if (level_open() && level_->chosen() && level_->level()->script(*level_->chosen()).moved)
+        map_->shifted(view_.box_bytes(Box::lower));
 }
 
 // Whether the lower box is to be saved: asked first when the form no longer
@@ -213,6 +304,11 @@ bool FormController::save_confirmed()
 
 void FormController::save_lower_box()
 {
+    if (level_open()) {
+        level_->save();
+        feed_level_moves();
+        return;
+    }
     if (!origin_confirmed() || !save_confirmed())
         return;
     const auto target

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "FormView.h"
+#include "LevelController.h"
+#include "LevelView.h"
 #include "MapFeed.h"
 #include "MapWindowView.h"
 #include "OpenedScript.h"
@@ -28,8 +30,10 @@ class FormController {
 public:
     // The views outlive the controller. `title` is the window's stored one,
     // the working text until "Start" has worked on a line. With `map`, the
-    // form has a map window ("Karte…"), which map() feeds.
-    FormController(FormView& view, std::string title, MapWindowView* map = nullptr);
+    // form has a map window ("Karte…"), which map() feeds; with `level`, it
+    // opens folders as levels, whose rules level() holds.
+    FormController(
+        FormView& view, std::string title, MapWindowView* map = nullptr, LevelView* level = nullptr);
 
     // "Öffnen": asks for a script and opens it.
     void open_chosen_script();
@@ -50,9 +54,24 @@ public:
     // A tick was set or cleared, by the user or by the map: "Nur im Bereich"
     // and "Ganze Karte" exclude each other, so ticking one unticks the other.
     void option_changed(Option option);
-    // The window is to close: false when the user, asked about a result or an
-    // edit of the lower box not yet saved, keeps it open.
+    // The window is to close: false when the user, asked about a level moved
+    // and not saved, or about a result or an edit of the lower box not yet
+    // saved, keeps it open.
     [[nodiscard]] bool may_close();
+
+    // "Ordner öffnen…": asks for a folder and opens it as a level.
+    void open_chosen_folder();
+    // A folder chosen otherwise (dropped, named on the command line).
+    void open_folder(const FileChoice& folder);
+    // The user chose a row of the level's list, or ticked one.
+    void choose_script(std::size_t row);
+    void tick_script(std::size_t row, bool ticked);
+    // "Rückgängig": the scripts a level's save changed, back as they were opened.
+    void undo();
+
+    // A level's rules; nothing for a form that opens no folder.
+    [[nodiscard]] LevelController* level() noexcept { return level_ ? &*level_ : nullptr; }
+    [[nodiscard]] bool level_open() const noexcept { return level_ && level_->is_open(); }
 
     // The rules of the map window; nothing for a form without one.
     [[nodiscard]] MapFeed* map() noexcept { return map_ ? &*map_ : nullptr; }
@@ -76,6 +95,9 @@ private:
     void mark_failing_line();
     [[nodiscard]] bool save_confirmed();
     [[nodiscard]] bool origin_confirmed();
+    [[nodiscard]] bool may_replace_lower_box(const FileChoice& folder);
+    void start_afresh();
+    void feed_level_moves();
 
     FormView& view_;
     std::string working_text_;
@@ -93,6 +115,8 @@ private:
     bool lower_unsaved_ = false; // a result or an edit not yet saved
     ReadHook read_hook_;
     std::optional<MapFeed> map_;
+    LevelView* level_view_ = nullptr;
+    std::optional<LevelController> level_;
 };
 
 } // namespace kelvadrin::form

@@ -5,6 +5,8 @@
 #include <array>
 #include <optional>
 #include <string>
+#include "LevelMap.h"
+
 #include <utility>
 
 namespace kelvadrin::form {
@@ -18,6 +20,8 @@ MapFeed::MapFeed(FormView& form, MapWindowView& map)
 void MapFeed::show()
 {
     // Fed before it is shown, so its first picture is already the right one.
+    if (layers_stale_)
+        feed_layers();
     if (script_stale_)
         feed_script();
     if (shifted_stale_)
@@ -128,6 +132,27 @@ void MapFeed::feed_area()
         turn = TurnTexts{left_empty((*angle)[0]) ? std::string() : (*angle)[0],
             read_pivot(*typed, corners, separator).pivot};
     map_.set_map_turn(turn);
+}
+
+void MapFeed::level_changed(const Level* level, std::optional<std::size_t> chosen)
+{
+    level_ = level;
+    chosen_ = chosen;
+    layers_stale_ = true;
+    if (map_.map_shown())
+        feed_layers();
+}
+
+// Each script's points are read anew: a level's are few enough, and the
+// map follows what the level holds, not what it held.
+void MapFeed::feed_layers()
+{
+    map_.set_map_layers(level_ != nullptr ? level_layers(*level_) : std::vector<map::Layer>(), chosen_);
+    layers_stale_ = false;
+    // The chosen script is the map's own: drawn from the upper box at once,
+    // not once the user pauses, or it would be missing meanwhile.
+    if (script_stale_)
+        feed_script();
 }
 
 } // namespace kelvadrin::form

@@ -6,9 +6,11 @@
 #pragma once
 
 #include "FormView.h"
+#include "Level.h"
 #include "MapWindowView.h"
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace kelvadrin::form {
@@ -44,7 +46,13 @@ public:
     // The user dragged the turn's handle to the angle ("37,5"): "Drehung" takes it.
     void angle_dragged(std::string_view angle);
 
+    // A level was opened, moved, ticked, saved, put back or a script of it
+    // chosen: its layers anew; none: it was left. The level outlives the
+    // feed's use of it, until the next call.
+    void level_changed(const Level* level, std::optional<std::size_t> chosen);
+
 private:
+    void feed_layers();
     void feed_script();
     void feed_shifted();
     void feed_area();
@@ -56,6 +64,9 @@ private:
     bool shifted_stale_ = true;
     bool has_moves_ = false; // the lower box holds a finished "Start" unedited
     bool filling_fields_ = false; // the fields take a drawn area, which the map has
+    const Level* level_ = nullptr;
+    std::optional<std::size_t> chosen_;
+    bool layers_stale_ = false;
 };
 
 } // namespace kelvadrin::form

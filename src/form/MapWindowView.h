@@ -4,11 +4,14 @@
 // FormView; the rules (MapFeed) decide what the map is given and when.
 #pragma once
 
+#include "map_layers.h"
 #include "plan_input.h"
 #include "turn.h"
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace kelvadrin::form {
 
@@ -37,6 +40,10 @@ public:
     // The upper box changed: the window calls MapFeed::update a little later,
     // once, however many changes came in between.
     virtual void schedule_map_update() = 0;
+
+    // A level's scripts as the map's layers, `chosen` the one whose text
+    // set_map_script gives; none: a single script.
+    virtual void set_map_layers(std::vector<map::Layer> /*layers*/, std::optional<std::size_t> /*chosen*/) { }
 
     // Ticks "Nur im Bereich" as a click on it would, its fields taking input.
     virtual void tick_area() = 0;

@@ -4,6 +4,8 @@
 #include "TextBox.h"
 #include "TextView.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -22,6 +24,9 @@ constexpr DWORD check_box_style = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
 // The boxes are text views of our own, which never wrap: a line of a box is
 // a line of its text.
 constexpr DWORD box_style = WS_VISIBLE | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL;
+// A level's list of scripts, a row each with its tick and counts; shown only
+// while a level is open.
+constexpr DWORD list_style = WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER;
 
 constexpr RECT at(LONG left, LONG top, LONG width, LONG height)
 {

@@ -10,6 +10,7 @@ class FormScroller {
 public:
     // The area the controls cover, from the client area's top left corner.
     void set_extent(SIZE extent) noexcept { extent_ = extent; }
+    [[nodiscard]] SIZE extent() const noexcept { return extent_; }
 
     // The scroll position: how far the controls are moved up and left.
     [[nodiscard]] POINT position() const noexcept { return position_; }

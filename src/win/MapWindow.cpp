@@ -5,6 +5,8 @@
 #include "map_texts.h"
 
 #include <windowsx.h>
+// after windows.h, which it needs
+#include <commctrl.h>
 
 #include <algorithm>
 #include <optional>
@@ -19,6 +21,8 @@ constexpr wchar_t canvas_class[] = L"KelvadrinMapCanvas";
 constexpr int show_all_id = 1;
 constexpr SIZE first_size{640, 520}; // at 96 pixels per inch
 constexpr int row_height = 28; // the status line's, at 96 pixels per inch
+constexpr int layer_list_id = 2;
+constexpr int layer_list_width = 220; // at 96 pixels per inch
 
 void register_class(const wchar_t* name, WNDPROC procedure, UINT style, HBRUSH background)
 {
@@ -193,6 +197,10 @@ LRESULT MapWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_MOUSEWHEEL: // sent to the window with the focus: the button, say
         on_wheel(wparam, lparam);
         return 0;
+    case WM_NOTIFY:
+        if (reinterpret_cast<const NMHDR*>(lparam)->idFrom == layer_list_id)
+            on_layer_notify(*reinterpret_cast<const NMHDR*>(lparam));
+        return 0;
     case WM_CLOSE: // closing hides it; the form opens it again where it was
         ShowWindow(window_, SW_HIDE);
         return 0;
@@ -237,9 +245,7 @@ LRESULT MapWindow::handle_canvas_message(UINT message, WPARAM wparam, LPARAM lpa
         changed();
         return 0;
     case WM_LBUTTONDBLCLK:
-        if (const std::optional<std::size_t> line = model_.object_line_at(point_of(lparam));
-            line && on_line_chosen)
-            on_line_chosen(*line);
+        on_double_click(lparam);
         return 0;
     case WM_MOUSEWHEEL:
         on_wheel(wparam, lparam);
@@ -273,10 +279,74 @@ void MapWindow::create_controls()
     show_all_ = CreateWindowExW(0, L"BUTTON", from_utf8(map::show_all_caption).c_str(),
         WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 1, 1, window_,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(show_all_id)), instance, nullptr);
-    if (canvas_ == nullptr || status_ == nullptr || inside_ == nullptr || show_all_ == nullptr)
+    const INITCOMMONCONTROLSEX list_view{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&list_view);
+    layer_list_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+        WS_CHILD | WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL, 0, 0, 1, 1, window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(layer_list_id)), instance, nullptr);
+    if (canvas_ == nullptr || status_ == nullptr || inside_ == nullptr || show_all_ == nullptr
+        || layer_list_ == nullptr)
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateWindowExW");
-    for (const HWND control : {status_, inside_, show_all_})
+    for (const HWND control : {status_, inside_, show_all_, layer_list_})
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    ListView_SetExtendedListViewStyle(layer_list_, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = scaled(layer_list_width - 24, dpi_);
+    ListView_InsertColumn(layer_list_, 0, &column);
+}
+
+void MapWindow::set_layers(std::vector<map::Layer> layers, std::optional<std::size_t> chosen)
+{
+    model_.set_layers(std::move(layers), chosen);
+    const auto shown = model_.layers().layers();
+    filling_layers_ = true;
+    if (static_cast<std::size_t>(ListView_GetItemCount(layer_list_)) != shown.size()) {
+        ListView_DeleteAllItems(layer_list_);
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            LVITEMW item{};
+            item.iItem = static_cast<int>(i);
+            ListView_InsertItem(layer_list_, &item);
+        }
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        std::wstring name = from_utf8(shown[i].name);
+        ListView_SetItemText(layer_list_, static_cast<int>(i), 0, name.data());
+        ListView_SetCheckState(layer_list_, static_cast<int>(i), shown[i].hidden ? FALSE : TRUE);
+        const UINT selected = chosen == i ? LVIS_SELECTED : 0;
+        ListView_SetItemState(layer_list_, static_cast<int>(i), selected, LVIS_SELECTED);
+    }
+    filling_layers_ = false;
+    ShowWindow(layer_list_, shown.empty() ? SW_HIDE : SW_SHOWNA);
+    lay_out();
+}
+
+// A layer unticked is hidden on the map; the level's ticks are the form's.
+void MapWindow::on_layer_notify(const NMHDR& header)
+{
+    if (filling_layers_ || header.code != LVN_ITEMCHANGED)
+        return;
+    const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+    const UINT old_image = change.uOldState & LVIS_STATEIMAGEMASK;
+    const UINT new_image = change.uNewState & LVIS_STATEIMAGEMASK;
+    if (change.iItem < 0 || !(change.uChanged & LVIF_STATE) || old_image == new_image || old_image == 0)
+        return;
+    model_.hide_layer(
+        static_cast<std::size_t>(change.iItem), ListView_GetCheckState(layer_list_, change.iItem) == FALSE);
+    changed();
+}
+
+void MapWindow::on_double_click(LPARAM at)
+{
+    const std::optional<map::MapModel::ObjectPick> pick = model_.object_at(point_of(at));
+    if (!pick)
+        return;
+    if (pick->layer && pick->layer != model_.layers().chosen()) {
+        if (on_script_chosen)
+            on_script_chosen(*pick->layer, pick->line);
+    } else if (on_line_chosen) {
+        on_line_chosen(pick->line);
+    }
 }
 
 // The canvas fills the window above a row of the status, the count inside
@@ -290,11 +360,17 @@ void MapWindow::lay_out()
     const int button = scaled(96, dpi_);
     const int count = scaled(150, dpi_);
     const int top = std::max<int>(client.bottom - row, 0);
-    MoveWindow(canvas_, 0, 0, client.right, top, TRUE);
+    // A level's layers stand right of the canvas.
+    const int list
+        = IsWindowVisible(layer_list_) ? std::min<int>(scaled(layer_list_width, dpi_), client.right / 2) : 0;
+    const int canvas = client.right - list;
+    MoveWindow(canvas_, 0, 0, canvas, top, TRUE);
+    if (list > 0)
+        MoveWindow(layer_list_, canvas, 0, list, top, TRUE);
     MoveWindow(status_, gap, top, std::max<int>(client.right - 4 * gap - count - button, 0), row, TRUE);
     MoveWindow(inside_, client.right - 2 * gap - count - button, top, count, row, TRUE);
     MoveWindow(show_all_, client.right - gap - button, top + 2, button, row - 4, TRUE);
-    model_.resize(client.right, top);
+    model_.resize(canvas, top);
     changed();
 }
 

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvadrin::win {
 
@@ -53,6 +54,10 @@ public:
     void set_offsets(const std::optional<OffsetTexts>& offsets);
     // "Alles zeigen".
     void show_all();
+    // A level's scripts as layers, each shown in the list beside the map with
+    // a tick that hides it; none: a single script, and no list.
+    void set_layers(std::vector<map::Layer> layers, std::optional<std::size_t> chosen);
+    [[nodiscard]] HWND layer_list() const noexcept { return layer_list_; }
 
     // The user drew an area: its lower and upper corner, to three decimals
     // in the form's notation, in the order of the form's four fields.
@@ -62,6 +67,9 @@ public:
     // The user dragged the turn's handle about the pivot: the angle, to a
     // tenth of a degree in the form's notation ("37,5").
     std::function<void(const std::string&)> on_angle_dragged;
+    // The user double-clicked an object of a level's script other than the
+    // chosen one: its layer (the list's row) and zero-based line.
+    std::function<void(std::size_t, std::size_t)> on_script_chosen;
 
     // Whether the message's window is the map window or one of its controls.
     [[nodiscard]] bool holds(HWND window) const noexcept;
@@ -83,6 +91,8 @@ private:
     void on_wheel(WPARAM wparam, LPARAM screen_at);
     bool on_key(WPARAM key);
     void changed(); // the model changed: repaint, and say so below the map
+    void on_double_click(LPARAM at);
+    void on_layer_notify(const NMHDR& header);
 
     void paint();
     void paint_moved_frame(HDC dc, const RECT& client, POINT offset);
@@ -96,6 +106,8 @@ private:
     HWND status_{};
     HWND inside_{};
     HWND show_all_{};
+    HWND layer_list_{};
+    bool filling_layers_ = false; // the list's own changes are not the user's
     HFONT font_{};
     int dpi_ = 96;
     // The off-screen frame the canvas is painted into, then copied at once.

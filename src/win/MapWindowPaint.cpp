@@ -112,7 +112,9 @@ void MapWindow::draw_frame(HDC dc, const RECT& size)
         map::colours::background);
     draw_area(dc, true);
     GdiFlush(); // GDI's drawing is done before the pixels are set
-    map::plot_points(pixels(), model_, merger_);
+    map::plot_layers(pixels(), model_.layers(), model_.viewport(), model_.area(), merger_);
+    if (model_.layers().chosen_shown())
+        map::plot_points(pixels(), model_, merger_);
     draw_area(dc, false);
     draw_scale_bar(dc, size);
     GdiFlush();

@@ -16,8 +16,11 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -87,7 +90,20 @@ const FormControl form_controls[] = {
     {IDC_EDIT12, &TForm1::Edit12},
     {IDC_LABEL10, &TForm1::Label10},
     {IDC_EDIT13, &TForm1::Edit13},
+    {IDC_BUTTON5, &TForm1::Button5},
+    {IDC_LISTVIEW1, &TForm1::ListView1},
+    {IDC_BUTTON6, &TForm1::Button6},
 };
+
+// The stored place of a control, at 96 pixels per inch.
+RECT stored_bounds(std::string_view name)
+{
+    for (const ControlLayout& control : stored_layout()) {
+        if (control.name == name)
+            return control.bounds;
+    }
+    throw std::logic_error("the stored layout has no control " + std::string(name));
+}
 
 bool ticked(HWND check_box)
 {
@@ -123,8 +139,11 @@ private:
 } // namespace
 
 TForm1::TForm1()
-    : controller_(static_cast<form::FormView&>(*this), stored_title, static_cast<form::MapWindowView*>(this))
+    : controller_(static_cast<form::FormView&>(*this), stored_title, static_cast<form::MapWindowView*>(this),
+        &level_list_)
 {
+    const INITCOMMONCONTROLSEX list_view{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&list_view);
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     register_form_class(instance);
     TextView::register_class();
@@ -203,6 +222,10 @@ LRESULT TForm1::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
         return 0;
     case open_named_script:
         guarded([&] { open_script(std::exchange(named_script_, {})); });
+        return 0;
+    case WM_NOTIFY:
+        if (reinterpret_cast<const NMHDR*>(lparam)->idFrom == IDC_LISTVIEW1)
+            guarded([&] { level_list_.on_notify(*reinterpret_cast<const NMHDR*>(lparam)); });
         return 0;
     case WM_ACTIVATE:
         on_activate(wparam);
@@ -296,6 +319,7 @@ void TForm1::take_controls()
     }
     for (const HWND box : {Memo1, Memo2})
         SendMessageW(box, EM_SETLIMITTEXT, 0, 0);
+    attach_level_list();
     for (const Box which : {Box::upper, Box::lower}) {
         box(which).on_unmappable = [this, which](std::size_t line, char32_t character) {
             guarded([&] { controller_.typed_unmappable(which, line, character); });
@@ -315,7 +339,11 @@ void TForm1::on_dpi_changed(int dpi, const RECT& suggested)
     const HFONT font = create_stored_font(dpi);
     const POINT before = scroller_.position();
     const POINT scrolled{MulDiv(before.x, dpi, dpi_), MulDiv(before.y, dpi, dpi_)};
-    const SIZE extent = rescale_controls(window_, dpi, font, scrolled);
+    SIZE extent = rescale_controls(window_, dpi, font, scrolled);
+    if (list_room_ != 0) {
+        list_room_ = scaled(stored_bounds("ListView1").right - stored_bounds("Memo1").right, dpi);
+        extent.cx += list_room_;
+    }
     DeleteObject(std::exchange(font_, font));
     dpi_ = dpi;
     scroller_.rescaled(extent, scrolled);
@@ -344,6 +372,12 @@ void TForm1::on_command(int id, int notification)
         break;
     case IDC_BUTTON3:
         Button3Click();
+        break;
+    case IDC_BUTTON5:
+        Button5Click();
+        break;
+    case IDC_BUTTON6:
+        Button6Click();
         break;
     case IDC_MEMO2:
         if (notification == EN_CHANGE)
@@ -409,9 +443,53 @@ void TForm1::open_when_shown(std::filesystem::path name)
     PostMessageW(window_, open_named_script, 0, 0);
 }
 
+void TForm1::Button5Click()
+{
+    controller_.open_chosen_folder();
+}
+
+void TForm1::Button6Click()
+{
+    controller_.undo();
+}
+
+// A folder opens as a level, anything else as a script.
 void TForm1::open_script(const std::filesystem::path& name)
 {
-    controller_.open_script(file_choice(name.wstring()));
+    std::error_code no_folder;
+    if (std::filesystem::is_directory(name, no_folder))
+        controller_.open_folder(file_choice(name.wstring()));
+    else
+        controller_.open_script(file_choice(name.wstring()));
+}
+
+// The list's clicks reach the level's rules; its boxes show over the
+// window that is active, as the form's do.
+void TForm1::attach_level_list()
+{
+    LevelList::Owner owner;
+    owner.modally = [this](const std::function<void(HWND)>& show) { modally(show); };
+    owner.chosen = [this](std::size_t row) { controller_.choose_script(row); };
+    owner.ticked = [this](std::size_t row, bool ticked) { controller_.tick_script(row, ticked); };
+    owner.shown = [this](bool shown) { make_room_for_list(shown); };
+    level_list_.attach(ListView1, Button6, std::move(owner));
+}
+
+// The list stands right of the boxes, which keep their width: the window
+// grows by it while it is shown, unless maximised; the scroll bars reach it.
+void TForm1::make_room_for_list(bool shown)
+{
+    const int room
+        = shown ? scaled(stored_bounds("ListView1").right - stored_bounds("Memo1").right, dpi_) : 0;
+    const int change = room - list_room_;
+    list_room_ = room;
+    const SIZE extent = scroller_.extent();
+    scroller_.set_extent({extent.cx + change, extent.cy});
+    RECT outer{};
+    if (change != 0 && !IsZoomed(window_) && !IsIconic(window_) && GetWindowRect(window_, &outer))
+        SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left + change, outer.bottom - outer.top,
+            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    scroller_.update(window_);
 }
 
 HWND TForm1::field(Field which) const

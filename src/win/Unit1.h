@@ -8,6 +8,7 @@
 #include "FormController.h"
 #include "FormScroller.h"
 #include "FormView.h"
+#include "LevelList.h"
 #include "MapWindow.h"
 #include "MapWindowView.h"
 #include "ScriptDialog.h"
@@ -86,17 +87,25 @@ public:
     HWND Edit12{};
     HWND Label10{};
     HWND Edit13{};
+    // "Ordner öffnen…": a folder's scripts as one level, listed in ListView1
+    // (shown only while a level is open); "Rückgängig" puts a saved level back.
+    HWND Button5{};
+    HWND ListView1{};
+    HWND Button6{};
 
     void Button1Click();
     void Button2Click();
     void Button3Click();
     void Button4Click();
+    void Button5Click();
+    void Button6Click();
 
     // The form's map window once "Karte…" has made it; none before.
     [[nodiscard]] kelvadrin::win::MapWindow* map_window() const noexcept { return map_.get(); }
 
-    // Opens the script as "Öffnen" does once the message loop runs, so that a
-    // failure shows over the window: a file named on the command line.
+    // Opens the script as "Öffnen" does, or the folder as "Ordner öffnen…"
+    // does, once the message loop runs, so that a failure shows over the
+    // window: a file or a folder named on the command line.
     void open_when_shown(std::filesystem::path name);
 
     // The whole text of the last line "Start" worked on; the title bar shows
@@ -132,6 +141,8 @@ private:
     void take_controls();
     void on_area_ticked();
     void open_script(const std::filesystem::path& name);
+    void attach_level_list();
+    void make_room_for_list(bool shown);
     HWND field(Field which) const;
     // The field whose control has the id, if any.
     [[nodiscard]] std::optional<Field> field_of_control(int id) const;
@@ -161,6 +172,8 @@ private:
     void show_map() override;
     void set_map_script(std::string_view bytes) override;
     void set_map_shifted(std::string_view bytes) override;
+    void set_map_layers(
+        std::vector<kelvadrin::map::Layer> layers, std::optional<std::size_t> chosen) override;
     void fit_map() override;
     void set_map_decimal_separator(char separator) override;
     void set_map_corners(const kelvadrin::CornerTexts& corners) override;
@@ -185,6 +198,8 @@ private:
     HCURSOR cursor_before_busy_{};
     HWND focused_{}; // gets the focus back when the window is activated again
     kelvadrin::win::FormScroller scroller_;
+    kelvadrin::win::LevelList level_list_;
+    int list_room_ = 0; // how much wider the window was made for the list
     kelvadrin::form::FormController controller_;
     // Made by the first "Karte…"; not owned by the form's window, which,
     // activated, comes in front of it.

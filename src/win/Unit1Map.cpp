@@ -39,6 +39,12 @@ MapWindow& TForm1::map()
         map_->on_angle_dragged = [this](const std::string& angle) {
             guarded_call([&] { controller_.map()->angle_dragged(angle); });
         };
+        map_->on_script_chosen = [this](std::size_t layer, std::size_t line) {
+            guarded_call([&] {
+                controller_.choose_script(layer);
+                controller_.map()->line_chosen(line);
+            });
+        };
     }
     return *map_;
 }
@@ -78,6 +84,11 @@ void TForm1::set_map_script(std::string_view bytes)
 void TForm1::set_map_shifted(std::string_view bytes)
 {
     map().set_shifted(bytes);
+}
+
+void TForm1::set_map_layers(std::vector<map::Layer> layers, std::optional<std::size_t> chosen)
+{
+    map().set_layers(std::move(layers), chosen);
 }
 
 void TForm1::fit_map()

@@ -103,6 +103,9 @@ private slots:
         QTest::newRow("Edit12") << "Edit12" << QRect(480, 36, 76, 21) << "" << true;
         QTest::newRow("Label10") << "Label10" << QRect(408, 62, 68, 13) << "Drehpunkt Z" << true;
         QTest::newRow("Edit13") << "Edit13" << QRect(480, 58, 76, 21) << "" << true;
+        QTest::newRow("Button5") << "Button5" << QRect(168, 8, 100, 25) << "Ordner öffnen…" << true;
+        QTest::newRow("Button6") << "Button6" << QRect(400, 536, 80, 25) << "Rückgängig" << true;
+        QTest::newRow("ListView1") << "ListView1" << QRect(568, 168, 352, 361) << "" << false;
     }
 
     void controlsAsStored()
@@ -150,9 +153,9 @@ private slots:
 
     void tabOrder()
     {
-        const QStringList expected{"Button1", "Button2", "Edit1", "Edit2", "Edit3", "CheckBox1", "Edit7",
-            "Edit8", "Edit9", "Edit10", "CheckBox2", "Edit11", "Edit12", "Edit13", "Button4", "Memo1",
-            "Edit4", "Edit5", "Edit6", "Memo2", "Button3"};
+        const QStringList expected{"Button1", "Button2", "Button5", "Edit1", "Edit2", "Edit3", "CheckBox1",
+            "Edit7", "Edit8", "Edit9", "Edit10", "CheckBox2", "Edit11", "Edit12", "Edit13", "Button4", "Memo1",
+            "Edit4", "Edit5", "Edit6", "Memo2", "ListView1", "Button6", "Button3"};
         QStringList order;
         QWidget* w = form_->Button1;
         do {
@@ -180,8 +183,9 @@ private slots:
         QFETCH(bool, forward);
         QFETCH(bool, within);
         const QStringList bounds = within ? QStringList{"Edit7", "Edit8", "Edit9", "Edit10"} : QStringList();
-        const QStringList cycle = QStringList{"Button1", "Button2", "Edit1", "Edit2", "Edit3", "CheckBox1"}
-            + bounds
+        // "Rückgängig" is greyed and the level's list hidden until a level is open.
+        const QStringList cycle
+            = QStringList{"Button1", "Button2", "Button5", "Edit1", "Edit2", "Edit3", "CheckBox1"} + bounds
             + QStringList{"CheckBox2", "Edit11", "Edit12", "Edit13", "Button4", "Memo1", "Memo2", "Button3"};
         form_->CheckBox1->setChecked(within);
         QVERIFY(QTest::qWaitForWindowActive(form_.get(), 60'000));

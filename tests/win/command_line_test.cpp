@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+// after windows.h, which it needs
+#include <commctrl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -126,6 +129,24 @@ TEST_F(CommandLine, OpensTheScriptNamedOnIt)
     std::wstring shown;
     wait_until([&] { return (shown = text_of(memo1)) == L"Object.absolutePosition 1/2/3\r\n"; });
     EXPECT_EQ(shown, L"Object.absolutePosition 1/2/3\r\n");
+}
+
+// A folder named on the command line (dropped onto the program) opens as a level.
+TEST_F(CommandLine, OpensTheFolderNamedOnItAsALevel)
+{
+    std::filesystem::create_directory(folder_ / L"Ebene");
+    put_file(folder_ / L"Ebene" / L"A.con", "Object.absolutePosition 1/2/3\n");
+    put_file(folder_ / L"Ebene" / L"B.con", "Object.absolutePosition 4/5/6\n");
+    start((folder_ / L"Ebene").wstring());
+    const HWND form = wait_for_window(L"TForm1");
+    ASSERT_NE(form, nullptr);
+    const HWND list = GetDlgItem(form, IDC_LISTVIEW1);
+    EXPECT_TRUE(wait_until([&] {
+        DWORD_PTR rows = 0;
+        SendMessageTimeoutW(list, LVM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &rows);
+        return rows == 2 && IsWindowVisible(list);
+    }));
+    EXPECT_EQ(text_of(GetDlgItem(form, IDC_MEMO1)), L"Object.absolutePosition 1/2/3\r\n");
 }
 
 TEST_F(CommandLine, FailureShowsOverTheShownWindow)

@@ -70,6 +70,9 @@ TEST_F(Form, ControlsAsStored)
         {&TForm1::Edit12, "Edit12", L"", true},
         {&TForm1::Label10, "Label10", L"Drehpunkt Z", true},
         {&TForm1::Edit13, "Edit13", L"", true},
+        {&TForm1::Button5, "Button5", L"Ordner \u00F6ffnen\u2026", true},
+        {&TForm1::ListView1, "ListView1", L"", false},
+        {&TForm1::Button6, "Button6", L"R\u00FCckg\u00E4ngig", true, false},
     };
     // Where the stored layout (the Qt form's, which its own test holds) puts it.
     const auto stored_bounds = [](HWND control) {
@@ -151,9 +154,9 @@ TEST_F(Form, BoxesScrollWithoutWrappingOrLimit)
 TEST_F(Form, FocusStartsOnButton1AndTabSkipsHiddenFields)
 {
     EXPECT_EQ(GetFocus(), form_->Button1);
-    const std::array expected{form_->Button1, form_->Button2, form_->Edit1, form_->Edit2, form_->Edit3,
-        form_->CheckBox1, form_->CheckBox2, form_->Edit11, form_->Edit12, form_->Edit13, form_->Button4,
-        form_->Memo1, form_->Memo2, form_->Button3, form_->Button1};
+    const std::array expected{form_->Button1, form_->Button2, form_->Button5, form_->Edit1, form_->Edit2,
+        form_->Edit3, form_->CheckBox1, form_->CheckBox2, form_->Edit11, form_->Edit12, form_->Edit13,
+        form_->Button4, form_->Memo1, form_->Memo2, form_->Button3, form_->Button1};
     for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
         press(expected[i], VK_TAB);
         EXPECT_EQ(GetFocus(), expected[i + 1]) << "after " << i;

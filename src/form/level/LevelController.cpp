@@ -4,6 +4,7 @@
 #include "ChangedLines.h"
 #include "ContentHash.h"
 #include "FormTexts.h"
+#include "LevelMap.h"
 #include "StartPlan.h"
 #include "lines.h"
 #include "number_write.h"
@@ -20,15 +21,6 @@ namespace {
 std::string box_text(const LevelScript& script)
 {
     return script.readable() ? normalize_line_breaks(script.bytes) : std::string();
-}
-
-// A result as "Start" would have made it from the box's text: every line
-// followed by CR LF.
-std::string box_result(const EditedScript& moved)
-{
-    std::string text;
-    write_edits(text, joined_text(moved), {}, LineBreaks::any);
-    return text;
 }
 
 // Why a script cannot take part, in the file library's words.
@@ -64,10 +56,11 @@ void LevelController::open_chosen_folder()
         open_folder(*folder);
 }
 
-void LevelController::open_folder(const FileChoice& folder)
+bool LevelController::open_folder(const FileChoice& folder)
 {
     if (!may_leave(folder))
-        return;
+        return false;
+    const std::size_t opened_before = levels_opened_;
     std::optional<Message> message;
     {
         const Busy busy(form_);
@@ -75,6 +68,7 @@ void LevelController::open_folder(const FileChoice& folder)
     }
     if (message)
         form_.show_error(*message);
+    return levels_opened_ != opened_before;
 }
 
 // The folder's scripts in place of the level before, if it has any; what
@@ -98,6 +92,7 @@ std::optional<Message> LevelController::read_level(const FileChoice& folder)
         return Message{text};
     }
     level_ = std::move(read);
+    ++levels_opened_;
     shown_ = true;
     started_with_.reset();
     failed_.reset();

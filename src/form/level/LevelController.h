@@ -30,8 +30,9 @@ public:
 
     // "Ordner öffnen…": asks for a folder and opens it as a level.
     void open_chosen_folder();
-    // A folder chosen otherwise (dropped, named on the command line).
-    void open_folder(const FileChoice& folder);
+    // A folder chosen otherwise (dropped, named on the command line); true
+    // when it is the level now, false when the level before stays.
+    bool open_folder(const FileChoice& folder);
     // Whether a level's list is shown: "Start" and "Speichern" are the level's.
     [[nodiscard]] bool is_open() const noexcept { return shown_; }
 
@@ -79,6 +80,7 @@ private:
     FormView& form_;
     LevelView& view_;
     std::optional<Level> level_;
+    std::size_t levels_opened_ = 0;
     bool shown_ = false;
     std::optional<std::size_t> chosen_;
     // Of the text the upper box was given: "Start" asks when the user changed it.

@@ -107,6 +107,11 @@ std::string leave_question(std::optional<std::string_view> opening)
     return unsaved + (opening ? in_quotes(*opening) + " öffnen?" : std::string("schließen?"));
 }
 
+std::string unsaved_result_question(std::string_view folder)
+{
+    return "Das Ergebnis unten ist nicht gespeichert. Trotzdem " + in_quotes(folder) + " öffnen?";
+}
+
 std::string empty_level_message(std::string_view folder)
 {
     return "In " + in_quotes(folder) + " und seinen Unterordnern liegt kein Skript (.con)";

@@ -46,6 +46,9 @@ struct LevelChange {
 // "Die verschobene Ebene ist nicht gespeichert. Trotzdem schließen?", or
 // "… Trotzdem „B.con“ öffnen?" for what is to be opened in its place.
 [[nodiscard]] std::string leave_question(std::optional<std::string_view> opening);
+// "Das Ergebnis unten ist nicht gespeichert. Trotzdem „Tannenfeld“ öffnen?":
+// a level is to replace a result or an edit of the lower box.
+[[nodiscard]] std::string unsaved_result_question(std::string_view folder);
 
 inline constexpr std::string_view upper_edited_question
     = "Der Text oben wurde geändert; „Start“ verschiebt die Skripte der Ebene, wie sie in ihren Dateien "

@@ -62,7 +62,7 @@ void MapModel::set_script(std::string_view text)
     moves_.clear();
     moved_outline_.clear();
     if (area_)
-        inside_ = count_inside(points_.objects, *area_);
+        inside_ = count(*area_);
     update_preview();
     refit_if_following();
 }
@@ -80,7 +80,7 @@ void MapModel::set_shifted(std::string_view text)
 void MapModel::set_corners(const CornerTexts& texts)
 {
     area_ = Area::read(texts, separator_);
-    inside_ = area_ ? count_inside(points_.objects, *area_) : 0;
+    inside_ = area_ ? count(*area_) : 0;
     update_preview();
 }
 
@@ -166,6 +166,8 @@ void MapModel::refit_if_following()
 
 std::optional<Bounds> MapModel::bounds() const noexcept
 {
+    if (!layers_.chosen_shown())
+        return layers_.bounds();
     std::optional<Bounds> all = joined(bounds_of(points_.objects), bounds_of(points_.outline));
     all = joined(all, bounds_of(points_.sounds));
     for (const Move& move : moves_) {
@@ -173,7 +175,45 @@ std::optional<Bounds> MapModel::bounds() const noexcept
         const auto z = static_cast<double>(move.to.z);
         all = joined(all, Bounds{x, z, x, z});
     }
-    return all;
+    return joined(all, layers_.bounds());
+}
+
+std::size_t MapModel::count(const Area& area) const noexcept
+{
+    return (layers_.chosen_takes_part() ? count_inside(points_.objects, area) : 0)
+        + layers_.inside_count(area);
+}
+
+void MapModel::set_layers(std::vector<Layer> layers, std::optional<std::size_t> chosen)
+{
+    layers_.set(std::move(layers), chosen);
+    if (area_)
+        inside_ = count(*area_);
+    refit_if_following();
+}
+
+void MapModel::hide_layer(std::size_t layer, bool hidden)
+{
+    layers_.hide(layer, hidden);
+    refit_if_following();
+}
+
+std::optional<MapModel::ObjectPick> MapModel::object_at(ScreenPoint at) const
+{
+    std::optional<ObjectPick> pick;
+    double distance = pick_radius + 1;
+    if (layers_.chosen_shown()) {
+        if (const std::optional<std::size_t> found = nearest(points_.objects, viewport_, at, pick_radius)) {
+            const MapPoint& object = points_.objects[*found];
+            const ScreenPoint p
+                = viewport_.to_screen({static_cast<double>(object.x), static_cast<double>(object.z)});
+            distance = std::hypot(p.x - at.x, p.y - at.y);
+            pick = ObjectPick{layers_.chosen(), object.line};
+        }
+    }
+    if (const auto other = layers_.object_at(viewport_, at, pick_radius); other && other->distance < distance)
+        pick = ObjectPick{other->layer, other->line};
+    return pick;
 }
 
 void MapModel::wheel(ScreenPoint at, double notches)
@@ -220,7 +260,7 @@ void MapModel::update_drag(ScreenPoint at)
 {
     drag_area_ = Area::read(
         corner_texts(bounds_between(*drag_start_, viewport_.to_world(at)), separator_), separator_);
-    drag_inside_ = drag_area_ ? count_inside(points_.objects, *drag_area_) : 0;
+    drag_inside_ = drag_area_ ? count(*drag_area_) : 0;
     update_preview();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "map_area.h"
+#include "map_layers.h"
 #include "map_points.h"
 #include "map_turn.h"
 #include "map_viewport.h"
@@ -77,6 +78,19 @@ public:
     // when none is within the pick radius.
     [[nodiscard]] std::optional<std::size_t> object_line_at(ScreenPoint at) const;
 
+    // A level's scripts as layers beside the script of set_script, which is
+    // the chosen one's (see LevelLayers); none: a single script.
+    void set_layers(std::vector<Layer> layers, std::optional<std::size_t> chosen);
+    void hide_layer(std::size_t layer, bool hidden);
+    [[nodiscard]] const LevelLayers& layers() const noexcept { return layers_; }
+    // The object at the point among the visible layers, the chosen script's
+    // too: its layer (none for a single script) and zero-based line.
+    struct ObjectPick {
+        std::optional<std::size_t> layer;
+        std::size_t line = 0;
+    };
+    [[nodiscard]] std::optional<ObjectPick> object_at(ScreenPoint at) const;
+
     [[nodiscard]] const Viewport& viewport() const noexcept { return viewport_; }
     [[nodiscard]] const ScriptPoints& points() const noexcept { return points_; }
     [[nodiscard]] const std::vector<Move>& moves() const noexcept { return moves_; }
@@ -119,6 +133,8 @@ public:
 
 private:
     void refit_if_following();
+    // The objects within the area of the scripts that take part.
+    [[nodiscard]] std::size_t count(const Area& area) const noexcept;
     void update_drag(ScreenPoint at);
     void update_preview();
 
@@ -126,6 +142,7 @@ private:
     Viewport viewport_;
     bool following_ = true; // the view shows everything until the user moves it
     ScriptPoints points_;
+    LevelLayers layers_;
     std::vector<Move> moves_;
     std::vector<MapPoint> moved_outline_;
     std::optional<Area> area_;
