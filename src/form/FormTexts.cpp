@@ -114,27 +114,43 @@ std::string left_text(const LeftHeading& left)
 
 } // namespace
 
-std::string left_as_they_are_message(
-    const std::vector<LeftPosition>& positions, const std::vector<LeftHeading>& headings, std::size_t most)
+std::vector<std::string> left_as_they_are(const std::vector<LeftPosition>& positions,
+    const std::vector<LeftHeading>& headings, const std::function<std::string(std::size_t line)>& place)
 {
-    const std::size_t count = positions.size() + headings.size();
+    std::vector<std::string> places;
+    auto position = positions.begin();
+    auto heading = headings.begin();
+    while (position != positions.end() || heading != headings.end()) {
+        if (heading == headings.end() || (position != positions.end() && position->line <= heading->line)) {
+            places.push_back(place(position->line) + left_text(*position));
+            ++position;
+        } else {
+            places.push_back(place(heading->line) + left_text(*heading));
+            ++heading;
+        }
+    }
+    return places;
+}
+
+std::string left_as_they_are_message(const std::vector<std::string>& places, std::size_t most)
+{
+    const std::size_t count = places.size();
     if (count == 0)
         return {};
     std::string text = "„Start“ hat "
         + (count == 1 ? std::string("eine Stelle") : std::to_string(count) + " Stellen") + " gelassen, wie "
         + (count == 1 ? "sie ist" : "sie sind") + ":";
-    auto position = positions.begin();
-    auto heading = headings.begin();
-    for (std::size_t shown = 0; shown < std::min(count, most); ++shown) {
-        const bool next_is_position
-            = heading == headings.end() || (position != positions.end() && position->line <= heading->line);
-        const std::size_t line = next_is_position ? position->line : heading->line;
-        text += "\n" + failing_line_place(line)
-            + (next_is_position ? left_text(*position++) : left_text(*heading++));
-    }
+    for (std::size_t shown = 0; shown < std::min(count, most); ++shown)
+        text += "\n" + places[shown];
     if (count > most)
         text += "\nund " + std::to_string(count - most) + " weitere";
     return text;
+}
+
+std::string left_as_they_are_message(
+    const std::vector<LeftPosition>& positions, const std::vector<LeftHeading>& headings, std::size_t most)
+{
+    return left_as_they_are_message(left_as_they_are(positions, headings, failing_line_place), most);
 }
 
 std::string box_line_place(Box box, std::size_t line)

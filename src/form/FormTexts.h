@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,6 +64,13 @@ enum class Box { upper, lower };
 // when nothing was left.
 [[nodiscard]] std::string left_as_they_are_message(const std::vector<LeftPosition>& positions,
     const std::vector<LeftHeading>& headings, std::size_t most = 10);
+// The same over several scripts: each place left ("Zeile 7: „v_a“ ist …"),
+// in line order, `place` making what goes before its line's text (a
+// failing_line_place, or a script's name and line).
+[[nodiscard]] std::vector<std::string> left_as_they_are(const std::vector<LeftPosition>& positions,
+    const std::vector<LeftHeading>& headings, const std::function<std::string(std::size_t line)>& place);
+[[nodiscard]] std::string left_as_they_are_message(
+    const std::vector<std::string>& places, std::size_t most = 10);
 
 // The questions, in UTF-8, each answered "Ja" or "Nein".
 

@@ -173,15 +173,14 @@ TEST_F(LevelForm, StartMovesEveryScriptThatTakesPart)
     level_.start();
     EXPECT_TRUE(view_.errors.empty());
     EXPECT_TRUE(list_.script_errors.empty());
-    const ShiftPlan plan(OffsetTexts{"100", "0", "50"}, CornerTexts{"300", "-260", "420", "-140"}, false, ',');
+    const ShiftPlan plan(
+        OffsetTexts{"100", "0", "50"}, CornerTexts{"300", "-260", "420", "-140"}, false, ',');
     EXPECT_EQ(view_.lower, shift_positions(view_.upper, plan).text);
     EXPECT_EQ(view_.marked(Box::lower, text::Mark::changed), (std::vector<std::size_t>{6, 8}));
-    EXPECT_EQ(list_.rows[sounds].counts,
-        "1 Objekt verschoben, 1 außerhalb des Bereichs; 1 Klang verschoben");
+    EXPECT_EQ(list_.rows[sounds].counts, "1 Objekt verschoben, 1 außerhalb des Bereichs; 1 Klang verschoben");
     EXPECT_EQ(list_.rows[init].counts, "nichts zu verschieben");
     // Each row's numbers are those kelvadrin-shift -v gives for its script.
-    std::vector<std::string> arguments{
-        "--by", "100/0/50", "--within", "300/-260/420/-140", "-v"};
+    std::vector<std::string> arguments{"--by", "100/0/50", "--within", "300/-260/420/-140", "-v"};
     std::ostringstream all_err;
     for (const LevelScript& script : level_.level()->scripts()) {
         std::istringstream in;
@@ -220,7 +219,12 @@ TEST_F(LevelForm, StartTurnsEveryScriptThatTakesPart)
     set_farm();
     view_.field(Field::turn_angle) = "90";
     level_.start();
-    EXPECT_TRUE(view_.errors.empty());
+    // Objects without a rotation line turn their position only, and each is named.
+    ASSERT_EQ(view_.errors.size(), 1U);
+    EXPECT_TRUE(view_.errors.front().starts_with("„Start“ hat 10 Stellen gelassen, wie sie sind:\n„" + farm16
+        + "“, Zeile 6: „CP_farm“ hat keine Zeile „Object.rotation“"))
+        << view_.errors.front();
+    view_.errors.clear();
     const ShiftPlan plan(OffsetTexts{"100", "0", "50"}, CornerTexts{"300", "-260", "420", "-140"},
         TurnTexts{"90", std::nullopt}, false, ',');
     EXPECT_EQ(view_.lower, shift_positions(view_.upper, plan).text);
@@ -256,12 +260,13 @@ TEST_F(LevelForm, AFailureNamesTheScriptAndTheLine)
     EXPECT_EQ(view_.title, "1,5x/40/-100");
     level_.save();
     EXPECT_EQ(view_.errors.back(), nothing_to_save_message);
-    // An offset that is no number: its field gets the focus.
+    // An offset that is no number: its field gets the focus and is named, not the line it was first read at.
     set_fields("100", "x", "50");
     level_.start();
     EXPECT_EQ(view_.focused, Field::offset_y);
-    EXPECT_EQ(
-        list_.script_errors.back(), "„" + farm16 + "“, Zeile 7: 'x' is not a valid floating point value");
+    EXPECT_EQ(view_.errors.back(), "Feld „Wert 2“: 'x' is not a valid floating point value");
+    EXPECT_EQ(list_.script_errors.size(), 1U);
+    EXPECT_TRUE(view_.marked(Box::upper, text::Mark::failing).empty());
     EXPECT_FALSE(view_.busy);
 }
 

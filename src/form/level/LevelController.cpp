@@ -212,7 +212,8 @@ void LevelController::start()
         area_ = plan->area().has_value();
         whole_map_ = plan->whole_map();
         failed_.reset();
-        if (failure)
+        // A field at fault fails at no line of its own.
+        if (failure && !failure->failure.given)
             failed_.emplace(failure->script, failure->failure.line);
         show_rows();
         shown = show_chosen(failure ? failure->script : chosen_.value_or(0));
@@ -231,14 +232,30 @@ void LevelController::start()
         form_.show_error(refused_by_box());
     if (!failure) {
         started_with_ = inputs;
+        // What the scripts left as they were must not pass unseen.
+        std::vector<std::string> left;
+        for (const LevelScript& script : level_->scripts()) {
+            if (!script.moved)
+                continue;
+            const std::vector<std::string> places
+                = left_as_they_are(script.moved->left_positions, script.moved->left_headings,
+                    [&](std::size_t line) { return script_line_place(script.name, line); });
+            left.insert(left.end(), places.begin(), places.end());
+        }
+        if (!left.empty())
+            form_.show_error(Message{left_as_they_are_message(left)});
         return;
     }
     started_with_.reset();
     const ShiftFailure& why = failure->failure;
-    if (why.given)
-        form_.focus_field(field_of(*why.given));
-    else
-        form_.put_caret_on_line(why.line);
+    // A number the user typed is at fault, not the line where it was first read.
+    if (why.given) {
+        const Field field = field_of(*why.given);
+        form_.focus_field(field);
+        form_.show_error({why.message, true, failing_field_place(form::row_of(field).caption)});
+        return;
+    }
+    form_.select_line(why.line);
     view_.show_script_error(
         script_line_place(level_->script(failure->script).name, why.line), {why.message, true});
 }
