@@ -1,7 +1,6 @@
 // The map window with the mouse and keys: a drag reports ordered corners,
 // typed corners set the rectangle, Escape cancels, a double click chooses a
-// line. With KELVADRIN_MAP_SCREENSHOT set to a file name, the window with a
-// drawn area is saved there to be looked at.
+// line.
 #include "MapWindow.h"
 
 #include <QLabel>
@@ -30,10 +29,6 @@ constexpr std::string_view camp = "rem camp\r\n"
                                   "CombatArea.addAreaPoint 200/150\r\n"
                                   "CombatArea.addAreaPoint -50/150\r\n"
                                   "ObjectTemplate.position 50/0/50\r\n";
-constexpr std::string_view camp_shifted = "rem camp\r\n"
-                                          "Object.create Buildings/Bunker_A\r\n"
-                                          "Object.absolutePosition 30/5/-20\r\n"
-                                          "Object.absolutePosition 130/5/-20\r\n";
 
 } // namespace
 
@@ -186,19 +181,6 @@ private slots:
         QTest::mouseRelease(canvas(), Qt::LeftButton, {}, pivot + QPoint(0, 50));
         QCOMPARE(angles.size(), std::size_t{1});
         QCOMPARE(window_->model().angle(), std::optional<double>(90));
-    }
-
-    void screenshot()
-    {
-        const QByteArray file = qgetenv("KELVADRIN_MAP_SCREENSHOT");
-        if (file.isEmpty())
-            QSKIP("KELVADRIN_MAP_SCREENSHOT names no file");
-        window_->set_shifted(camp_shifted);
-        QTest::mousePress(canvas(), Qt::LeftButton, {}, at(-20, -30));
-        QTest::mouseMove(canvas(), at(120, 30));
-        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, at(120, 30));
-        QTest::mouseMove(canvas(), at(99, 101));
-        QVERIFY(window_->grab().save(QString::fromLocal8Bit(file)));
     }
 };
 

@@ -1,8 +1,6 @@
 // The Win32 map window driven by posted mouse and key messages: a drag
 // reports ordered corners, typed corners set the rectangle, Escape cancels,
-// a double click chooses a line. With KELVADRIN_MAP_SCREENSHOT set to a file
-// name, the window with a drawn area is copied from the screen into it (a
-// 32-bit .bmp) to be looked at.
+// a double click chooses a line.
 #include "MapWindow.h"
 
 #include "TextBox.h"
@@ -11,8 +9,6 @@
 
 #include <windows.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string_view>
 #include <vector>
 
@@ -32,10 +28,6 @@ constexpr std::string_view camp = "rem camp\r\n"
                                   "CombatArea.addAreaPoint 200/150\r\n"
                                   "CombatArea.addAreaPoint -50/150\r\n"
                                   "ObjectTemplate.position 50/0/50\r\n";
-constexpr std::string_view camp_shifted = "rem camp\r\n"
-                                          "Object.create Buildings/Bunker_A\r\n"
-                                          "Object.absolutePosition 30/5/-20\r\n"
-                                          "Object.absolutePosition 130/5/-20\r\n";
 
 class MapWindowTest : public testing::Test {
 protected:
@@ -157,52 +149,6 @@ TEST_F(MapWindowTest, WheelZoomsAboutThePointerAndHomeShowsAll)
     PostMessageW(map_->canvas(), WM_KEYDOWN, VK_HOME, 1);
     pump();
     EXPECT_DOUBLE_EQ(map_->model().viewport().scale(), fitted);
-}
-
-// The window as the screen shows it, as a 32-bit bottom-up .bmp.
-void save_screen_copy(HWND window, const char* file)
-{
-    RECT bounds{};
-    GetWindowRect(window, &bounds);
-    const int width = bounds.right - bounds.left;
-    const int height = bounds.bottom - bounds.top;
-    const HDC screen = GetDC(nullptr);
-    const HDC copy = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(copy, bitmap);
-    BitBlt(copy, 0, 0, width, height, screen, bounds.left, bounds.top, SRCCOPY);
-    GdiFlush();
-    const auto size = static_cast<DWORD>(width * height * 4);
-    BITMAPFILEHEADER header{0x4D42,
-        static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size), 0, 0,
-        sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&header), sizeof header);
-    out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
-    out.write(static_cast<const char*>(bits), size);
-    SelectObject(copy, old);
-    DeleteObject(bitmap);
-    DeleteDC(copy);
-    ReleaseDC(nullptr, screen);
-}
-
-TEST_F(MapWindowTest, Screenshot)
-{
-    const char* file = std::getenv("KELVADRIN_MAP_SCREENSHOT");
-    if (file == nullptr)
-        GTEST_SKIP() << "KELVADRIN_MAP_SCREENSHOT names no file";
-    SetWindowPos(map_->handle(), HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE);
-    map_->set_shifted(camp_shifted);
-    drag(at(-20, -30), at(120, 30));
-    post(WM_MOUSEMOVE, 0, at(99, 101));
-    UpdateWindow(map_->handle());
-    Sleep(500); // the window manager draws the frame
-    pump();
-    RedrawWindow(map_->handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    save_screen_copy(map_->handle(), file);
 }
 
 } // namespace
