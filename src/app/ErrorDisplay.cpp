@@ -24,9 +24,9 @@ QuestionSink& current_question_sink()
     return sink;
 }
 
-void show_box(const QString& caption, const QString& text)
+void show_box(QMessageBox::Icon icon, const QString& caption, const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
     // File names and script lines are shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
@@ -40,14 +40,28 @@ QString with_full_stop(const QString& message)
     return QString::fromStdU16String(with_full_stop(message.toStdU16String()));
 }
 
-void show_error(const QString& message)
+namespace {
+
+void show_message(QMessageBox::Icon icon, const QString& message)
 {
     const QString caption = QApplication::applicationName();
     const QString text = with_full_stop(message);
     if (const ErrorSink& sink = current_sink())
         sink(caption, text);
     else
-        show_box(caption, text);
+        show_box(icon, caption, text);
+}
+
+} // namespace
+
+void show_error(const QString& message)
+{
+    show_message(QMessageBox::Critical, message);
+}
+
+void show_warning(const QString& message)
+{
+    show_message(QMessageBox::Warning, message);
 }
 
 bool ask_yes_no(const QString& question)

@@ -12,6 +12,9 @@ namespace kelvadrin {
 // Shows `message`, ending it with "." unless it is empty or ends in a control
 // character, a blank or one of "!" to ".".
 void show_error(const QString& message);
+// The same with the warning icon: what was done stands, and the message says
+// what it left.
+void show_warning(const QString& message);
 
 // Runs one of the window's handlers. A failure inside it, out of memory
 // included, ends the handler and goes to the error display, and the program

@@ -511,8 +511,12 @@ void TForm1::show_busy(bool busy)
 
 void TForm1::show_error(const form::Message& message)
 {
-    kelvadrin::show_error(QString::fromStdString(message.place)
-        + (message.script_bytes ? from_ansi(message.text) : QString::fromStdString(message.text)));
+    const QString text = QString::fromStdString(message.place)
+        + (message.script_bytes ? from_ansi(message.text) : QString::fromStdString(message.text));
+    if (message.warning)
+        kelvadrin::show_warning(text);
+    else
+        kelvadrin::show_error(text);
 }
 
 bool TForm1::ask_yes_no(std::string_view question)

@@ -138,8 +138,11 @@ void FormController::shift_into_lower_box()
             map_->shifted(view_.box_bytes(Box::lower));
         // The result stands; what it left as it was must not pass unseen.
         const std::string left = left_as_they_are_message(result.left_positions, result.left_headings);
-        if (!left.empty())
-            view_.show_error(Message{left});
+        if (!left.empty()) {
+            Message notice{left};
+            notice.warning = true;
+            view_.show_error(notice);
+        }
         return;
     }
     const ShiftFailure& failure = *result.failure;

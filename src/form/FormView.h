@@ -40,6 +40,9 @@ struct Message {
     std::string text;
     bool script_bytes = false;
     std::string place;
+    // What was done stands, and the user should know what it left: shown
+    // with the warning icon rather than the error's.
+    bool warning = false;
 };
 
 class FormView {

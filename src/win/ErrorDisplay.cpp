@@ -42,7 +42,9 @@ const std::wstring& application_title()
     return title;
 }
 
-void show_error(HWND owner, std::wstring message)
+namespace {
+
+void show_message(HWND owner, std::wstring message, UINT icon)
 {
     const std::wstring text = with_full_stop(std::move(message));
     if (const ErrorSink& sink = current_sink()) {
@@ -50,7 +52,19 @@ void show_error(HWND owner, std::wstring message)
         return;
     }
     // Without an owner, MB_TASKMODAL disables every window of the program.
-    MessageBoxW(owner, text.c_str(), application_title().c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+    MessageBoxW(owner, text.c_str(), application_title().c_str(), MB_OK | icon | MB_TASKMODAL);
+}
+
+} // namespace
+
+void show_error(HWND owner, std::wstring message)
+{
+    show_message(owner, std::move(message), MB_ICONSTOP);
+}
+
+void show_warning(HWND owner, std::wstring message)
+{
+    show_message(owner, std::move(message), MB_ICONWARNING);
 }
 
 bool ask_yes_no(HWND owner, const std::wstring& question)

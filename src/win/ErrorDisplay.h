@@ -12,6 +12,9 @@ namespace kelvadrin::win {
 
 // `owner` is the main window, which the box disables while it is open.
 void show_error(HWND owner, std::wstring message);
+// The same with the warning icon: what was done stands, and the message says
+// what it left.
+void show_warning(HWND owner, std::wstring message);
 
 // Asks a yes/no question in a box like the error box, with the warning icon;
 // "No" is the default. True for "Yes".

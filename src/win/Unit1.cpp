@@ -606,10 +606,13 @@ void TForm1::show_busy(bool busy)
 
 void TForm1::show_error(const form::Message& message)
 {
+    std::wstring text
+        = from_utf8(message.place) + (message.script_bytes ? from_ansi(message.text) : from_utf8(message.text));
     modally([&](HWND owner) {
-        win::show_error(owner,
-            from_utf8(message.place)
-                + (message.script_bytes ? from_ansi(message.text) : from_utf8(message.text)));
+        if (message.warning)
+            win::show_warning(owner, std::move(text));
+        else
+            win::show_error(owner, std::move(text));
     });
 }
 

@@ -51,6 +51,7 @@ public:
 
     // What the window was made to do.
     std::vector<std::string> errors;
+    std::vector<bool> warnings; // for each of errors: shown as a warning, not an error
     std::vector<std::string> questions;
     std::vector<std::filesystem::path> save_dialog_folders;
     std::optional<std::size_t> caret_line;
@@ -129,6 +130,7 @@ public:
     {
         EXPECT_FALSE(busy) << "an error box under the busy cursor";
         errors.push_back(message.place + message.text);
+        warnings.push_back(message.warning);
     }
     bool ask_yes_no(std::string_view question) override
     {

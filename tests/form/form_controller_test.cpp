@@ -186,6 +186,8 @@ TEST_F(Form, StartTurnsByTheTurnsFields)
         EXPECT_EQ(view_.lower, row.lower);
         EXPECT_EQ(view_.focused, row.focused);
         EXPECT_EQ(view_.errors, row.errors);
+        // Only what a turn left is told as a warning; refusals are errors.
+        EXPECT_EQ(view_.warnings, std::vector<bool>(row.errors.size(), row.name == std::string("about the pivot typed")));
     }
     // A turn's field that holds a character 8-bit text lacks is named by its caption.
     view_ = FakeView();

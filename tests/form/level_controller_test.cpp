@@ -221,10 +221,12 @@ TEST_F(LevelForm, StartTurnsEveryScriptThatTakesPart)
     level_.start();
     // Objects without a rotation line turn their position only, and each is named.
     ASSERT_EQ(view_.errors.size(), 1U);
+    EXPECT_EQ(view_.warnings, std::vector<bool>{true});
     EXPECT_TRUE(view_.errors.front().starts_with("„Start“ hat 10 Stellen gelassen, wie sie sind:\n„" + farm16
         + "“, Zeile 6: „CP_farm“ hat keine Zeile „Object.rotation“"))
         << view_.errors.front();
     view_.errors.clear();
+    view_.warnings.clear();
     const ShiftPlan plan(OffsetTexts{"100", "0", "50"}, CornerTexts{"300", "-260", "420", "-140"},
         TurnTexts{"90", std::nullopt}, false, ',');
     EXPECT_EQ(view_.lower, shift_positions(view_.upper, plan).text);

@@ -242,8 +242,11 @@ void LevelController::start()
                     [&](std::size_t line) { return script_line_place(script.name, line); });
             left.insert(left.end(), places.begin(), places.end());
         }
-        if (!left.empty())
-            form_.show_error(Message{left_as_they_are_message(left)});
+        if (!left.empty()) {
+            Message notice{left_as_they_are_message(left)};
+            notice.warning = true;
+            form_.show_error(notice);
+        }
         return;
     }
     started_with_.reset();
