@@ -1,4 +1,5 @@
-// The one way failures reach the user: a modal box with the stop icon, the
+// The one way failures reach the user: a modal box with the stop icon (the
+// warning icon for what a "Start" that stands left as it was), the
 // application title as caption and the message with its closing full stop;
 // and the form's questions, in a box like it.
 #pragma once

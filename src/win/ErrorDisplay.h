@@ -1,4 +1,5 @@
-// The one way failures reach the user: a box with the stop icon and an OK
+// The one way failures reach the user (and what a "Start" that stands left
+// as it was, with the warning icon): a box with the stop icon and an OK
 // button, modal for the whole program, the application title as caption and
 // the message with its closing full stop.
 #pragma once
