@@ -61,7 +61,7 @@ void LevelList::attach(HWND list, HWND undo, Owner owner)
     list_ = list;
     undo_ = undo;
     owner_ = std::move(owner);
-    // A name or count cut short unfolds under the pointer.
+    // A script's name cut short unfolds under the pointer.
     ListView_SetExtendedListViewStyle(
         list_, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_LABELTIP);
     LVCOLUMNW column{};
