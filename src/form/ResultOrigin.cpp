@@ -1,7 +1,9 @@
 #include "ResultOrigin.h"
 
 #include "FormTexts.h"
+#include "StartPlan.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <system_error>
 #include <vector>
@@ -28,14 +30,28 @@ std::string scripts_question(const ScriptName& made, const ScriptName& opened)
     return other_script_question(alike ? made.shown : made_name, alike ? opened.shown : opened_name);
 }
 
+// Whether "Start" turns by these inputs: an angle that is not blank (one
+// that 8-bit text cannot hold counts, as Start stops at it).
+bool turns(const StartInputs& inputs)
+{
+    const auto angle = std::find(input_fields.begin(), input_fields.end(), Field::turn_angle);
+    const std::optional<std::string>& text
+        = inputs.texts[static_cast<std::size_t>(angle - input_fields.begin())];
+    return !text || !left_empty(*text);
+}
+
 std::vector<std::string> changed_inputs(const StartInputs& before, const StartInputs& now)
 {
     std::vector<std::string> changed;
-    // The fields that take input only with the area count only while it is ticked.
+    // The fields that take input only with the area count only while it is
+    // ticked, the pivot's only while an angle is given: else they move nothing.
     const bool area_counts = before.area && now.area;
+    const bool pivot_counts = turns(before) && turns(now);
     for (std::size_t i = 0; i < input_fields.size(); ++i) {
         const FieldRow& row = row_of(input_fields[i]);
-        if ((row.enabled != Enabled::with_area || area_counts) && before.texts[i] != now.texts[i])
+        const bool pivot = input_fields[i] == Field::pivot_x || input_fields[i] == Field::pivot_z;
+        if ((row.enabled != Enabled::with_area || area_counts) && (!pivot || pivot_counts)
+            && before.texts[i] != now.texts[i])
             changed.emplace_back(row.caption);
     }
     if (before.area != now.area)

@@ -160,7 +160,8 @@ TEST_F(Form, StartTurnsByTheTurnsFields)
         {"no angle: no turn, the pivot unread", "", "x", "", false, shifted_only, {}, {}},
         {"an angle of blanks is none", "  ", "", "", false, shifted_only, {}, {}},
         {"about the pivot typed", "90", "0", "0", false, about_origin, {},
-            {"„Start“ hat eine Stelle gelassen, wie sie ist:\nZeile 4: „Far“ hat keine Zeile „Object.rotation“: "
+            {"„Start“ hat eine Stelle gelassen, wie sie ist:\nZeile 4: „Far“ hat keine Zeile "
+             "„Object.rotation“: "
              "seine Position wurde gedreht, seine Ausrichtung nicht"}},
         {"about the area's centre", "90", "", "", true, hut_about_centre, {}, {}},
         {"a pivot typed within an area", "90", "0", "0", true, hut_about_origin, {}, {}},
@@ -187,7 +188,8 @@ TEST_F(Form, StartTurnsByTheTurnsFields)
         EXPECT_EQ(view_.focused, row.focused);
         EXPECT_EQ(view_.errors, row.errors);
         // Only what a turn left is told as a warning; refusals are errors.
-        EXPECT_EQ(view_.warnings, std::vector<bool>(row.errors.size(), row.name == std::string("about the pivot typed")));
+        EXPECT_EQ(view_.warnings,
+            std::vector<bool>(row.errors.size(), row.name == std::string("about the pivot typed")));
     }
     // A turn's field that holds a character 8-bit text lacks is named by its caption.
     view_ = FakeView();
@@ -588,6 +590,13 @@ TEST_F(Form, SavingAResultMadeFromSomethingElseAsksFirst)
             {inputs("„X von“ und „Z bis“", false)}, false},
         {"the area unticked", {"tick area", "start", "X von 5", "untick area", "save"}, {false},
             {inputs("„Nur im Bereich“", true)}, false},
+        {"a pivot while no angle is given", {"start", "Drehpunkt X 5", "save"}, {}, {}, true},
+        {"the pivot of a turn",
+            {"Drehung 90", "Drehpunkt X 0", "Drehpunkt Z 0", "start", "Drehpunkt Z 5", "save"}, {false},
+            {inputs("„Drehpunkt Z“", true)}, false},
+        {"the angle emptied",
+            {"Drehung 90", "Drehpunkt X 0", "Drehpunkt Z 0", "start", "Drehung ", "Drehpunkt X 5", "save"},
+            {false}, {inputs("„Drehung“", true)}, false},
         {"the user's edit of the lower box", {"open a.con", "start", "open b.con", "edit lower", "save"}, {},
             {}, true},
         {"a new Start", {"open a.con", "start", "open b.con", "Wert 1 3", "start", "save"}, {}, {}, true},
@@ -640,17 +649,19 @@ TEST_F(Form, SavingAResultMadeFromSomethingElseAsksFirst)
                 view.whole_map = true;
             } else {
                 const std::string caption = step.substr(0, space);
-                const char* const captions[]
-                    = {"Wert 1", "Wert 2", "Wert 3", "X von", "Z von", "X bis", "Z bis"};
+                const char* const captions[] = {"Wert 1", "Wert 2", "Wert 3", "X von", "Z von", "X bis",
+                    "Z bis", "Drehung", "Drehpunkt X", "Drehpunkt Z"};
                 const auto at
                     = std::find(std::begin(captions), std::end(captions), caption) - std::begin(captions);
-                ASSERT_LT(at, 7) << step;
+                ASSERT_LT(at, std::size(captions)) << step;
                 view.field(static_cast<Field>(at)) = step.substr(space + 1);
             }
         }
         EXPECT_EQ(view.questions, row.questions);
         EXPECT_EQ(file_contents(out), row.saved ? saved : "<unreadable>");
-        EXPECT_EQ(view.errors.size(), row.steps.front() == "bad upper" ? 1U : 0U);
+        // What a turn left is told as a warning, no error.
+        EXPECT_EQ(std::count(view.warnings.begin(), view.warnings.end(), false),
+            row.steps.front() == "bad upper" ? 1 : 0);
     }
 }
 
