@@ -131,15 +131,7 @@ int main(int argc, char** argv)
         undos.push_back(bench::seconds_since(at));
 
         fresh_copy(pristine, copy);
-        std::vector<std::string> arguments = tool_options;
-        for (const std::string& name : names)
-            arguments.push_back((copy / name).string());
-        std::istringstream in;
-        std::ostringstream out, err;
-        at = std::chrono::steady_clock::now();
-        if (cli::run(arguments, in, out, err) != cli::exit_done)
-            std::fprintf(stderr, "%s", err.str().c_str());
-        tools.push_back(bench::seconds_since(at));
+        tools.push_back(tool_seconds(copy, names));
     }
     std::printf("save of the %zu changed scripts %.3f s, undo %.3f s; kelvadrin-shift -i --keep-line-breaks"
                 " on all %zu (read, shift, write) %.3f s\n",

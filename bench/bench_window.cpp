@@ -220,15 +220,7 @@ void level_window(int runs)
         form.Button3Click();
         saves.push_back(bench::seconds_since(at));
         fresh_copy(pristine, copy);
-        std::vector<std::string> arguments = tool_options;
-        for (const Part& part : level_parts())
-            arguments.push_back((copy / part.name).string());
-        std::istringstream in;
-        std::ostringstream out, err;
-        at = std::chrono::steady_clock::now();
-        if (cli::run(arguments, in, out, err) != cli::exit_done)
-            std::fprintf(stderr, "%s", err.str().c_str());
-        tools.push_back(bench::seconds_since(at));
+        tools.push_back(tool_seconds(copy, level_names()));
     }
     std::printf("window, the level saved over itself %.3f s; kelvadrin-shift -i --keep-line-breaks on all"
                 " (read, shift, write) %.3f s\n",

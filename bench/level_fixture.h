@@ -3,12 +3,17 @@
 // and the tool's options for the same move.
 #pragma once
 
+#include "ShiftTool.h"
 #include "plan.h"
 #include "script_generator.h"
+#include "timing.h"
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -74,6 +79,31 @@ inline void fresh_copy(const fs::path& from, const fs::path& to)
 {
     fs::remove_all(to);
     fs::copy(from, to, fs::copy_options::recursive);
+}
+
+// The seconds kelvadrin-shift takes to move the named scripts of `level` in
+// place with tool_options: read, shift, write.
+inline double tool_seconds(const fs::path& level, const std::vector<std::string>& names)
+{
+    std::vector<std::string> arguments = tool_options;
+    for (const std::string& name : names) {
+        const std::u8string path = (level / name).u8string();
+        arguments.emplace_back(path.begin(), path.end());
+    }
+    std::istringstream in;
+    std::ostringstream out, err;
+    const auto at = std::chrono::steady_clock::now();
+    if (cli::run(arguments, in, out, err) != cli::exit_done)
+        std::fprintf(stderr, "%s", err.str().c_str());
+    return seconds_since(at);
+}
+
+inline std::vector<std::string> level_names()
+{
+    std::vector<std::string> names;
+    for (const Part& part : level_parts())
+        names.push_back(part.name);
+    return names;
 }
 
 } // namespace kelvadrin::bench
