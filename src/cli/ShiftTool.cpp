@@ -48,20 +48,16 @@ void report_file(std::ostream& err, const std::string& name, FileFailure failure
 // Each position held in a variable, and each heading, left as it was, in line order.
 void report_left(std::ostream& err, const std::string& name, const EditedScript& script)
 {
-    auto position = script.left_positions.begin();
-    auto heading = script.left_headings.begin();
-    while (position != script.left_positions.end() || heading != script.left_headings.end()) {
-        if (heading == script.left_headings.end()
-            || (position != script.left_positions.end() && position->line <= heading->line)) {
-            report(err, name + ':' + std::to_string(position->line + 1),
-                left_message(*position, console_text_of_script(position->name)));
-            ++position;
-        } else {
-            report(err, name + ':' + std::to_string(heading->line + 1),
-                left_message(*heading, heading->name.empty() ? "" : console_text_of_script(heading->name)));
-            ++heading;
-        }
-    }
+    for_each_left(
+        script.left_positions, script.left_headings,
+        [&](const LeftPosition& left) {
+            report(err, name + ':' + std::to_string(left.line + 1),
+                left_message(left, console_text_of_script(left.name)));
+        },
+        [&](const LeftHeading& left) {
+            report(err, name + ':' + std::to_string(left.line + 1),
+                left_message(left, left.name.empty() ? "" : console_text_of_script(left.name)));
+        });
 }
 
 // What was shifted, and with an area what was left outside it; then each

@@ -52,6 +52,22 @@ struct LeftHeading {
     friend bool operator==(const LeftHeading&, const LeftHeading&) = default;
 };
 
+// Each position held in a variable and each heading left as it was, in line
+// order: a position before a heading of the same line.
+template <class OnPosition, class OnHeading>
+void for_each_left(const std::vector<LeftPosition>& positions, const std::vector<LeftHeading>& headings,
+    OnPosition on_position, OnHeading on_heading)
+{
+    auto position = positions.begin();
+    auto heading = headings.begin();
+    while (position != positions.end() || heading != headings.end()) {
+        if (heading == headings.end() || (position != positions.end() && position->line <= heading->line))
+            on_position(*position++);
+        else
+            on_heading(*heading++);
+    }
+}
+
 class ObjectTurns {
 public:
     // For a plan that turns rotations, an index of the whole script that

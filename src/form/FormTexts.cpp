@@ -118,17 +118,8 @@ std::vector<std::string> left_as_they_are(const std::vector<LeftPosition>& posit
     const std::vector<LeftHeading>& headings, const std::function<std::string(std::size_t line)>& place)
 {
     std::vector<std::string> places;
-    auto position = positions.begin();
-    auto heading = headings.begin();
-    while (position != positions.end() || heading != headings.end()) {
-        if (heading == headings.end() || (position != positions.end() && position->line <= heading->line)) {
-            places.push_back(place(position->line) + left_text(*position));
-            ++position;
-        } else {
-            places.push_back(place(heading->line) + left_text(*heading));
-            ++heading;
-        }
-    }
+    const auto add = [&](const auto& left) { places.push_back(place(left.line) + left_text(left)); };
+    for_each_left(positions, headings, add, add);
     return places;
 }
 
