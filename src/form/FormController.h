@@ -95,7 +95,6 @@ private:
     void mark_failing_line();
     [[nodiscard]] bool save_confirmed();
     [[nodiscard]] bool origin_confirmed();
-    [[nodiscard]] bool may_replace_lower_box(const FileChoice& folder);
     void start_afresh();
     void feed_level_moves();
 
