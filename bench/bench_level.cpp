@@ -75,7 +75,6 @@ public:
     void choose_row(std::size_t) override { }
     void enable_undo(bool) override { }
     std::optional<form::FileChoice> ask_folder_to_open() override { return std::nullopt; }
-    void show_script_error(std::string_view, const form::Message&) override { }
 };
 
 } // namespace

@@ -1,7 +1,5 @@
 #include "LevelList.h"
 
-#include "AnsiText.h"
-#include "ErrorDisplay.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,13 +141,6 @@ std::optional<form::FileChoice> LevelList::ask_folder_to_open()
     if (!chosen)
         return std::nullopt;
     return folder_choice(*chosen);
-}
-
-void LevelList::show_script_error(std::string_view place, const form::Message& message)
-{
-    const QString text
-        = message.script_bytes ? from_ansi(message.text) : QString::fromStdString(message.text);
-    show_error(from_utf8(place) + text);
 }
 
 LevelList::Answer LevelList::set_answer(Answer answer)

@@ -32,7 +32,6 @@ public:
     void choose_row(std::size_t row) override;
     void enable_undo(bool enabled) override;
     std::optional<form::FileChoice> ask_folder_to_open() override;
-    void show_script_error(std::string_view place, const form::Message& message) override;
 
     // Tests answer the folder dialog in the user's place: a folder, or
     // nothing to cancel. Returns the previous answer; an empty one brings

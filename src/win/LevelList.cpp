@@ -1,7 +1,6 @@
 #include "LevelList.h"
 
 #include "AnsiText.h"
-#include "ErrorDisplay.h"
 
 #include <commctrl.h>
 #include <shobjidl.h>
@@ -152,13 +151,6 @@ std::optional<form::FileChoice> LevelList::ask_folder_to_open()
     if (!chosen)
         return std::nullopt;
     return form::FileChoice{*chosen, to_utf8(*chosen)};
-}
-
-void LevelList::show_script_error(std::string_view place, const form::Message& message)
-{
-    const std::wstring text
-        = from_utf8(place) + (message.script_bytes ? from_ansi(message.text) : from_utf8(message.text));
-    owner_.modally([&](HWND owner) { show_error(owner, text); });
 }
 
 // A row selected is the user's choice; a tick changed, the user's tick. A

@@ -37,7 +37,6 @@ public:
     void choose_row(std::size_t row) override;
     void enable_undo(bool enabled) override;
     std::optional<form::FileChoice> ask_folder_to_open() override;
-    void show_script_error(std::string_view place, const form::Message& message) override;
 
     // WM_NOTIFY from the list.
     void on_notify(const NMHDR& header);

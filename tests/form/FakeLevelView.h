@@ -21,8 +21,6 @@ public:
     std::optional<std::size_t> chosen;
     bool undo_enabled = false;
     std::deque<std::optional<FileChoice>> folders_chosen;
-    // Each error that names a script, its place and its text joined.
-    std::vector<std::string> script_errors;
 
     void show_scripts(std::vector<ScriptRow> shown) override
     {
@@ -49,10 +47,6 @@ public:
         auto chosen_folder = folders_chosen.front();
         folders_chosen.pop_front();
         return chosen_folder;
-    }
-    void show_script_error(std::string_view place, const Message& message) override
-    {
-        script_errors.push_back(std::string(place) + message.text);
     }
 
     [[nodiscard]] std::vector<std::string> counts() const

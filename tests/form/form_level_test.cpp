@@ -60,7 +60,6 @@ public: // the rows of a table set the form up
         window.form.open_folder(level());
         ASSERT_TRUE(window.form.level_open());
         window.form.shift_into_lower_box();
-        ASSERT_TRUE(window.list.script_errors.empty()) << window.list.script_errors.front();
         ASSERT_TRUE(window.view.errors.empty()) << window.view.errors.front();
     }
 

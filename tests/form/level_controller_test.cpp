@@ -172,7 +172,6 @@ TEST_F(LevelForm, StartMovesEveryScriptThatTakesPart)
     set_farm();
     level_.start();
     EXPECT_TRUE(view_.errors.empty());
-    EXPECT_TRUE(list_.script_errors.empty());
     const ShiftPlan plan(
         OffsetTexts{"100", "0", "50"}, CornerTexts{"300", "-260", "420", "-140"}, false, ',');
     EXPECT_EQ(view_.lower, shift_positions(view_.upper, plan).text);
@@ -250,8 +249,8 @@ TEST_F(LevelForm, AFailureNamesTheScriptAndTheLine)
     put_file(level_path / farm32, fixture(farm32) + "Object.absolutePosition 1,5x/40/-100\r\n");
     open();
     level_.start();
-    EXPECT_EQ(list_.script_errors,
-        std::vector<std::string>{"„" + farm32 + "“, Zeile 14: '1,5x' is not a valid floating point value"});
+    const std::string line_failed = "„" + farm32 + "“, Zeile 14: '1,5x' is not a valid floating point value";
+    EXPECT_EQ(view_.errors, std::vector<std::string>{line_failed});
     EXPECT_EQ(list_.chosen, conquest32);
     EXPECT_EQ(view_.upper, fixture(farm32) + "Object.absolutePosition 1,5x/40/-100\r\n");
     EXPECT_EQ(view_.lower, "");
@@ -266,8 +265,10 @@ TEST_F(LevelForm, AFailureNamesTheScriptAndTheLine)
     set_fields("100", "x", "50");
     level_.start();
     EXPECT_EQ(view_.focused, Field::offset_y);
-    EXPECT_EQ(view_.errors.back(), "Feld „Wert 2“: 'x' is not a valid floating point value");
-    EXPECT_EQ(list_.script_errors.size(), 1U);
+    // Named by the field alone: no script's line.
+    EXPECT_EQ(view_.errors,
+        (std::vector<std::string>{line_failed, std::string(nothing_to_save_message),
+            "Feld „Wert 2“: 'x' is not a valid floating point value"}));
     EXPECT_TRUE(view_.marked(Box::upper, text::Mark::failing).empty());
     EXPECT_FALSE(view_.busy);
 }

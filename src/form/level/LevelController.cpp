@@ -259,8 +259,7 @@ void LevelController::start()
         return;
     }
     form_.select_line(why.line);
-    view_.show_script_error(
-        script_line_place(level_->script(failure->script).name, why.line), {why.message, true});
+    form_.show_error({why.message, true, script_line_place(level_->script(failure->script).name, why.line)});
 }
 
 void LevelController::show_working(const std::array<std::optional<double>, 3>& echoes,

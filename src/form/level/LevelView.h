@@ -41,9 +41,6 @@ public:
 
     // "Ordner öffnen…": a folder chosen, or nothing when the user cancelled.
     [[nodiscard]] virtual std::optional<FileChoice> ask_folder_to_open() = 0;
-    // The error box as FormView::show_error shows it, with `place` (UTF-8,
-    // "„Sounds.con“, Zeile 12: ") before the message.
-    virtual void show_script_error(std::string_view place, const Message& message) = 0;
 };
 
 } // namespace kelvadrin::form
