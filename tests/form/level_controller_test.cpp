@@ -226,6 +226,32 @@ TEST_F(LevelForm, StartTurnsEveryScriptThatTakesPart)
         << view_.errors.front();
     view_.errors.clear();
     view_.warnings.clear();
+    // Each row's counts begin with the numbers kelvadrin-shift -v gives for its script, turned too.
+    for (std::size_t row = 0; row < list_.rows.size(); ++row) {
+        if (!list_.rows[row].tickable)
+            continue;
+        std::istringstream in;
+        std::ostringstream out, err;
+        ASSERT_EQ(cli::run({"--turn", "90", "--by", "100/0/50", "--within", "300/-260/420/-140", "-v",
+                               (level_path / list_.rows[row].name).string()},
+                      in, out, err),
+            cli::exit_done);
+        const std::string line = err.str().substr(0, err.str().find('\n'));
+        const std::string told = line.substr(line.rfind(".con: "));
+        const std::regex number("[0-9]+");
+        std::vector<std::string> expected, shown;
+        for (auto at = std::sregex_iterator(told.begin(), told.end(), number); at != std::sregex_iterator();
+             ++at)
+            expected.push_back(at->str());
+        const std::string& counts = list_.rows[row].counts;
+        for (auto at = std::sregex_iterator(counts.begin(), counts.end(), number);
+             at != std::sregex_iterator(); ++at)
+            shown.push_back(at->str());
+        ASSERT_GE(shown.size(), expected.size()) << counts << " / " << told;
+        shown.resize(expected.size());
+        EXPECT_EQ(shown, expected) << counts << " / " << told;
+        EXPECT_NE(counts.find("gedreht"), std::string::npos) << counts;
+    }
     const ShiftPlan plan(OffsetTexts{"100", "0", "50"}, CornerTexts{"300", "-260", "420", "-140"},
         TurnTexts{"90", std::nullopt}, false, ',');
     EXPECT_EQ(view_.lower, shift_positions(view_.upper, plan).text);

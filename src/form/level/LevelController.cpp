@@ -122,7 +122,7 @@ ScriptRow LevelController::row_of(std::size_t script) const
     else if (failed_ && failed_->first == script)
         row.counts = failed_text(failed_->second);
     else if (one.moved)
-        row.counts = moved_text(*one.moved, area_, whole_map_);
+        row.counts = moved_text(*one.moved, area_, whole_map_, turned_);
     else if (!saved_texts_[script].empty())
         row.counts = saved_texts_[script];
     else
@@ -211,6 +211,7 @@ void LevelController::start()
         saved_texts_.assign(level_->scripts().size(), {});
         area_ = plan->area().has_value();
         whole_map_ = plan->whole_map();
+        turned_ = plan->turn() != nullptr;
         failed_.reset();
         // A field at fault fails at no line of its own.
         if (failure && !failure->failure.given)
@@ -309,7 +310,7 @@ void LevelController::save()
         return;
     std::vector<std::string> texts(level_->scripts().size());
     for (const std::size_t i : changed)
-        texts[i] = saved_text(moved_text(*level_->script(i).moved, area_, whole_map_));
+        texts[i] = saved_text(moved_text(*level_->script(i).moved, area_, whole_map_, turned_));
     LevelSaved saved;
     {
         const Busy busy(form_);

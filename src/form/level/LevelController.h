@@ -90,7 +90,7 @@ private:
     bool lower_edited_ = false;
     // What the last "Start" that succeeded read.
     std::optional<StartInputs> started_with_;
-    bool area_ = false, whole_map_ = false;
+    bool area_ = false, whole_map_ = false, turned_ = false;
     // By script: the list's text after the last save, until the next "Start".
     std::vector<std::string> saved_texts_;
     // The script and the line where the last "Start" failed.

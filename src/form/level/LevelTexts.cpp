@@ -38,13 +38,18 @@ std::string placed_text(const PlacedCounts& placed)
     return text;
 }
 
-std::string moved_text(const EditedScript& moved, bool area, bool whole_map)
+std::string moved_text(const EditedScript& moved, bool area, bool whole_map, bool turned)
 {
     const ShiftCounts& counts = moved.counts;
     const std::string outside = " außerhalb des Bereichs";
     std::string text = counted(counts.shifted_lines, "Objekt", "Objekte") + " verschoben";
     if (area)
         text += ", " + std::to_string(counts.position_lines_outside) + outside;
+    // In the order kelvadrin-shift -v gives the numbers.
+    if (turned) {
+        text += "; " + counted(counts.turned_objects, "Objekt", "Objekte") + " und "
+            + counted(counts.turned_headings, "Ausrichtung", "Ausrichtungen") + " gedreht";
+    }
     if (whole_map) {
         text += "; " + counted(counts.shifted_area_points, "Punkt", "Punkte") + " des Kampfgebiets und "
             + counted(counts.shifted_sound_positions, "Klang", "Klänge") + " verschoben";
@@ -59,6 +64,11 @@ std::string moved_text(const EditedScript& moved, bool area, bool whole_map)
     }
     if (!moved.left_positions.empty())
         text += "; " + variables_left(moved.left_positions.size());
+    if (!moved.left_headings.empty()) {
+        text += "; "
+            + counted(moved.left_headings.size(), "Ausrichtung bleibt, wie sie ist",
+                "Ausrichtungen bleiben, wie sie sind");
+    }
     return text;
 }
 

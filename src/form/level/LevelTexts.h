@@ -22,8 +22,10 @@ inline constexpr std::string_view undo_caption = "Rückgängig";
 // for it, the area's and the whole map's only where the plan had them:
 // "56 Objekte verschoben, 14 außerhalb des Bereichs; 4 Punkte des
 // Kampfgebiets und 2 Klänge verschoben; 1 Variable verschoben, 0 außerhalb
-// des Bereichs; 1 Variable bleibt, wie sie ist".
-[[nodiscard]] std::string moved_text(const EditedScript& moved, bool area, bool whole_map);
+// des Bereichs; 1 Variable bleibt, wie sie ist"; with a turn also "3
+// Objekte und 2 Ausrichtungen gedreht" after the area's part, and at the end
+// how many headings it left.
+[[nodiscard]] std::string moved_text(const EditedScript& moved, bool area, bool whole_map, bool turned);
 // "gespeichert: " and the moved text.
 [[nodiscard]] std::string saved_text(std::string_view moved);
 // "„Start“ ist in Zeile 12 gescheitert"; `line` counts from zero.
