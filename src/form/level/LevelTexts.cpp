@@ -13,12 +13,6 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
     return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
 }
 
-std::string variables_left(std::size_t count)
-{
-    return count == 1 ? "1 Variable bleibt, wie sie ist"
-                      : std::to_string(count) + " Variablen bleiben, wie sie sind";
-}
-
 } // namespace
 
 std::string placed_text(const PlacedCounts& placed)
@@ -63,7 +57,9 @@ std::string moved_text(const EditedScript& moved, bool area, bool whole_map, boo
             text += ", " + std::to_string(counts.declarations_outside) + outside;
     }
     if (!moved.left_positions.empty())
-        text += "; " + variables_left(moved.left_positions.size());
+        text += "; "
+            + counted(moved.left_positions.size(), "Variable bleibt, wie sie ist",
+                "Variablen bleiben, wie sie sind");
     if (!moved.left_headings.empty()) {
         text += "; "
             + counted(moved.left_headings.size(), "Ausrichtung bleibt, wie sie ist",
