@@ -140,12 +140,9 @@ void FormController::shift_into_lower_box()
         if (map_)
             map_->shifted(view_.box_bytes(Box::lower));
         // The result stands; what it left as it was must not pass unseen.
-        const std::string left = left_as_they_are_message(result.left_positions, result.left_headings);
-        if (!left.empty()) {
-            Message notice{left};
-            notice.warning = true;
-            view_.show_error(notice);
-        }
+        std::string left = left_as_they_are_message(result.left_positions, result.left_headings);
+        if (!left.empty())
+            view_.show_error(Message::warning_of(std::move(left)));
         return;
     }
     const ShiftFailure& failure = *result.failure;

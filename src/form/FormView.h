@@ -37,6 +37,14 @@ struct Message {
     {
     }
 
+    // A message with the warning icon, in UTF-8.
+    [[nodiscard]] static Message warning_of(std::string text)
+    {
+        Message message(std::move(text));
+        message.warning = true;
+        return message;
+    }
+
     std::string text;
     bool script_bytes = false;
     std::string place;

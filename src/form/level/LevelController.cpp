@@ -243,11 +243,8 @@ void LevelController::start()
                     [&](std::size_t line) { return script_line_place(script.name, line); });
             left.insert(left.end(), places.begin(), places.end());
         }
-        if (!left.empty()) {
-            Message notice{left_as_they_are_message(left)};
-            notice.warning = true;
-            form_.show_error(notice);
-        }
+        if (!left.empty())
+            form_.show_error(Message::warning_of(left_as_they_are_message(left)));
         return;
     }
     started_with_.reset();
