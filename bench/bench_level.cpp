@@ -68,7 +68,7 @@ public:
         std::fprintf(stderr, "%s\n", message.text.c_str());
     }
     bool ask_yes_no(std::string_view) override { return true; }
-    std::optional<form::FileChoice> ask_file_to_open(const fs::path&) override { return std::nullopt; }
+    std::optional<form::FileChoice> ask_file_to_open() override { return std::nullopt; }
     std::optional<form::FileChoice> ask_file_to_save(const fs::path&) override { return std::nullopt; }
     void show_scripts(std::vector<form::ScriptRow>) override { }
     void show_script(std::size_t, const form::ScriptRow&) override { }

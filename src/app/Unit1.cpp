@@ -531,9 +531,9 @@ QWidget* TForm1::dialog_parent()
     return map_ && map_->isActiveWindow() ? static_cast<QWidget*>(map_.get()) : this;
 }
 
-std::optional<form::FileChoice> TForm1::ask_file_to_open(const std::filesystem::path& start_folder)
+std::optional<form::FileChoice> TForm1::ask_file_to_open()
 {
-    if (!OpenDialog1->execute(dialog_parent(), QFile::decodeName(start_folder.string().c_str())))
+    if (!OpenDialog1->execute(dialog_parent()))
         return std::nullopt;
     return file_choice(OpenDialog1->file_name());
 }

@@ -39,10 +39,7 @@ FormController::FormController(FormView& view, std::string title, MapWindowView*
 
 void FormController::open_chosen_script()
 {
-    // Once after a level opened, the dialog starts in its folder: the next
-    // script a designer opens is most likely one of it.
-    const std::optional<FileChoice> script = view_.ask_file_to_open(std::exchange(open_in_folder_, {}));
-    if (script)
+    if (const std::optional<FileChoice> script = view_.ask_file_to_open())
         open_script(*script);
 }
 
@@ -243,8 +240,6 @@ void FormController::open_folder(const FileChoice& folder)
         return;
     if (!level_->open_folder(folder))
         return;
-    std::error_code no_folder;
-    open_in_folder_ = std::filesystem::absolute(folder.path, no_folder);
     start_afresh();
     if (map_)
         map_->script_opened();

@@ -105,8 +105,6 @@ private:
     // Saving starts in the folder of a script opened since the user last
     // confirmed a name to save under, unless that name lies there too.
     std::filesystem::path opened_folder_;
-    // Where the next open dialog starts; empty: where it was last.
-    std::filesystem::path open_in_folder_;
     std::filesystem::path save_folder_;
     bool save_in_opened_folder_ = false;
     std::optional<Unfinished> unfinished_;

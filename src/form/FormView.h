@@ -96,11 +96,7 @@ public:
     virtual void show_error(const Message& message) = 0;
     // A question in UTF-8, answered "Ja" or "Nein"; "Nein" is the default.
     [[nodiscard]] virtual bool ask_yes_no(std::string_view question) = 0;
-    // `start_folder`, when not empty, is where the dialog starts; else where
-    // it was last.
-    [[nodiscard]] virtual std::optional<FileChoice> ask_file_to_open(
-        const std::filesystem::path& start_folder)
-        = 0;
+    [[nodiscard]] virtual std::optional<FileChoice> ask_file_to_open() = 0;
     // `start_folder`, when not empty, is where the dialog starts, without the
     // name it remembers (which lies in another folder); when empty, the
     // dialog starts with the name it remembers.

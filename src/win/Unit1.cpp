@@ -621,9 +621,9 @@ bool TForm1::ask_yes_no(std::string_view question)
     return modally([&](HWND owner) { return win::ask_yes_no(owner, from_utf8(question)); });
 }
 
-std::optional<form::FileChoice> TForm1::ask_file_to_open(const std::filesystem::path& start_folder)
+std::optional<form::FileChoice> TForm1::ask_file_to_open()
 {
-    if (!modally([&](HWND owner) { return OpenDialog1.execute(owner, start_folder.wstring()); }))
+    if (!modally([this](HWND owner) { return OpenDialog1.execute(owner); }))
         return std::nullopt;
     return file_choice(OpenDialog1.file_name());
 }

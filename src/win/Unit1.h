@@ -165,7 +165,7 @@ private:
     void show_busy(bool busy) override;
     void show_error(const kelvadrin::form::Message& message) override;
     bool ask_yes_no(std::string_view question) override;
-    std::optional<FileChoice> ask_file_to_open(const std::filesystem::path& start_folder) override;
+    std::optional<FileChoice> ask_file_to_open() override;
     std::optional<FileChoice> ask_file_to_save(const std::filesystem::path& start_folder) override;
 
     bool map_shown() override;

@@ -54,7 +54,6 @@ public:
     std::vector<bool> warnings; // for each of errors: shown as a warning, not an error
     std::vector<std::string> questions;
     std::vector<std::filesystem::path> save_dialog_folders;
-    std::vector<std::filesystem::path> open_dialog_folders;
     std::optional<std::size_t> caret_line;
     std::optional<std::size_t> selected_line; // the caret's, selected whole
     // The lines marked, by box and kind; a box's go with its text.
@@ -142,11 +141,7 @@ public:
         answers.pop_front();
         return yes;
     }
-    std::optional<FileChoice> ask_file_to_open(const std::filesystem::path& start_folder) override
-    {
-        open_dialog_folders.push_back(start_folder);
-        return next_file();
-    }
+    std::optional<FileChoice> ask_file_to_open() override { return next_file(); }
     std::optional<FileChoice> ask_file_to_save(const std::filesystem::path& start_folder) override
     {
         save_dialog_folders.push_back(start_folder);

@@ -92,17 +92,6 @@ TEST_F(FormLevel, StartAndSaveAreTheLevelsWhileOneIsOpen)
     EXPECT_TRUE(view_.questions.empty());
 }
 
-// The open dialog after a level opened starts in its folder, once; then
-// where the user left it.
-TEST_F(FormLevel, TheOpenDialogStartsInTheLevelsFolder)
-{
-    form_.open_chosen_script();
-    form_.open_folder(level());
-    form_.open_chosen_script();
-    form_.open_chosen_script();
-    EXPECT_EQ(view_.open_dialog_folders, (std::vector<fs::path>{{}, fs::absolute(level_path), {}}));
-}
-
 // Leaving a level moved and not saved asks first, by the way it is left.
 TEST_F(FormLevel, LeavingAMovedLevelAsks)
 {
